@@ -36,6 +36,9 @@ class ScreenBackend {
   virtual void present(const Screen& s) = 0;
   // Whether the display can show colours (the start-up's "colour wanted").
   virtual bool colour_capable() const = 0;
+  // Gives the display back as it was (before the program writes to standard
+  // error and ends). Safe to call more than once.
+  virtual void release() {}
 };
 
 // Keeps nothing: tests read the Screen's buffer directly.
