@@ -97,7 +97,7 @@ class Screen {
   void fill(int top, int left, int bottom, int right, uint8_t ch, Attr a);
   // Blanks a rectangle in the standard pair of the current colour.
   void clear(int top, int left, int bottom, int right);
-  void clear_all() { clear(0, 0, kRows - 1, kCols - 1); set_cursor(0, 0); }
+  void clear_all();
   // Scrolls a rectangle up by n rows (down when n < 0); n = 0 blanks it.
   void scroll(int top, int left, int bottom, int right, int n);
   // A single-line frame (codes 218 196 191 179 217 192) in the attribute.
