@@ -30,6 +30,8 @@ struct MemberRecord {
   double BLOGAMEH = kNoLowGame;
   double BLOSERIES = kNoLowSeries;
   double BLOSERIESH = kNoLowSeries;
+
+  friend bool operator==(const MemberRecord&, const MemberRecord&) = default;
 };
 
 }  // namespace lr
