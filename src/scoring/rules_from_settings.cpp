@@ -1,27 +1,12 @@
 // The scoring rules as the league has them set: each routine here reads the
 // settings store and hands over to the rule that takes its inputs plainly.
-// Kept apart from the rules so that they link without the store.
 #include "scoring/absent.h"
 #include "scoring/basis.h"
 #include "scoring/handicap.h"
 #include "scoring/post_games.h"
 #include "scoring/scoring_rules.h"
 
-#if __has_include("shell/settings.h")
 #include "shell/settings.h"
-#else
-// The settings store's accessors, until its header is in the tree.
-namespace lr {
-double SCMARK();
-double SCPERCENT();
-double HCAPMIN();
-double ESTAVG();
-double DEFAVGM();
-double DEFAVGF();
-double ABPERCENT();
-double ABPINS();
-}  // namespace lr
-#endif
 
 namespace lr {
 
