@@ -20,6 +20,7 @@ inline void load_palette(const Palette& p) {
 
 struct PaletteSession : Session {
   PaletteSession() { load_palette(kColourPalette); }
+  ~PaletteSession() { reset_settings(); }
 };
 
 inline Attr attr_of(const char* colour, ColourSlot slot = kStandard) {
