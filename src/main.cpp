@@ -8,6 +8,22 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/terminal.h"
 #include "shell/bowllogo.h"
+#include "shell/settings.h"
+
+namespace {
+
+// The palette start-up chooses: colour when the terminal has colours.
+void use_palette(const lr::Palette& p) {
+  lr::NCOLOR(p.normal);
+  lr::TCOLOR(p.title);
+  lr::HCOLOR(p.help);
+  lr::SCOLOR(p.shadow);
+  lr::MCOLOR(p.menu);
+  lr::TRCOLOR(p.hot_key);
+  lr::NCOLOR();
+}
+
+}  // namespace
 
 int main() {
   try {
@@ -19,6 +35,7 @@ int main() {
     lr::install_screen(&screen);
     try {
       screen.show_cursor(false);
+      use_palette(terminal.colour_capable() ? lr::kColourPalette : lr::kMonoPalette);
       lr::BOWLLOGO();
     } catch (const lr::TerminalQuit&) {
     }

@@ -6,6 +6,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "shell/block_font.h"
+#include "shell/settings.h"
 
 namespace lr {
 namespace {
@@ -29,8 +30,7 @@ constexpr double kShowSeconds = 3;
 void BOWLLOGO() {
   ProcScope proc("BOWLLOGO");
   Screen& s = screen();
-  // Until the settings store provides NCOLOR, the palette's normal colour.
-  s.set_colour(s.backend().colour_capable() ? kColourPalette.normal : kMonoPalette.normal);
+  NCOLOR();  // makes the normal colour current
   {
     ScreenUpdate update(s);
     s.clear_all();

@@ -6,6 +6,7 @@
 
 #include "platform/screen/colour.h"
 #include "shell/block_font.h"
+#include "palette_fixture.h"
 #include "support/session.h"
 
 namespace lr {
@@ -37,10 +38,13 @@ class Logo : public ::testing::Test {
   void SetUp() override {
     install_keyboard(&kb);
     install_screen(&screen);
+    test::load_palette(kColourPalette);
+    screen.set_colour("");
   }
   void TearDown() override {
     install_keyboard(nullptr);
     install_screen(nullptr);
+    reset_settings();
   }
   // The first frame shown: the whole title at once.
   const SavedScreen& title() { return rec.frames.at(0); }
@@ -98,7 +102,7 @@ TEST_F(Logo, TheLettersSpellTheNames) {
 }
 
 TEST_F(Logo, MonochromeUsesTheMonochromeNormalColour) {
-  rec.colour = false;
+  test::load_palette(kMonoPalette);
   BOWLLOGO();
   EXPECT_EQ(title().cells[24 * 80 + 33].attr, parse_colour(kMonoPalette.normal)[kStandard]);
 }
@@ -119,7 +123,7 @@ TEST_F(Logo, AKeyEndsItAtOnceAndIsConsumed) {
 }
 
 TEST(LogoSession, RunsOnTheHeadlessSession) {
-  test::Session s;
+  test::PaletteSession s;
   s.keys().push(Key::Esc);
   BOWLLOGO();
   EXPECT_EQ(s.dump(), std::string(25, '\n'));
