@@ -1,5 +1,7 @@
 #include "support/session.h"
 
+#include "platform/ui/ui_settings.h"
+
 #include <atomic>
 #include <random>
 #include <system_error>
@@ -28,6 +30,7 @@ Session::Session(Date today, bool colour)
     : clock_(today), keys_(clock_), keyboard_(keys_, clock_), backend_(colour), screen_(backend_) {
   install_keyboard(&keyboard_);
   install_screen(&screen_);
+  ui_settings() = UiSettings{};
 }
 
 Session::~Session() {
