@@ -69,6 +69,11 @@ std::string Dos::current_dir() const {
   return d;
 }
 
+std::string Dos::current_path() const {
+  if (!current_drive_) return {};
+  return std::string(1, current_drive_) + ":\\" + current_dir();
+}
+
 bool Dos::drive_exists(char letter) const {
   const auto root = drives_.root(letter);
   std::error_code ec;

@@ -41,6 +41,9 @@ class Dos {
   // The current directory of the current drive, without leading or trailing
   // separator ("home\me\league"; "" at the root).
   std::string current_dir() const;
+  // The current drive and directory as one DOS path: "C:\home\me\league",
+  // "C:\" at the root ("" when no drive is mapped).
+  std::string current_path() const;
 
   // An environment variable, nullopt when not set (BOWLDRV).
   std::optional<std::string> getenv(const std::string& name) const { return env_(name); }
