@@ -28,6 +28,10 @@ AwardRecord award_record(Date date, char game_type, double member, double game1,
                          double game3, double average, double handicap, double games,
                          std::string_view text);
 
+// Appends the record to the open AWARDS table and selects again the work
+// area that was selected before.
+void append_award_record(const AwardRecord& r);
+
 // Appends the award to the open AWARDS table and leaves the work area that
 // was selected before selected again. It checks nothing: the caller has
 // decided that the award is earned.
