@@ -8,11 +8,12 @@
 #include <variant>
 
 #include "platform/core/date.h"
+#include "platform/table/field.h"  // Value: the same variant the tables hold
 
 namespace lr {
 
-using Value = std::variant<std::string, double, bool, Date>;
-enum class ValueType { Text = 0, Number, Logical, Date };
+// In the order of Value's alternatives.
+enum class ValueType { Text = 0, Number, Date, Logical };
 
 inline ValueType type_of(const Value& v) { return static_cast<ValueType>(v.index()); }
 
