@@ -524,9 +524,13 @@ void Index::fix_underflow(std::vector<Level>& path) {
 }
 
 void Index::update(std::string_view old_key, std::string_view new_key, uint32_t recno) {
-  if (normalise(old_key) == normalise(new_key)) return;
-  remove(old_key, recno);
-  insert(new_key, recno);
+  const std::string from = normalise(old_key), to = normalise(new_key);
+  if (from == to) return;
+  revalidate();
+  const bool on_it = positioned_ && cur_key_ == from && cur_recno_ == recno;
+  remove(from, recno);
+  insert(to, recno);
+  if (on_it) cur_key_ = to;  // the cursor moves with its record
 }
 
 void Index::zap() {

@@ -111,6 +111,8 @@ class Index {
   // False when the item is not in the index.
   bool remove(std::string_view key, uint32_t recno);
   // A record's key changed: moves its item. Missing old item: just inserts.
+  // A cursor on the item moves with it; one on a removed item goes on to
+  // the item that followed it.
   void update(std::string_view old_key, std::string_view new_key, uint32_t recno);
   // Empties the index (its table was emptied).
   void zap();
