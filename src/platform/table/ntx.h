@@ -62,7 +62,6 @@ struct OpenOptions {
   // When given, the index must hold exactly this many keys (one per record
   // of its table); a stale index fails this.
   std::optional<uint64_t> expected_keys;
-  bool writable = true;
 };
 
 class Index {
@@ -70,13 +69,14 @@ class Index {
   // Writes a new index holding `items` into `file` (replacing what it held).
   static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& spec,
                                       const ItemList& items);
-  static std::unique_ptr<Index> build_file(const std::string& path, const KeySpec& spec,
-                                           const ItemList& items);
+  // `path` on the host; errors and reasons name it as `shown`.
+  static std::unique_ptr<Index> build_file(const std::string& path, const std::string& shown,
+                                           const KeySpec& spec, const ItemList& items);
   static OpenResult open(std::unique_ptr<Storage> file, const KeySpec& expected,
                          const OpenOptions& options = {});
-  // A missing or unreadable file is NeedsRebuild too.
-  static OpenResult open_file(const std::string& path, const KeySpec& expected,
-                              const OpenOptions& options = {});
+  // A missing file is NeedsRebuild too.
+  static OpenResult open_file(const std::string& path, const std::string& shown,
+                              const KeySpec& expected, const OpenOptions& options = {});
 
   ~Index();
   Index(const Index&) = delete;
@@ -116,7 +116,8 @@ class Index {
   void update(std::string_view old_key, std::string_view new_key, uint32_t recno);
   // Empties the index (its table was emptied).
   void zap();
-  // Everything written is on disk.
+  // Everything written goes to the system / is on disk.
+  void flush() { file_->flush(); }
   void commit();
 
   // Walks the whole tree: structure, order and free list. Returns the reason

@@ -146,15 +146,16 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
   uint8_t raw[kPageSize];
   encode_header(h, raw);
   file->write_at(0, raw, kPageSize);
+  file->flush();
 
   std::unique_ptr<Index> index(new Index(std::move(file), std::move(h)));
   index->key_count_ = items.size();
   return index;
 }
 
-std::unique_ptr<Index> Index::build_file(const std::string& path, const KeySpec& spec,
-                                         const ItemList& items) {
-  return build(create_file(path), spec, items);
+std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
+                                         const KeySpec& spec, const ItemList& items) {
+  return build(create_file(path, shown), spec, items);
 }
 
 OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,
@@ -199,10 +200,10 @@ OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,
   return r;
 }
 
-OpenResult Index::open_file(const std::string& path, const KeySpec& expected,
-                            const OpenOptions& options) {
-  OpenResult r = open(ntx::open_file(path, options.writable), expected, options);
-  if (r.status != OpenStatus::Ok) r.reason = path + ": " + r.reason;
+OpenResult Index::open_file(const std::string& path, const std::string& shown,
+                            const KeySpec& expected, const OpenOptions& options) {
+  OpenResult r = open(ntx::open_file(path, shown), expected, options);
+  if (r.status != OpenStatus::Ok) r.reason = shown + ": " + r.reason;
   return r;
 }
 

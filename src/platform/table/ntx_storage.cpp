@@ -1,82 +1,50 @@
 #include "platform/table/ntx_storage.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
-#include "platform/core/error.h"
+#include "platform/table/file.h"
 
 namespace lr::ntx {
 namespace {
 
-class HostFile : public Storage {
+class FileStorage : public Storage {
  public:
-  HostFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~HostFile() override { ::close(fd_); }
-  HostFile(const HostFile&) = delete;
-  HostFile& operator=(const HostFile&) = delete;
-
-  bool read_at(uint64_t off, void* buf, size_t n) override {
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-      const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(off));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      p += got;
-      off += static_cast<uint64_t>(got);
-      n -= static_cast<size_t>(got);
-    }
-    return true;
-  }
-
-  void write_at(uint64_t off, const void* buf, size_t n) override {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-      const ssize_t put = ::pwrite(fd_, p, n, static_cast<off_t>(off));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) fail({"write", name_, std::strerror(errno)});
-      p += put;
-      off += static_cast<uint64_t>(put);
-      n -= static_cast<size_t>(put);
+  explicit FileStorage(File file) : file_(std::move(file)) {}
+  ~FileStorage() override {
+    try {
+      file_.flush();
+    } catch (...) {
+      // Nothing can be reported while an index closes on the way out.
     }
   }
+  FileStorage(const FileStorage&) = delete;
+  FileStorage& operator=(const FileStorage&) = delete;
 
-  uint64_t size() const override {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return 0;
-    return static_cast<uint64_t>(st.st_size);
-  }
-
-  void truncate(uint64_t size) override {
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) fail({"write", name_, std::strerror(errno)});
-  }
-
-  void sync() override {
-    if (::fsync(fd_) != 0) fail({"commit", name_, std::strerror(errno)});
-  }
-
-  const std::string& name() const override { return name_; }
+  bool read_at(uint64_t off, void* buf, size_t n) override { return file_.read_at(off, buf, n) == n; }
+  void write_at(uint64_t off, const void* buf, size_t n) override { file_.write_at(off, buf, n); }
+  uint64_t size() const override { return file_.size(); }
+  void truncate(uint64_t size) override { file_.truncate(size); }
+  void flush() override { file_.flush(); }
+  void sync() override { file_.sync(); }
+  const std::string& name() const override { return file_.name(); }
 
  private:
-  int fd_;
-  std::string name_;
+  File file_;
 };
 
 }  // namespace
 
-std::unique_ptr<Storage> open_file(const std::string& path, bool writable) {
-  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  return std::make_unique<HostFile>(fd, path);
+std::unique_ptr<Storage> open_file(const std::string& path, const std::string& shown) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  File f(path, shown, File::Mode::Open);
+  f.lock();
+  return std::make_unique<FileStorage>(std::move(f));
 }
 
-std::unique_ptr<Storage> create_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail({"create", path, std::strerror(errno)});
-  return std::make_unique<HostFile>(fd, path);
+std::unique_ptr<Storage> create_file(const std::string& path, const std::string& shown) {
+  return std::make_unique<FileStorage>(File(path, shown, File::Mode::Create));
 }
 
 bool MemoryStorage::read_at(uint64_t off, void* buf, size_t n) {

@@ -20,15 +20,19 @@ class Storage {
   virtual void write_at(uint64_t off, const void* buf, size_t n) = 0;
   virtual uint64_t size() const = 0;
   virtual void truncate(uint64_t size) = 0;
+  // Buffered bytes go to the system.
+  virtual void flush() = 0;
   // The bytes are on disk.
   virtual void sync() = 0;
   virtual const std::string& name() const = 0;
 };
 
-// A host file. open_file gives nullptr when the file cannot be opened.
-std::unique_ptr<Storage> open_file(const std::string& path, bool writable);
-// Creates (or empties) the file; failure goes to lr::fail.
-std::unique_ptr<Storage> create_file(const std::string& path);
+// A host file through the table store's file layer, locked for this run;
+// errors name it as `shown`. open_file gives nullptr when there is no such
+// file; other failures go to the error handler.
+std::unique_ptr<Storage> open_file(const std::string& path, const std::string& shown);
+// Creates (or empties) the file.
+std::unique_ptr<Storage> create_file(const std::string& path, const std::string& shown);
 
 // Bytes in memory, for tests and the fuzzer.
 class MemoryStorage : public Storage {
@@ -39,6 +43,7 @@ class MemoryStorage : public Storage {
   void write_at(uint64_t off, const void* buf, size_t n) override;
   uint64_t size() const override { return bytes_.size(); }
   void truncate(uint64_t size) override { bytes_.resize(size); }
+  void flush() override {}
   void sync() override {}
   const std::string& name() const override { return name_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }

@@ -54,7 +54,7 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
     while (get32(good, first_item(good, p)) != 0) p = get32(good, first_item(good, p));
     return p;
   }();
-  ASSERT_EQ(Index::open(std::make_unique<MemoryStorage>(good), kSpec, {40, true}).status, OpenStatus::Ok);
+  ASSERT_EQ(Index::open(std::make_unique<MemoryStorage>(good), kSpec, {40}).status, OpenStatus::Ok);
 
   struct Case {
     const char* what;
@@ -90,7 +90,7 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = good;
     c.damage(bytes);
-    OpenResult r = Index::open(std::make_unique<MemoryStorage>(bytes), c.expected, {c.keys, true});
+    OpenResult r = Index::open(std::make_unique<MemoryStorage>(bytes), c.expected, {c.keys});
     EXPECT_EQ(r.status, OpenStatus::NeedsRebuild);
     EXPECT_FALSE(r.index);
     EXPECT_FALSE(r.reason.empty());
@@ -155,7 +155,7 @@ TEST(NtxOldFiles, SignatureThreeIndexIsRead) {
   page(2048, {{"93.11.02   2", 5}, {"93.11.02   3", 6}}, {}, {2, 0, 1});
   page(3072, {{"93.11.02   1", 4}}, {1024, 2048}, {0, 1});
 
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(b), {expr, ks, 0}, {6, true});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(b), {expr, ks, 0}, {6});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   Index& ix = *r.index;
   std::vector<uint32_t> order;

@@ -67,7 +67,7 @@ void expect_matches(Index& ix, const Model& model) {
 
 // Reopens the bytes of an index as another program would find them.
 OpenResult reopen(const MemoryStorage& raw, uint16_t size, std::optional<uint64_t> keys = {}) {
-  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), spec(size), {keys, true});
+  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), spec(size), {keys});
 }
 
 TEST(NtxBuild, EveryTreeShapeReadsBackInOrder) {
@@ -268,18 +268,18 @@ TEST(NtxFile, ChangesReachTheFileAndBumpTheVersion) {
   const KeySpec s = spec(kTiny);
   uint16_t version = 0;
   {
-    auto ix = Index::build_file(path, s, list);
+    auto ix = Index::build_file(path, "SCORESD.NTX", s, list);
     version = ix->header().version;
     for (uint32_t r = 101; r <= 300; ++r) ix->insert(key_of(kTiny, static_cast<int>(r)), r);
     ix->commit();
   }
-  OpenResult r = Index::open_file(path, s, {300, true});
+  OpenResult r = Index::open_file(path, "SCORESD.NTX", s, {300});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   EXPECT_GT(r.index->header().version, version);  // the root split rewrote the header
   r.index->bottom();
   EXPECT_EQ(r.index->recno(), 300u);
 
-  OpenResult missing = Index::open_file(dir.str() + "/NONE.NTX", s);
+  OpenResult missing = Index::open_file(dir.str() + "/NONE.NTX", "NONE.NTX", s);
   EXPECT_EQ(missing.status, OpenStatus::NeedsRebuild);
   EXPECT_NE(missing.reason.find("NONE.NTX"), std::string::npos);
 }
