@@ -3,6 +3,7 @@
 #include "scoring/absent.h"
 #include "scoring/basis.h"
 #include "scoring/handicap.h"
+#include "scoring/member_rules.h"
 #include "scoring/post_games.h"
 #include "scoring/scoring_rules.h"
 
@@ -44,6 +45,20 @@ bool POST_GAMES(MemberRecord& m, Date night, char game_type, const Games3& games
                 double night_handicap, bool update_records) {
   return post_games(m, night, game_type, games, types, counted_games, absent_pins,
                     night_handicap, update_records, current_handicap_rules());
+}
+
+}  // namespace lr
+
+namespace lr {
+
+void start_new_member(MemberRecord& m) { start_new_member(m, current_handicap_rules()); }
+
+void settle_last_year_handicap(MemberRecord& m) {
+  settle_last_year_handicap(m, current_handicap_rules());
+}
+
+double average_for_handicap(double handicap) {
+  return average_for_handicap(handicap, current_handicap_rules());
 }
 
 }  // namespace lr

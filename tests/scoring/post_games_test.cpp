@@ -46,7 +46,7 @@ MemberRecord nine_games() {
   m.BLOGAME = 120;
   m.BLOGAMEH = 160;
   m.BLOSERIES = 420;
-  m.BLOSERIESH = 590;
+  m.BLOSERIESH = 600;
   return m;
 }
 
@@ -69,14 +69,15 @@ bool post(MemberRecord& m, const Night& n) {
 
 TEST(PostGames, RegularNightUpdatesAverageThenRecords) {
   MemberRecord m = nine_games();
-  ASSERT_TRUE(post(m, Night{.games = {200, 110, 160}, .hcap = 39}));
+  // The night handicap, not the new one, goes into the records.
+  ASSERT_TRUE(post(m, Night{.games = {200, 110, 160}, .hcap = 41}));
   MemberRecord want = nine_games_after_470();
   want.BHIGAME = 200;      // 200 > 190
-  want.BHIGAMEH = 239;     // 200 + 39 > 229
+  want.BHIGAMEH = 241;     // 200 + 41 > 229
   want.BLOGAME = 110;      // 110 < 120
-  want.BLOGAMEH = 149;     // 110 + 39 < 160
+  want.BLOGAMEH = 151;     // 110 + 41 < 160
   want.BHISERIES = 470;    // 470 > 460
-  want.BLOSERIESH = 587;   // 470 + 3 x 39 < 590
+  want.BLOSERIESH = 593;   // 470 + 3 x 41 < 600
   EXPECT_EQ(m, want);
 }
 

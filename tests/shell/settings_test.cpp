@@ -138,28 +138,23 @@ TEST_F(Settings, LoadUsesTheLoadedScratchFigureNotTheOldOne) {
   EXPECT_EQ(JDOEHCAP(), 72);
 }
 
-struct BackupCase {
-  std::string drive, dir, want;
-};
-
-class BackupPath : public ::testing::TestWithParam<BackupCase> {};
-
-TEST_P(BackupPath, FromDriveAndDirectory) {
-  const auto& c = GetParam();
-  EXPECT_EQ(backup_path(c.drive, c.dir), c.want) << "drive '" << c.drive << "' dir '" << c.dir << "'";
+TEST(BackupPath, FromDriveAndDirectory) {
+  struct Case {
+    std::string drive, dir, want;
+  } cases[] = {
+      {"B:", padded("\\SAVE\\", 40), "B:\\SAVE\\"},
+      {"B:", padded("\\BACKUP", 40), "B:\\BACKUP\\"},
+      {"B:", std::string(40, ' '), "B:"},
+      {"B:", "", "B:"},
+      {"  ", padded("\\SAVE\\", 40), ""},
+      {"", "\\SAVE", ""},
+      // A directory whose first character is a blank counts as blank.
+      {"C:", padded(" \\SAVE", 40), "C:"},
+      {"C:", "SAVE", "C:SAVE\\"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(backup_path(c.drive, c.dir), c.want) << "drive '" << c.drive << "' dir '" << c.dir << "'";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, BackupPath,
-    ::testing::Values(BackupCase{"B:", padded("\\SAVE\\", 40), "B:\\SAVE\\"},
-                      BackupCase{"B:", padded("\\BACKUP", 40), "B:\\BACKUP\\"},
-                      BackupCase{"B:", std::string(40, ' '), "B:"},
-                      BackupCase{"B:", "", "B:"},
-                      BackupCase{"  ", padded("\\SAVE\\", 40), ""},
-                      BackupCase{"", "\\SAVE", ""},
-                      // A directory whose first character is a blank counts as blank.
-                      BackupCase{"C:", padded(" \\SAVE", 40), "C:"},
-                      BackupCase{"C:", "SAVE", "C:SAVE\\"}));
 
 TEST_F(Settings, BlankDriveFromTheRulesLeavesNoBackupLocation) {
   BKUPPATH("A:\\OLD\\");
