@@ -44,15 +44,32 @@ struct Help : ::testing::Test {
   }
   void TearDown() override { s.keyboard().unbind(Key::F1); }
 
-  // Presses F1 as a screen reading `var` inside `proc` would, with the
-  // screen captured while the window is up.
+  // What F1 does on a screen reading `var` inside `proc`, with the screen
+  // captured while the window is up. (A hot key inside the F1 action does
+  // not run, so the capture needs help called outside one.)
   void press_f1(const char* proc, const char* var) {
     s.keys().push({Key::F2, Key::Esc});
     ProcScope p(proc);
     ReadingScope r(var);
-    ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
+    HELP(current_proc(), 0, current_field_name());
   }
 };
+
+TEST_F(Help, F1IsBoundToHelpForTheProcedureAndField) {
+  s.keys().push(Key::Esc);
+  {
+    ProcScope p("BOWLRULE");
+    ReadingScope r("LNAME");
+    ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
+  }
+  EXPECT_EQ(s.keys().left(), 0u) << "the window took the Esc";
+  {
+    ProcScope p("BOWLSCFM");
+    ReadingScope r("DDATE");
+    ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
+  }
+  EXPECT_EQ(s.keys().left(), 1u) << "no text for this place: no window";
+}
 
 TEST_F(Help, FoundByVariableAndScreenPutBack) {
   const SavedScreen before = s.screen().save_all();
@@ -113,9 +130,7 @@ TEST_F(Help, MenuVariableAnswersEveryMenuWithoutItsOwnText) {
 
 TEST_F(Help, NoMatchShowsNothing) {
   const SavedScreen before = s.screen().save_all();
-  ProcScope p("BOWLSCFM");
-  ReadingScope r("DDATE");
-  s.keyboard().dispatch(Key::F1);
+  HELP("BOWLSCFM", 0, "DDATE");
   EXPECT_TRUE(s.screen().save_all().cells == before.cells);
 }
 
