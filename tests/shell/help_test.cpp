@@ -63,6 +63,7 @@ TEST_F(Help, F1IsBoundToHelpForTheProcedureAndField) {
     ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
   }
   EXPECT_EQ(s.keys().left(), 0u) << "the window took the Esc";
+  s.keys().push(Key::Esc);
   {
     ProcScope p("BOWLSCFM");
     ReadingScope r("DDATE");
