@@ -46,7 +46,7 @@ TEST(ProperCaseCheck, FieldLeftByEnterIsStoredAndShownInProperCase) {
   std::string name(30, ' '), street(30, ' ');
   Form form;
   form.add(Field{.row = 5, .col = 36, .name = "cBName", .bind = bind(name),
-                 .picture = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", .check = [](Get& g) { return AS_PROPER(g); }});
+                 .check = [](Get& g) { return AS_PROPER(g); }});
   form.add(Field{.row = 6, .col = 36, .name = "cBStreet", .bind = bind(street)});
   s.keys().type("mary mcdonald-o'neil\r");
   s.keys().type("12 elm st");
