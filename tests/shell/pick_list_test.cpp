@@ -102,7 +102,9 @@ TEST_F(PickLists, KeysDecide) {
     const SavedScreen before = s.screen().save_all();
     EXPECT_EQ(pick_from_list(kMembers), c.found) << key_name(c.keys[0]);
     EXPECT_EQ(AS_DBEFOUN(), c.found);
-    if (c.found) EXPECT_EQ(a.recno(), c.recno) << key_name(c.keys[0]);
+    if (c.found) {
+      EXPECT_EQ(a.recno(), c.recno) << key_name(c.keys[0]);
+    }
     EXPECT_EQ(s.keys().left(), 0u);
     const SavedScreen after = s.screen().save_all();
     EXPECT_TRUE(after.cells == before.cells) << s.dump();
