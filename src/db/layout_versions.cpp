@@ -1,5 +1,7 @@
 #include "db/layout_versions.h"
 
+#include "db/tables.h"
+
 namespace lr {
 
 namespace {
@@ -54,13 +56,13 @@ constexpr OldLayout kRulesLayouts[] = {
 
 // SCORES and TSCORES share their work file; the work file's own fields tell
 // which of the two it belongs to.
-constexpr UpgradableTable kBowler{"BOWLER", "OLDM$$$$.DBF", "NEWM$$$$.DBF", "", kBowlerLayouts};
-constexpr UpgradableTable kTeam{"TEAM", "OLDT$$$$.DBF", "NEWT$$$$.DBF", "", kTeamLayouts};
+constexpr UpgradableTable kBowler{"BOWLER", "OLDM$$$$.DBF", "NEWM$$$$.DBF", "", kBowlerLayouts, bowler_fields};
+constexpr UpgradableTable kTeam{"TEAM", "OLDT$$$$.DBF", "NEWT$$$$.DBF", "", kTeamLayouts, team_fields};
 constexpr UpgradableTable kScores{"SCORES", "OLDS$$$$.DBF", "NEWS$$$$.DBF", "SCORESD.NTX",
-                                  kScoresLayouts};
+                                  kScoresLayouts, scores_fields};
 constexpr UpgradableTable kTscores{"TSCORES", "OLDS$$$$.DBF", "NEWS$$$$.DBF", "TSCORESD.NTX",
-                                   kTscoresLayouts};
-constexpr UpgradableTable kRules{"RULES", "OLDR$$$$.DBF", "NEWR$$$$.DBF", "", kRulesLayouts};
+                                   kTscoresLayouts, tscores_fields};
+constexpr UpgradableTable kRules{"RULES", "OLDR$$$$.DBF", "NEWR$$$$.DBF", "", kRulesLayouts, rules_fields};
 
 }  // namespace
 

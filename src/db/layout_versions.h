@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/table/field.h"
+
 namespace lr {
 
 // The value an upgrade gives a field: a number, a text or a logical.
@@ -30,6 +32,9 @@ struct UpgradableTable {
   std::string_view new_file;   // the new table while it is built
   std::string_view index_file; // permanent index rebuilt after an upgrade ("" for none)
   std::span<const OldLayout> old_layouts;
+  std::span<const FieldDef> (*current)();  // the current layout
+
+  std::span<const FieldDef> layout() const { return current(); }
 
   // The old layout of a table with this many fields, or nullptr when the
   // count is not one the program upgrades (the table is then current).
