@@ -1,6 +1,7 @@
 #include "db/bowlinit.h"
 
 #include "db/convert.h"
+#include "db/league_indexes.h"
 #include "db/layout_versions.h"
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
@@ -83,7 +84,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
   if (check.create_missing("RULES.DBF", "Creating League Rules Database", CRRULEDB)) {
     WorkArea& r = work_areas().use("RULES.DBF");
     r.append_blank();
-    set_new_rules(r);
+    fill_new_rules(r);
     r.commit();
     work_areas().close_all();
     if (rules_editor) rules_editor();

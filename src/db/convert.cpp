@@ -72,7 +72,7 @@ Shape shape_of(std::string_view file) {
 
 // A work file belongs to the table whose layout begins with its fields.
 bool belongs_to(const Shape& work, const UpgradableTable& t) {
-  std::span<const FieldDef> layout = t.layout();
+  const std::vector<FieldDef>& layout = t.layout();
   if (work.fields.empty() || work.fields.size() > layout.size()) return false;
   for (std::size_t i = 0; i < work.fields.size(); ++i)
     if (work.fields[i].name != layout[i].name || work.fields[i].type != layout[i].type) return false;

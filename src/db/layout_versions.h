@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/table/field.h"
 
@@ -32,9 +33,9 @@ struct UpgradableTable {
   std::string_view new_file;   // the new table while it is built
   std::string_view index_file; // permanent index rebuilt after an upgrade ("" for none)
   std::span<const OldLayout> old_layouts;
-  std::span<const FieldDef> (*current)();  // the current layout
+  const std::vector<FieldDef>& (*current)();  // the current layout
 
-  std::span<const FieldDef> layout() const { return current(); }
+  const std::vector<FieldDef>& layout() const { return current(); }
 
   // The old layout of a table with this many fields, or nullptr when the
   // count is not one the program upgrades (the table is then current).

@@ -36,12 +36,7 @@ const std::vector<std::string> kFirstRunLines = {
 class Bowlinit : public ::testing::Test {
  protected:
   void SetUp() override {
-    areas_.set_data_directory(dir_.str());
-    install_work_areas(&areas_);
-  }
-  void TearDown() override {
-    areas_.close_all();
-    install_work_areas(nullptr);
+    s_.tables().set_data_directory(dir_.str());
   }
 
   void need_readers() {
@@ -83,21 +78,20 @@ class Bowlinit : public ::testing::Test {
   };
   std::vector<Rec> read(const char* file, std::initializer_list<const char*> fields) {
     std::vector<Rec> out;
-    WorkArea& a = areas_.use(file);
+    WorkArea& a = s_.tables().use(file);
     for (uint32_t r = 1; r <= a.rec_count(); ++r) {
       a.go_to(r);
       Rec rec{a.deleted(), {}};
       for (const char* f : fields) rec.v[f] = a.get(f);
       out.push_back(std::move(rec));
     }
-    areas_.close(a);
+    s_.tables().close(a);
     return out;
   }
 
   test::Session s_;
   test::ConsoleTranscript console_;
   test::TempDir dir_;
-  WorkAreas areas_{[] { return lr::today(); }};
   int editor_calls_ = 0;
   std::vector<std::string> lines_at_editor_;
   std::string row4_at_editor_;
@@ -126,10 +120,10 @@ TEST_F(Bowlinit, FirstRunCreatesEverythingThenRunsTheRulesEditorAndPauses) {
                                                 {"SCORES.DBF", 12}, {"TSCORES.DBF", 14},
                                                 {"AWARDS.DBF", 12}, {"RULES.DBF", 19}};
   for (auto [f, n] : counts) {
-    WorkArea& a = areas_.use(f);
+    WorkArea& a = s_.tables().use(f);
     EXPECT_EQ(a.field_count(), n) << f;
     EXPECT_EQ(a.rec_count(), std::string(f) == "RULES.DBF" ? 1u : 0u) << f;
-    areas_.close(a);
+    s_.tables().close(a);
   }
 }
 
@@ -162,12 +156,12 @@ TEST_F(Bowlinit, KeyEndsThePauseAndIsTaken) {
 TEST_F(Bowlinit, DeletedRecordsShownWhileItRunsAndTheSwitchPutBack) {
   for (bool hidden : {true, false}) {
     SCOPED_TRACE(hidden);
-    areas_.set_hide_deleted(hidden);
+    s_.tables().set_hide_deleted(hidden);
     deleted_hidden_at_editor_ = true;
     fs::remove(dir_.path() / "RULES.DBF");
     run();
     EXPECT_FALSE(deleted_hidden_at_editor_);
-    EXPECT_EQ(areas_.hide_deleted(), hidden);
+    EXPECT_EQ(s_.tables().hide_deleted(), hidden);
   }
 }
 

@@ -32,17 +32,12 @@ class Upgrade : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::have_dbf_readers()) GTEST_SKIP() << "python3-dbf and python3-dbfread are not installed";
-    areas_.set_data_directory(dir_.str());
-    install_work_areas(&areas_);
+    s_.tables().set_data_directory(dir_.str());
     write({"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS", "RULES"});
     BOWLINIT();
     ASSERT_EQ(lines(), (std::vector<std::string>{kScoresIndexLine, kTscoresIndexLine}));
     console_.clear_lines();
     t0_ = s_.clock().now();
-  }
-  void TearDown() override {
-    areas_.close_all();
-    install_work_areas(nullptr);
   }
 
   void write(std::initializer_list<std::string_view> specs) {
@@ -87,7 +82,6 @@ class Upgrade : public ::testing::Test {
   test::Session s_;
   test::ConsoleTranscript console_;
   test::TempDir dir_;
-  WorkAreas areas_{[] { return lr::today(); }};
   double t0_ = 0;
   int editor_calls_ = 0;
 };
@@ -170,7 +164,7 @@ TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
     EXPECT_EQ(check({c.spec}), "") << "read back by dbfread";
     EXPECT_EQ(strays(), std::vector<std::string>{}) << "work files erased";
 
-    WorkArea& a = areas_.use(c.file);
+    WorkArea& a = s_.tables().use(c.file);
     ASSERT_EQ(a.rec_count(), c.deleted.size());
     for (uint32_t r = 1; r <= a.rec_count(); ++r) {
       a.go_to(r);
@@ -178,7 +172,7 @@ TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
       for (const auto& [field, v] : c.values)
         EXPECT_EQ(a.get(field), v.size() == 1 ? v[0] : v[r - 1]) << field << " of record " << r;
     }
-    areas_.close_all();
+    s_.tables().close_all();
 
     // Converted once: the next start finds nothing to do.
     console_.clear_lines();
@@ -321,7 +315,7 @@ TEST_F(Upgrade, WorkFileOfNoKnownTableIsNeverOverwritten) {
   write({"BOWLER:22"});
   const std::string old = bytes("BOWLER.DBF");
   EXPECT_THROW(run(), Failure);
-  areas_.close_all();
+  s_.tables().close_all();
   EXPECT_EQ(bytes("OLDM$$$$.DBF"), work);
   EXPECT_EQ(bytes("BOWLER.DBF"), old);
 }
@@ -331,7 +325,7 @@ TEST_F(Upgrade, DamagedOldTableReachesTheErrorHandlerAndIsNotWritten) {
   fs::resize_file(dir_.path() / "TEAM.DBF", fs::file_size(dir_.path() / "TEAM.DBF") - 40);
   const std::string old = bytes("TEAM.DBF");
   EXPECT_THROW(run(), Failure);
-  areas_.close_all();
+  s_.tables().close_all();
   EXPECT_EQ(bytes("TEAM.DBF"), old);
   EXPECT_FALSE(exists("OLDT$$$$.DBF"));
 }

@@ -46,6 +46,12 @@ void Screen::clear(int top, int left, int bottom, int right) {
   fill(top, left, bottom, right, ' ', attr(kStandard));
 }
 
+void Screen::clear_all() {
+  ScreenUpdate u(*this);
+  clear(0, 0, kRows - 1, kCols - 1);
+  set_cursor(0, 0);
+}
+
 void Screen::scroll(int top, int left, int bottom, int right, int n) {
   top = std::max(top, 0);
   left = std::max(left, 0);

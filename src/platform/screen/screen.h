@@ -36,6 +36,9 @@ class ScreenBackend {
   virtual void present(const Screen& s) = 0;
   // Whether the display can show colours (the start-up's "colour wanted").
   virtual bool colour_capable() const = 0;
+  // Gives the display back as it was (before the program writes to standard
+  // error and ends). Safe to call more than once.
+  virtual void release() {}
 };
 
 // Keeps nothing: tests read the Screen's buffer directly.
@@ -94,7 +97,7 @@ class Screen {
   void fill(int top, int left, int bottom, int right, uint8_t ch, Attr a);
   // Blanks a rectangle in the standard pair of the current colour.
   void clear(int top, int left, int bottom, int right);
-  void clear_all() { clear(0, 0, kRows - 1, kCols - 1); set_cursor(0, 0); }
+  void clear_all();
   // Scrolls a rectangle up by n rows (down when n < 0); n = 0 blanks it.
   void scroll(int top, int left, int bottom, int right, int n);
   // A single-line frame (codes 218 196 191 179 217 192) in the attribute.

@@ -1,0 +1,54 @@
+#include "platform/dos/names.h"
+
+namespace lr {
+namespace {
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool match_part(std::string_view p, std::string_view n) {
+  while (!p.empty()) {
+    const char c = p.front();
+    if (c == '*') {
+      for (std::size_t skip = 0; skip <= n.size(); ++skip)
+        if (match_part(p.substr(1), n.substr(skip))) return true;
+      return false;
+    }
+    if (n.empty()) {
+      if (c != '?') return false;  // "?" matches nothing at the end of a part
+    } else {
+      if (c != '?' && fold(c) != fold(n.front())) return false;
+      n.remove_prefix(1);
+    }
+    p.remove_prefix(1);
+  }
+  return n.empty();
+}
+
+struct Parts {
+  std::string_view base, ext;
+};
+
+Parts split_ext(std::string_view s) {
+  const auto dot = s.rfind('.');
+  if (dot == std::string_view::npos) return {s, {}};
+  return {s.substr(0, dot), s.substr(dot + 1)};
+}
+
+}  // namespace
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  const Parts p = split_ext(pattern);
+  const Parts n = split_ext(name);
+  return match_part(p.base, n.base) && match_part(p.ext, n.ext);
+}
+
+}  // namespace lr

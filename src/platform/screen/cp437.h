@@ -1,0 +1,24 @@
+#pragma once
+// CP437, the character set of the screen and of the tables: the glyph each
+// byte shows as, a plain-ASCII stand-in for terminals without UTF-8, and the
+// way back from a typed Unicode character to its byte.
+
+#include <cstdint>
+#include <optional>
+
+namespace lr {
+
+// The Unicode code point of the glyph byte b shows on a PC screen. Control
+// bytes show as their glyphs too (0x1A is an arrow, not a control); 0x00 is a
+// blank.
+char32_t cp437_glyph(uint8_t b);
+
+// A printable ASCII character that looks like the glyph ('+' for box corners,
+// '-' and '|' for lines, '#' for blocks, the base letter for accented ones).
+char cp437_ascii(uint8_t b);
+
+// The CP437 byte (0x20-0xFF) of a typed character; nullopt when CP437 has no
+// such character. Control characters are never typed text.
+std::optional<uint8_t> cp437_from_unicode(char32_t c);
+
+}  // namespace lr

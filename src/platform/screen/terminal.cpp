@@ -1,0 +1,340 @@
+#include "platform/screen/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/screen/cp437.h"
+
+namespace lr {
+namespace {
+
+// What a signal handler needs to give the terminal back without calling into
+// curses: the mode the terminal had before, and the bytes that leave the
+// program's screen mode. Kept outside the Terminal because a handler can
+// reach nothing else.
+struct SavedTerminal {
+  termios mode{};
+  bool have_mode = false;
+  char reset[256] = {};
+  std::size_t reset_len = 0;
+  volatile std::sig_atomic_t active = 0;
+};
+SavedTerminal g_saved;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+// Async-signal-safe: write(2) and tcsetattr only.
+void restore_raw() {
+  if (!g_saved.active) return;
+  g_saved.active = 0;
+  std::size_t done = 0;
+  while (done < g_saved.reset_len) {
+    const ssize_t n = ::write(STDOUT_FILENO, g_saved.reset + done, g_saved.reset_len - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (g_saved.have_mode) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.mode);
+}
+
+extern "C" void restore_on_signal(int sig) {
+  const int saved_errno = errno;
+  restore_raw();
+  std::signal(sig, SIG_DFL);
+  errno = saved_errno;
+  std::raise(sig);  // delivered as soon as the handler returns
+}
+
+extern "C" void restore_at_exit() {
+  if (g_saved.active) {
+    g_saved.active = 0;
+    endwin();
+  }
+}
+
+void add_cap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  const std::size_t n = std::strlen(s);
+  if (g_saved.reset_len + n >= sizeof g_saved.reset) return;
+  std::memcpy(g_saved.reset + g_saved.reset_len, s, n);
+  g_saved.reset_len += n;
+}
+
+void install_restore_hooks() {
+  g_saved.reset_len = 0;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) add_cap(cap);
+  struct sigaction sa{};
+  sa.sa_handler = restore_on_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : kSignals) sigaction(s, &sa, nullptr);
+  static bool at_exit_set = false;
+  if (!at_exit_set) at_exit_set = std::atexit(restore_at_exit) == 0;
+  g_saved.active = 1;
+}
+
+// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 white) to curses colours; bright ones are 8 above.
+int curses_colour(int pc) {
+  static constexpr int kMap[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kMap[pc & 7] + ((pc & 8) ? 8 : 0);
+}
+
+std::vector<std::string> wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush_word = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ')
+      flush_word();
+    else
+      word += c;
+  }
+  flush_word();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+CellStyle cell_style(Attr a, bool colours, bool sixteen) {
+  const int fg = attr_fg(a), bg = attr_bg(a);
+  CellStyle s;
+  if (colours) {
+    s.fg = sixteen ? fg : (fg & 7);
+    s.bg = bg;
+    s.bold = !sixteen && (fg & 8);
+    return s;
+  }
+  // Without colours: a light background shows as reverse video, a bright
+  // foreground as bold, and a pair whose colours are equal as blanks.
+  s.fg = 7;
+  s.bg = 0;
+  if (attr_invisible(a)) {
+    s.blank = true;
+    s.reverse = bg != 0;
+    return s;
+  }
+  s.reverse = bg != 0 && !(fg & 8);
+  s.bold = (fg & 8) != 0;
+  return s;
+}
+
+Terminal::Terminal() : decoder_(cp437_from_unicode) {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw std::runtime_error("Laneroll must be started in a terminal");
+  g_saved.have_mode = tcgetattr(STDIN_FILENO, &g_saved.mode) == 0;
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("Laneroll cannot use this terminal (TERM=") +
+                             (term ? term : "") + ")");
+  }
+  active_ = true;
+  raw();  // Ctrl+C and Ctrl+Z are keys, so no table is left half written
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // sequences are decoded by KeyDecoder
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  set_escdelay(25);
+
+  colours_ = has_colors() && start_color() == OK && COLOR_PAIRS >= 64;
+  if (colours_) {
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS > 8 * 16;
+    const int fgs = sixteen_ ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < fgs; ++fg) {
+        const int p = pair_for(fg, bg);
+        if (p > 0) init_pair(static_cast<short>(p), static_cast<short>(curses_colour(fg)),
+                             static_cast<short>(curses_colour(bg)));
+      }
+  }
+  install_restore_hooks();
+  curs_set(0);
+  cursor_mode_ = 0;
+}
+
+Terminal::~Terminal() { release(); }
+
+void Terminal::release() {
+  if (!active_) return;
+  active_ = false;
+  g_saved.active = 0;
+  curs_set(1);
+  endwin();
+  SCREEN* s = set_term(nullptr);
+  if (s) delscreen(s);
+  for (int sig : kSignals) std::signal(sig, SIG_DFL);
+}
+
+int Terminal::pair_for(int fg, int bg) const {
+  if (sixteen_) return 1 + bg * 16 + fg;
+  if (COLOR_PAIRS > 64) return 1 + bg * 8 + (fg & 7);
+  // Only 64 pairs: pair 0 (fixed to the terminal's white on black) takes W/N.
+  return bg * 8 + (7 - (fg & 7));
+}
+
+bool Terminal::too_small() const { return LINES < kMinRows || COLS < kMinCols; }
+
+void Terminal::show_too_small() {
+  werase(stdscr);
+  const std::string text = "Laneroll needs a terminal of at least 80 columns by 25 rows; this one has " +
+                           std::to_string(COLS) + " columns by " + std::to_string(LINES) +
+                           " rows. Make the window larger, or press Esc to end.";
+  int row = 0;
+  for (const auto& line : wrap(text, COLS > 0 ? COLS : 1)) {
+    if (row >= LINES) break;
+    mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+  }
+  curs_set(0);
+  cursor_mode_ = 0;
+  wrefresh(stdscr);
+  small_shown_ = true;
+  shown_valid_ = false;
+}
+
+void Terminal::wait_until_big_enough() {
+  while (too_small()) {
+    show_too_small();
+    const int c = get_code(-1);
+    if (c == 0x1B) {
+      if (get_code(25) == -1) throw TerminalQuit{};
+      while (get_code(0) != -1) {
+      }  // the rest of a key's sequence
+    }
+  }
+  small_shown_ = false;
+  if (last_screen_) present(*last_screen_);
+}
+
+void Terminal::draw_cell(int row, int col, const Cell& c) {
+  const CellStyle st = cell_style(c.attr, colours_, sixteen_);
+  attr_t at = A_NORMAL;
+  if (st.bold) at |= A_BOLD;
+  if (st.reverse) at |= A_REVERSE;
+  const short pair = colours_ ? static_cast<short>(pair_for(st.fg, st.bg)) : 0;
+  wchar_t wc[2] = {L' ', L'\0'};
+  if (!st.blank && c.ch != 0)
+    wc[0] = utf8_ ? static_cast<wchar_t>(cp437_glyph(c.ch))
+                  : static_cast<wchar_t>(static_cast<unsigned char>(cp437_ascii(c.ch)));
+  cchar_t cc;
+  setcchar(&cc, wc, at, pair, nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);  // the bottom-right cell reports ERR but is drawn
+}
+
+void Terminal::present(const Screen& s) {
+  last_screen_ = &s;
+  if (!active_) return;
+  if (too_small()) {
+    show_too_small();
+    return;
+  }
+  if (!shown_valid_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (int r = 0; r < Screen::kRows; ++r)
+    for (int c = 0; c < Screen::kCols; ++c) {
+      const Cell& cell = s.cell(r, c);
+      Cell& old = shown_[r * Screen::kCols + c];
+      if (shown_valid_ && old == cell) continue;
+      draw_cell(r, c, cell);
+      old = cell;
+    }
+  shown_valid_ = true;
+  place_cursor();
+  wrefresh(stdscr);
+}
+
+void Terminal::place_cursor() {
+  const Screen& s = *last_screen_;
+  int mode = 0;
+  if (s.cursor_visible() && s.cursor_shape() != CursorShape::None)
+    mode = s.cursor_shape() == CursorShape::Insert ? 2 : 1;
+  if (mode != cursor_mode_) {
+    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    cursor_mode_ = mode;
+  }
+  wmove(stdscr, s.row(), s.col());
+}
+
+int Terminal::get_code(int ms) {
+  wtimeout(stdscr, ms);
+  const int c = wgetch(stdscr);
+  return c == ERR ? -1 : c;
+}
+
+void Terminal::take_keys() {
+  while (auto k = decoder_.next()) {
+    if (*k != Key::Resize) {
+      keys_.push_back(*k);
+      continue;
+    }
+    if (too_small()) {
+      show_too_small();
+    } else if (last_screen_) {
+      shown_valid_ = false;
+      small_shown_ = false;
+      present(*last_screen_);
+    }
+  }
+}
+
+std::optional<Key> Terminal::read(double timeout) {
+  using steady = std::chrono::steady_clock;
+  const auto start = steady::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(steady::now() - start).count(); };
+  for (;;) {
+    if (!keys_.empty()) {
+      const Key k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    if (!active_) return std::nullopt;
+    if (too_small()) wait_until_big_enough();
+    int ms = -1;
+    if (timeout >= 0) {
+      const double left = timeout - elapsed();
+      ms = left > 0 ? static_cast<int>(left * 1000 + 0.999) : 0;
+    }
+    int c = get_code(ms);
+    if (c == -1) {
+      if (timeout >= 0 && elapsed() >= timeout) return std::nullopt;
+      continue;
+    }
+    // A key's whole sequence arrives in one burst; a lone Esc is waited on
+    // only briefly, so Esc answers at once.
+    do {
+      decoder_.feed(c);
+      while ((c = get_code(0)) != -1) decoder_.feed(c);
+    } while (decoder_.pending() && (c = get_code(25)) != -1);
+    decoder_.finish();
+    take_keys();
+  }
+}
+
+}  // namespace lr

@@ -1,0 +1,81 @@
+#pragma once
+// The real display and keyboard: a terminal driven through ncursesw. It shows
+// the screen buffer at the top left (CP437 bytes as their glyphs, PC colours
+// as terminal colours, or readable monochrome), and reads keys from the
+// terminal's byte stream.
+//
+// One Terminal per run. While it lives the terminal is in program mode; it is
+// put back as it was when the Terminal ends, on exit(), and on SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT (the signal then ends the program as usual).
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+#include "platform/keys/decode.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+
+namespace lr {
+
+// Thrown by a key wait when the user pressed Esc on the "terminal too small"
+// message: the program ends cleanly. Not a std::exception, so that no
+// catch-all for errors swallows it.
+struct TerminalQuit {};
+
+// How a cell's attribute shows on a terminal: colours (PC numbers 0-15 for
+// the foreground, 0-7 for the background) or, without colours, plain /
+// bold / reverse video.
+struct CellStyle {
+  int fg = 7, bg = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool blank = false;  // draw a blank instead of the character
+};
+// colours: the terminal has colours; sixteen: it has the eight bright ones.
+CellStyle cell_style(Attr a, bool colours, bool sixteen);
+
+class Terminal : public ScreenBackend, public KeySource {
+ public:
+  static constexpr int kMinRows = 25;
+  static constexpr int kMinCols = 80;
+
+  // Takes over the terminal on standard input and output; throws
+  // std::runtime_error when there is no usable terminal.
+  Terminal();
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void present(const Screen& s) override;
+  bool colour_capable() const override { return colours_; }
+  void release() override;
+  std::optional<Key> read(double timeout) override;
+
+ private:
+  bool too_small() const;
+  void show_too_small();
+  void wait_until_big_enough();
+  void draw_all();
+  void draw_cell(int row, int col, const Cell& c);
+  void place_cursor();
+  int pair_for(int fg, int bg) const;
+  // Reads one input code waiting at most ms milliseconds (-1: for ever);
+  // -1 when none came.
+  int get_code(int ms);
+  void take_keys();
+
+  bool active_ = false;
+  bool colours_ = false;
+  bool sixteen_ = false;
+  bool utf8_ = false;
+  bool small_shown_ = false;
+  int cursor_mode_ = -1;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+  const Screen* last_screen_ = nullptr;
+  std::array<Cell, Screen::kRows * Screen::kCols> shown_{};
+  bool shown_valid_ = false;
+};
+
+}  // namespace lr

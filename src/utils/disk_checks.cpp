@@ -1,0 +1,41 @@
+#include "utils/disk_checks.h"
+
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "platform/dos/names.h"
+#include "shell/settings.h"
+
+namespace lr {
+
+double FILESIZE(std::string_view name) {
+  if (has_wildcard(name)) return -1;
+  const auto size = file_size(name);
+  return size ? static_cast<double>(*size) : -1;
+}
+
+double FILESIZE() { return -1; }
+
+double DRVNUM(std::string_view path) {
+  if (path.empty() || path.front() < 'A' || path.front() > 'Z') return 0;
+  return path.front() - 'A' + 1;
+}
+
+bool ISFIXED(std::string_view drive) {
+  if (drive.empty()) return false;
+  const char letter = drive_letter(drive.front());
+  return letter && dos().is_fixed(letter);
+}
+
+bool ISFIXED() { return false; }
+
+double TOTSPACE() {
+  static constexpr const char* kTables[] = {"BOWLER.DBF", "TEAM.DBF",  "SCORES.DBF",
+                                            "TSCORES.DBF", "RULES.DBF", "AWARDS.DBF"};
+  double total = 0;
+  for (const char* t : kTables) total += FILESIZE(DATAPATH() + t);
+  return total;
+}
+
+}  // namespace lr

@@ -1,0 +1,122 @@
+#include "platform/keys/decode.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "platform/screen/cp437.h"
+
+namespace lr {
+namespace {
+
+std::string names(const std::vector<Key>& keys) {
+  std::string s;
+  for (Key k : keys) s += (s.empty() ? "" : " ") + key_name(k);
+  return s;
+}
+
+std::vector<Key> decode(std::string_view bytes) { return decode_keys(bytes, cp437_from_unicode); }
+
+struct Case {
+  const char* bytes;
+  std::vector<Key> keys;
+};
+
+TEST(KeyDecode, XtermSequences) {
+  const Case cases[] = {
+      {"\x1b[A", {Key::Up}},          {"\x1b[B", {Key::Down}},        {"\x1b[C", {Key::Right}},
+      {"\x1b[D", {Key::Left}},        {"\x1bOA", {Key::Up}},          {"\x1bOD", {Key::Left}},
+      {"\x1b[H", {Key::Home}},        {"\x1b[F", {Key::End}},         {"\x1bOH", {Key::Home}},
+      {"\x1bOF", {Key::End}},         {"\x1b[1~", {Key::Home}},       {"\x1b[4~", {Key::End}},
+      {"\x1b[7~", {Key::Home}},       {"\x1b[8~", {Key::End}},        {"\x1b[2~", {Key::Ins}},
+      {"\x1b[3~", {Key::Del}},        {"\x1b[5~", {Key::PgUp}},       {"\x1b[6~", {Key::PgDn}},
+      {"\x1bOP", {Key::F1}},          {"\x1bOQ", {Key::F2}},          {"\x1bOR", {Key::F3}},
+      {"\x1bOS", {Key::F4}},          {"\x1b[11~", {Key::F1}},        {"\x1b[15~", {Key::F5}},
+      {"\x1b[17~", {Key::F6}},        {"\x1b[21~", {Key::F10}},       {"\x1b[[A", {Key::F1}},
+      {"\x1b[[E", {Key::F5}},         {"\x1b[Z", {Key::ShiftTab}},    {"\x1b[5;5~", {Key::CtrlPgUp}},
+      {"\x1b[6;5~", {Key::CtrlPgDn}}, {"\x1b[1;5H", {Key::CtrlHome}}, {"\x1b[1;5F", {Key::CtrlEnd}},
+      {"\x1b[1;5D", {Key::CtrlLeft}}, {"\x1b[1;5C", {Key::CtrlRight}}, {"\x1bO5C", {Key::CtrlRight}},
+      {"\x1b[5^", {Key::CtrlPgUp}},   {"\x1b[8^", {Key::CtrlEnd}},    {"\x1bOd", {Key::CtrlLeft}},
+      {"\x1b[1;2D", {Key::Left}},     {"\x1b[1;3C", {Key::Right}},    {"\x1b[5;2~", {Key::PgUp}},
+      {"\x1b[1;7D", {Key::CtrlLeft}}, {"\x1b[1;5A", {Key::Up}},       {"\x1b[1;2P", {Key::F1}},
+      {"\x1bOM", {Key::Enter}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names(decode(c.bytes)), names(c.keys)) << testing::PrintToString(c.bytes);
+}
+
+TEST(KeyDecode, ControlCharactersAndText) {
+  const Case cases[] = {
+      {"\r", {Key::Enter}},
+      {"\n", {Key::Enter}},
+      {"\t", {Key::Tab}},
+      {"\x7f", {Key::Backspace}},
+      {"\b", {Key::Backspace}},
+      {"\x1b", {Key::Esc}},
+      {"\x1b\x1b", {Key::Esc, Key::Esc}},
+      {"\x03\x1a\x01", {}},  // Ctrl+C, Ctrl+Z, Ctrl+A are not keys of the program
+      {"Ab 9~", {key_of('A'), key_of('b'), key_of(' '), key_of('9'), key_of('~')}},
+      {"\xc3\xbc", {key_of(0x81)}},               // u umlaut
+      {"\xc3\xa9t\xc3\xa9", {key_of(0x82), key_of('t'), key_of(0x82)}},
+      {"\xe2\x96\x88", {key_of(0xDB)}},           // full block
+      {"\xc2\xa3", {key_of(0x9C)}},               // pound sign
+      {"\xe2\x82\xac", {}},                       // euro: not in CP437
+      {"\xf0\x9f\x98\x80x", {key_of('x')}},       // emoji ignored, the rest stays
+      {"\xc3(", {key_of('(')}},                   // broken sequence
+      {"\xff\xbf", {}},                           // not UTF-8 at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(names(decode(c.bytes)), names(c.keys)) << testing::PrintToString(c.bytes);
+}
+
+TEST(KeyDecode, SequencesInOneBurstStaySeparate) {
+  EXPECT_EQ(names(decode("\x1b[A\x1b[B\x1b")), "Up Down Esc");
+  EXPECT_EQ(names(decode("\x1b[6~Y")), "PgDn 'Y'");
+  // Esc then a letter arriving together is still Esc, then the letter.
+  EXPECT_EQ(names(decode("\x1bY")), "Esc 'Y'");
+  // Unknown and unfinished sequences never turn into typed text.
+  EXPECT_EQ(names(decode("\x1b[99~a")), "'a'");
+  EXPECT_EQ(names(decode("\x1b[?1;2cb")), "'b'");
+  EXPECT_EQ(names(decode("\x1b[200~")), "");
+}
+
+TEST(KeyDecode, WaitsForTheRestOfASplitSequence) {
+  KeyDecoder d(cp437_from_unicode);
+  d.feed(0x1b);
+  EXPECT_TRUE(d.pending());
+  EXPECT_FALSE(d.next().has_value());
+  d.feed('[');
+  d.feed('5');
+  EXPECT_FALSE(d.next().has_value());
+  d.feed('~');
+  EXPECT_EQ(d.next(), Key::PgUp);
+  EXPECT_FALSE(d.pending());
+  // A UTF-8 character cut in two.
+  d.feed(0xc3);
+  EXPECT_TRUE(d.pending());
+  d.feed(0xbc);
+  EXPECT_EQ(d.next(), key_of(0x81));
+  // A lone Esc is the Esc key once nothing more comes.
+  d.feed(0x1b);
+  EXPECT_FALSE(d.next().has_value());
+  d.finish();
+  EXPECT_EQ(d.next(), Key::Esc);
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecode, CursesKeyCodes) {
+  const std::pair<int, Key> cases[] = {
+      {KEY_UP, Key::Up},       {KEY_DOWN, Key::Down},     {KEY_LEFT, Key::Left},  {KEY_RIGHT, Key::Right},
+      {KEY_HOME, Key::Home},   {KEY_END, Key::End},       {KEY_PPAGE, Key::PgUp}, {KEY_NPAGE, Key::PgDn},
+      {KEY_IC, Key::Ins},      {KEY_DC, Key::Del},        {KEY_BTAB, Key::ShiftTab},
+      {KEY_F(1), Key::F1},     {KEY_F(10), Key::F10},     {KEY_ENTER, Key::Enter},
+      {KEY_BACKSPACE, Key::Backspace},                    {KEY_RESIZE, Key::Resize},
+  };
+  for (auto [code, key] : cases) {
+    KeyDecoder d(cp437_from_unicode);
+    d.feed(code);
+    EXPECT_EQ(d.next(), key) << code;
+  }
+  EXPECT_FALSE(key_from_curses(KEY_F(11)).has_value());
+  EXPECT_FALSE(key_from_curses(KEY_MOUSE).has_value());
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,49 @@
+#include "platform/screen/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace lr {
+namespace {
+
+TEST(Cp437, GlyphsOfTheBytesTheScreensUse) {
+  const std::pair<uint8_t, char32_t> cases[] = {
+      {0x00, U' '},     {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'}, {0x12, U'\u2195'},
+      {0x1A, U'\u2192'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},
+      {0x7E, U'~'},     {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x82, U'\u00E9'}, {0x9E, U'\u20A7'},
+      {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xBF, U'\u2510'}, {0xC0, U'\u2514'}, {0xC4, U'\u2500'},
+      {0xC9, U'\u2554'}, {0xD9, U'\u2518'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'},
+      {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xF9, U'\u2219'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+  };
+  for (auto [b, u] : cases) EXPECT_EQ(cp437_glyph(b), u) << std::hex << int(b);
+}
+
+TEST(Cp437, NoByteShowsAsAControlCode) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t g = cp437_glyph(static_cast<uint8_t>(b));
+    EXPECT_FALSE(g < 0x20 || (g >= 0x7F && g < 0xA0)) << std::hex << b;
+    const char a = cp437_ascii(static_cast<uint8_t>(b));
+    EXPECT_TRUE(a >= 0x20 && a < 0x7F) << std::hex << b;
+  }
+}
+
+TEST(Cp437, AsciiStandIns) {
+  const std::pair<uint8_t, char> cases[] = {
+      {0xB3, '|'}, {0xC4, '-'}, {0xDA, '+'}, {0xBF, '+'}, {0xC0, '+'}, {0xD9, '+'}, {0xC5, '+'},
+      {0xBA, '|'}, {0xCD, '-'}, {0xDB, '#'}, {0xDC, '#'}, {0xDF, '#'}, {0x82, 'e'}, {0x1A, '>'},
+      {0x1B, '<'}, {0x41, 'A'}, {0x00, ' '},
+  };
+  for (auto [b, a] : cases) EXPECT_EQ(cp437_ascii(b), a) << std::hex << int(b);
+}
+
+TEST(Cp437, TypedCharactersBackToTheirByte) {
+  for (int b = 0x80; b < 0x100; ++b)
+    EXPECT_EQ(cp437_from_unicode(cp437_glyph(static_cast<uint8_t>(b))), b) << std::hex << b;
+  EXPECT_EQ(cp437_from_unicode(U'a'), 'a');
+  EXPECT_EQ(cp437_from_unicode(U'\u00FC'), 0x81);  // u umlaut
+  EXPECT_EQ(cp437_from_unicode(U'\u00A3'), 0x9C);  // pound sign
+  for (char32_t c : {U'\u20AC', U'\u00C0', U'\u4E2D', U'\U0001F600', U'\t', U'\x7F', U'\x85'})
+    EXPECT_FALSE(cp437_from_unicode(c).has_value()) << std::hex << uint32_t(c);
+}
+
+}  // namespace
+}  // namespace lr

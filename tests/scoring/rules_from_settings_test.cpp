@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "scoring/absent.h"
+#include "scoring/basis.h"
+#include "scoring/handicap.h"
+#include "scoring/post_games.h"
+#include "shell/settings.h"
+
+namespace lr {
+namespace {
+
+struct LeagueSettings : ::testing::Test {
+  void SetUp() override {
+    reset_settings();
+    SCMARK(200);
+    SCPERCENT(0.7);
+    HCAPMIN(5);
+    ESTAVG(9);
+    DEFAVGM(170);
+    DEFAVGF(140);
+    ABPERCENT(0.9);
+    ABPINS(3);
+  }
+  void TearDown() override { reset_settings(); }
+};
+
+TEST_F(LeagueSettings, RulesReadTheStoreAsItStandsNow) {
+  EXPECT_EQ(CALC_HCP(110), 62);
+  EXPECT_EQ(CALC_HCP(199), 5);
+  HCAPMIN(0);
+  EXPECT_EQ(CALC_HCP(199), 0);
+
+  MemberRecord m;
+  m.BNO = 2;
+  m.BSEX = "F";
+  m.BNGAMES = 5;
+  m.BAVG = 150;
+  Basis b = CALC_BASIS(m);
+  EXPECT_EQ(b.average, 140);
+  EXPECT_EQ(b.handicap, 42);  // 60 x 0.7
+  EXPECT_EQ(CALC_ABSENT(150), 132);  // 150 - 15 - 3
+
+  ASSERT_TRUE(POST_GAMES(m, *Date::from_ymd(2026, 9, 8), 'R', {150, 150, 150}, {'R', 'R', 'R'},
+                         3, 0, 42, true));
+  EXPECT_EQ(m.BAVG, 150);
+  EXPECT_EQ(m.BHCAP, 35);  // 50 x 0.7
+  EXPECT_EQ(m.BHIGAMEH, 192);
+}
+
+TEST_F(LeagueSettings, SettingTheVacancyScoreUsesTheSameHandicap) {
+  JDOEAVG(110);
+  EXPECT_EQ(JDOEHCAP(), 62);
+}
+
+}  // namespace
+}  // namespace lr
