@@ -1,8 +1,10 @@
 #include "db/bowlinit.h"
 
+#include <string_view>
+
 #include "db/convert.h"
-#include "db/league_indexes.h"
 #include "db/layout_versions.h"
+#include "db/league_indexes.h"
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
@@ -13,7 +15,7 @@ namespace lr {
 
 namespace {
 
-// Conversions must see, and carry over, the records marked as deleted.
+// Upgrades must see, and carry over, the records marked as deleted.
 class DeletedShown {
  public:
   DeletedShown() : saved_(work_areas().hide_deleted()) { work_areas().set_hide_deleted(false); }
@@ -25,77 +27,78 @@ class DeletedShown {
   bool saved_;
 };
 
-class Check {
+// Creates what is missing, announcing each creation; remembers whether it
+// created anything.
+class Creator {
  public:
   bool created() const { return created_; }
 
-  // Creates the table when its file is missing; true when it did.
-  bool create_missing(const char* file, const char* line, void (*create)()) {
-    if (work_areas().exists(file)) return false;
-    say(line);
-    create();
+  // True when the file was missing and `make` made it.
+  bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
+                    void (*make)()) {
+    if (work_areas().exists(file, ext)) return false;
+    screen().console_line(line);
+    created_ = true;
+    make();
+    work_areas().close_all();
     return true;
   }
 
-  void table(const UpgradableTable& t, const char* line, void (*create)()) {
-    if (!create_missing(std::string(t.name).append(".DBF").c_str(), line, create)) upgrade_if_old(t);
-    work_areas().close_all();
-  }
-
-  void index(const char* file, const char* line, void (*build)()) {
-    if (work_areas().exists(file, "")) return;
-    say(line);
-    build();
+  void table(std::string_view file, const UpgradableTable& t, std::string_view line,
+             void (*create)()) {
+    if (!make_missing(file, ".DBF", line, create)) upgrade_if_old(t);
     work_areas().close_all();
   }
 
  private:
-  void say(const char* line) {
-    screen().console_line(line);
-    created_ = true;
-  }
   bool created_ = false;
 };
+
+void create_rules_with_starting_values() {
+  CRRULEDB();
+  WorkArea& r = work_areas().use(kRulesFile);
+  r.append_blank();
+  fill_new_rules(r);
+  r.commit();
+}
 
 }  // namespace
 
 void BOWLINIT(const RulesEditor& rules_editor) {
   ProcScope scope("BOWLINIT");
   DeletedShown shown;
-  Check check;
+  Creator make;
 
-  // An upgrade an earlier run did not finish comes first: its work file may
-  // hold the only copy of a table's records.
-  bool rules_rebuilt = false;
+  // An upgrade that an earlier run did not finish comes first: its work
+  // file may hold the only copy of a table's records.
+  bool rules_upgraded = false;
   for (const UpgradableTable* t : {&bowler_upgrades(), &team_upgrades(), &scores_upgrades(),
                                    &tscores_upgrades(), &rules_upgrades()}) {
-    if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_rebuilt = true;
+    if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_upgraded = true;
   }
 
-  check.table(bowler_upgrades(), "Creating League Member Database", CRMEMDB);
-  check.table(team_upgrades(), "Creating League Team Database", CRTEAMDB);
-  check.table(scores_upgrades(), "Creating League Scoring Database", CRSCDB);
-  check.index("SCORESD.NTX", "Creating League Scores Date Index", build_scores_index);
-  check.table(tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
-  check.index("TSCORESD.NTX", "Creating League Team Scores Date Index", build_tscores_index);
-  check.create_missing("AWARDS.DBF", "Creating League Awards Database", CRAWARDDB);
-  work_areas().close_all();
+  make.table(kBowlerFile, bowler_upgrades(), "Creating League Member Database", CRMEMDB);
+  make.table(kTeamFile, team_upgrades(), "Creating League Team Database", CRTEAMDB);
+  make.table(kScoresFile, scores_upgrades(), "Creating League Scoring Database", CRSCDB);
+  make.make_missing(kScoresIndexFile, "", "Creating League Scores Date Index", build_scores_index);
+  make.table(kTScoresFile, tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
+  make.make_missing(kTScoresIndexFile, "", "Creating League Team Scores Date Index",
+                    build_tscores_index);
+  // An existing awards table has only ever had one layout.
+  make.make_missing(kAwardsFile, ".DBF", "Creating League Awards Database", CRAWARDDB);
 
-  if (check.create_missing("RULES.DBF", "Creating League Rules Database", CRRULEDB)) {
-    WorkArea& r = work_areas().use("RULES.DBF");
-    r.append_blank();
-    fill_new_rules(r);
-    r.commit();
-    work_areas().close_all();
+  if (make.make_missing(kRulesFile, ".DBF", "Creating League Rules Database",
+                        create_rules_with_starting_values)) {
     if (rules_editor) rules_editor();
   } else {
-    if (upgrade_if_old(rules_upgrades())) rules_rebuilt = true;
+    if (upgrade_if_old(rules_upgrades())) rules_upgraded = true;
     work_areas().close_all();
-    if (rules_rebuilt && rules_editor) rules_editor();
+    // The user sees the options the new layout brought.
+    if (rules_upgraded && rules_editor) rules_editor();
   }
   work_areas().close_all();
 
-  if (check.created()) {
+  if (make.created()) {
     keyboard().wait_for(3);
     screen().clear_all();
   }

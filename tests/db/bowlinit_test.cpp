@@ -54,6 +54,11 @@ class Bowlinit : public ::testing::Test {
       ++editor_calls_;
       lines_at_editor_ = lines();
       row4_at_editor_ = console_.screen().row_text(4);
+      if (s_.tables().exists("RULES.DBF")) {
+        WorkArea& r = s_.tables().use("RULES.DBF");
+        rules_at_editor_ = {r.rec_count(), r.rec_count() ? r.num("JDAVG") : -1};
+        s_.tables().close(r);
+      }
       deleted_hidden_at_editor_ = work_areas().hide_deleted();
     });
   }
@@ -95,6 +100,7 @@ class Bowlinit : public ::testing::Test {
   int editor_calls_ = 0;
   std::vector<std::string> lines_at_editor_;
   std::string row4_at_editor_;
+  std::pair<uint32_t, double> rules_at_editor_{0, -1};  // records, vacancy score
   bool deleted_hidden_at_editor_ = true;
 };
 
@@ -109,6 +115,7 @@ TEST_F(Bowlinit, FirstRunCreatesEverythingThenRunsTheRulesEditorAndPauses) {
   EXPECT_EQ(row4_at_editor_.substr(0, 31), "Creating League Member Database")
       << "from the line after the cursor";
   EXPECT_EQ(editor_calls_, 1);
+  EXPECT_EQ(rules_at_editor_, (std::pair<uint32_t, double>{1, 120})) << "the editor opens on the starting rules";
   EXPECT_DOUBLE_EQ(s_.clock().now(), 3.0) << "the pause comes after the rules editor, once";
   EXPECT_TRUE(console_.blank()) << "the screen is cleared after the pause";
   EXPECT_EQ(scr.row(), 0);
