@@ -152,8 +152,9 @@ bool upgrade_if_old(const UpgradableTable& t) {
     // Some other program's file, or one this run could not settle: it may
     // hold the only copy of records, so it is not overwritten.
     w.close_all();
-    fail(Error{"convert", std::string(t.work_file),
-               "an earlier upgrade left this file; move it out of the data directory and start again"});
+    fail(Error{"upgrade", table_file(t),
+               "the work file " + std::string(t.work_file) +
+                   " is in the way; move it out of the data directory and start again"}); move it out of the data directory and start again"});
   }
   announce(*l);
   const std::string copy = copy_file_of(t);
