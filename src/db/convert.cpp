@@ -154,7 +154,7 @@ bool upgrade_if_old(const UpgradableTable& t) {
     w.close_all();
     fail(Error{"upgrade", table_file(t),
                "the work file " + std::string(t.work_file) +
-                   " is in the way; move it out of the data directory and start again"}); move it out of the data directory and start again"});
+                   " is in the way; move it out of the data directory and start again"});
   }
   announce(*l);
   const std::string copy = copy_file_of(t);
