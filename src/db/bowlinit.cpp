@@ -4,7 +4,8 @@
 
 #include "db/convert.h"
 #include "db/layout_versions.h"
-#include "db/league_indexes.h"
+#include "db/indexes.h"
+#include "db/keys.h"
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
@@ -53,6 +54,16 @@ class Creator {
  private:
   bool created_ = false;
 };
+
+// Builds an index afresh over every record of its table, deleted ones too.
+void build_scores_index() {
+  WorkArea& a = work_areas().use(kScoresFile);
+  build_index(a, kScoresIndexFile, SCORESD_KEY);
+}
+void build_tscores_index() {
+  WorkArea& a = work_areas().use(kTScoresFile);
+  build_index(a, kTScoresIndexFile, TSCORESD_KEY);
+}
 
 void create_rules_with_starting_values() {
   CRRULEDB();
