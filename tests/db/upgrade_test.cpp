@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "db/bowlinit.h"
+#include "db/keys.h"
+#include "platform/table/ntx.h"
 #include "platform/core/error.h"
 #include "platform/table/workarea.h"
 #include "db/console_transcript.h"
@@ -79,6 +81,17 @@ class Upgrade : public ::testing::Test {
     return out;
   }
 
+  // The record numbers of an index file in key order; empty when it is
+  // missing or does not hold one key per record of its table.
+  std::vector<uint32_t> index_order(const std::string& file, const KeyDef& key, uint64_t records) {
+    ntx::OpenResult r = ntx::Index::open_file((dir_.path() / file).string(), file, key.spec(),
+                                              {.expected_keys = records});
+    std::vector<uint32_t> out;
+    if (r.status != ntx::OpenStatus::Ok) return out;
+    for (r.index->top(); !r.index->eof(); r.index->skip(1)) out.push_back(r.index->recno());
+    return out;
+  }
+
   test::Session s_;
   test::ConsoleTranscript console_;
   test::TempDir dir_;
@@ -97,6 +110,7 @@ struct UpgradeCase {
   const char* index_line;  // the index rebuilt afterwards, or nullptr
   std::vector<bool> deleted;
   FieldValues values;
+  std::vector<uint32_t> index_order = {};  // of the rebuilt index
 };
 
 std::vector<Value> nums(std::initializer_list<double> v) { return {v.begin(), v.end()}; }
@@ -122,13 +136,16 @@ const UpgradeCase kUpgrades[] = {
       {"TLOSERIES", {9999.0}}, {"TLOSERIESH", {9999.0}}}},
     {"SCORES:11", "SCORES.DBF", "Your League Scores Database is being converted to Version 1.40",
      kScoresIndexLine, {false, false, true, false, false},
-     {{"SBNO", nums({1, 3, 2, 0, 4})}, {"SPOSITION", {kZero}}}},
+     {{"SBNO", nums({1, 3, 2, 0, 4})}, {"SPOSITION", {kZero}}},
+     // By date (blank first), team, the positions now all 0, member.
+     {5, 3, 4, 1, 2}},
     {"TSCORES:10", "TSCORES.DBF",
      "Your League Team Scores Database is being converted to Version 1.50", kTscoresIndexLine,
      {false, true, false, false},
      {{"TSTNO", nums({1, 2, 3, 3})}, {"TSPOINTS", nums({7, 4, 0, 0})},
       {"TSPOINTS1", {kZero}}, {"TSPOINTS2", {kZero}}, {"TSPOINTS3", {kZero}},
-      {"TSPOINTSB", {kZero}}}},
+      {"TSPOINTSB", {kZero}}},
+     {4, 2, 1, 3}},
     {"RULES:8", "RULES.DBF", "Your League Rules Database is being converted to Version 1.30",
      nullptr, {false},
      {{"LMPERTEAM", {4.0}}, {"BKUPPATH", {std::string("\\LEAGUE") + std::string(33, ' ')}},
