@@ -1,5 +1,7 @@
 #include "support/session.h"
 
+#include "platform/ui/ui_settings.h"
+
 #include <atomic>
 #include <random>
 #include <system_error>
@@ -25,12 +27,20 @@ TempDir::~TempDir() {
 }
 
 Session::Session(Date today, bool colour)
-    : clock_(today), keys_(clock_), keyboard_(keys_, clock_), backend_(colour), screen_(backend_) {
+    : clock_(today),
+      keys_(clock_),
+      keyboard_(keys_, clock_),
+      backend_(colour),
+      screen_(backend_),
+      areas_([this] { return clock_.today(); }) {
   install_keyboard(&keyboard_);
   install_screen(&screen_);
+  install_work_areas(&areas_);
+  ui_settings() = UiSettings{};
 }
 
 Session::~Session() {
+  install_work_areas(nullptr);
   install_keyboard(nullptr);
   install_screen(nullptr);
 }

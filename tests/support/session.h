@@ -8,6 +8,7 @@
 #include "platform/core/date.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
 
 namespace lr::test {
 
@@ -40,6 +41,10 @@ class Session {
   FakeClock& clock() { return clock_; }
   Keyboard& keyboard() { return keyboard_; }
   HeadlessBackend& backend() { return backend_; }
+  // The run's work areas (no table open, deleted records hidden, tables
+  // stamped with the session's date). Point them at a TempDir with
+  // tables().set_data_directory(dir.str()).
+  WorkAreas& tables() { return areas_; }
 
   // Row text, with trailing blanks removed.
   std::string row(int r) const;
@@ -55,6 +60,7 @@ class Session {
   Keyboard keyboard_;
   HeadlessBackend backend_;
   Screen screen_;
+  WorkAreas areas_;
 };
 
 }  // namespace lr::test

@@ -1,0 +1,487 @@
+#include "platform/table/dbf.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/core/error.h"
+#include "platform/table/field_codec.h"
+
+namespace lr {
+namespace {
+
+constexpr uint32_t kWindowBytes = 64 * 1024;
+constexpr int kMaxFields = 128;
+constexpr uint32_t kMaxRecord = 4000;
+
+uint32_t u16_at(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t u32_at(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Why a field layout cannot be stored, or "" when it can.
+std::string layout_problem(const FieldDef& f) {
+  const std::string& n = f.name;
+  if (n.empty() || n.size() > 10) return "field name \"" + n + "\" must have 1 to 10 characters";
+  for (char c : n)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+      return "field name \"" + n + "\" may hold only letters, digits and _";
+  switch (f.type) {
+    case FieldType::Character:
+      if (f.width < 1 || f.width > 254 || f.decimals != 0) return "field " + n + ": bad C width";
+      break;
+    case FieldType::Numeric:
+      if (f.width < 1 || f.width > 19 || f.decimals < 0 ||
+          (f.decimals > 0 && f.decimals > f.width - 2))
+        return "field " + n + ": bad N width or decimals";
+      break;
+    case FieldType::Date:
+      if (f.width != 8 || f.decimals != 0) return "field " + n + ": a D field is 8 wide";
+      break;
+    case FieldType::Logical:
+      if (f.width != 1 || f.decimals != 0) return "field " + n + ": an L field is 1 wide";
+      break;
+    case FieldType::Memo:
+      if (f.width != 10 || f.decimals != 0) return "field " + n + ": an M field is 10 wide";
+      break;
+    default: return "field " + n + ": unknown type";
+  }
+  return "";
+}
+
+void put_stamp(unsigned char* p, Date d) {
+  if (d.blank()) d = *Date::from_ymd(1980, 1, 1);
+  p[0] = static_cast<unsigned char>(std::clamp(d.year() - 1900, 0, 255));
+  p[1] = static_cast<unsigned char>(d.month());
+  p[2] = static_cast<unsigned char>(d.day());
+}
+
+bool file_exists(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string memo_path_for(const std::string& dbf_path) {
+  const size_t slash = dbf_path.find_last_of('/');
+  const size_t dot = dbf_path.find_last_of('.');
+  const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = has_ext ? dbf_path.substr(0, dot) : dbf_path;
+  const bool lower_ext =
+      has_ext && dot + 1 < dbf_path.size() && std::islower(static_cast<unsigned char>(dbf_path[dot + 1]));
+  const std::string preferred = stem + (lower_ext ? ".dbt" : ".DBT");
+  const std::string other = stem + (lower_ext ? ".DBT" : ".dbt");
+  if (!file_exists(preferred) && file_exists(other)) return other;
+  return preferred;
+}
+
+void Table::create(const std::string& host_path, const std::string& shown_name,
+                   std::span<const FieldDef> fields, Date today) {
+  if (fields.empty() || fields.size() > kMaxFields)
+    fail(Error{"create", shown_name, "a table has 1 to 128 fields"});
+  uint32_t rec_len = 1;
+  bool has_memo = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string why = layout_problem(fields[i]);
+    if (!why.empty()) fail(Error{"create", shown_name, why});
+    for (size_t j = 0; j < i; ++j)
+      if (same_name(fields[i].name, fields[j].name))
+        fail(Error{"create", shown_name, "field " + fields[i].name + " appears twice"});
+    rec_len += static_cast<uint32_t>(fields[i].width);
+    has_memo = has_memo || fields[i].type == FieldType::Memo;
+  }
+  if (rec_len > kMaxRecord) fail(Error{"create", shown_name, "the record is longer than 4000 bytes"});
+
+  const uint32_t hlen = 32 + 32 * static_cast<uint32_t>(fields.size()) + 1;
+  std::vector<unsigned char> h(hlen + 1, 0);
+  h[0] = has_memo ? 0x83 : 0x03;
+  put_stamp(&h[1], today);
+  h[8] = hlen & 0xFF;
+  h[9] = hlen >> 8;
+  h[10] = rec_len & 0xFF;
+  h[11] = rec_len >> 8;
+  h[29] = 0x01;  // code page 437
+  for (size_t i = 0; i < fields.size(); ++i) {
+    unsigned char* d = &h[32 + 32 * i];
+    const std::string n = upper(fields[i].name);
+    std::memcpy(d, n.data(), n.size());
+    d[11] = static_cast<unsigned char>(fields[i].type);
+    d[16] = static_cast<unsigned char>(fields[i].width);
+    d[17] = static_cast<unsigned char>(fields[i].decimals);
+  }
+  h[hlen - 1] = 0x0D;
+  h[hlen] = 0x1A;
+
+  if (has_memo) {
+    MemoFile memo = MemoFile::create(memo_path_for(host_path), [&] {
+      std::string m = shown_name;
+      const size_t dot = m.find_last_of('.');
+      return (dot == std::string::npos ? m : m.substr(0, dot)) + ".DBT";
+    }());
+    memo.flush();
+  }
+  File f(host_path, shown_name, File::Mode::Create);
+  f.write_at(0, h.data(), h.size());
+  f.flush();
+}
+
+std::unique_ptr<Table> Table::open(const std::string& host_path, const std::string& shown_name,
+                                   Date today) {
+  File f(host_path, shown_name, File::Mode::Open);
+  f.lock();
+  std::unique_ptr<Table> t(new Table(std::move(f), std::nullopt, today));
+  t->parse_header();
+  bool has_memo = false;
+  for (const FieldDef& fd : t->fields_) has_memo = has_memo || fd.type == FieldType::Memo;
+  if (has_memo) {
+    const std::string mp = memo_path_for(host_path);
+    std::string shown = shown_name;
+    const size_t dot = shown.find_last_of('.');
+    shown = (dot == std::string::npos ? shown : shown.substr(0, dot)) + ".DBT";
+    if (!file_exists(mp)) fail(Error{"open", shown_name, "its memo file " + shown + " is missing"});
+    t->memo_.emplace(MemoFile::open(mp, shown));
+  }
+  t->go_to(1);
+  return t;
+}
+
+Table::Table(File f, std::optional<MemoFile> memo, Date today)
+    : file_(std::move(f)), memo_(std::move(memo)), today_(today) {}
+
+Table::~Table() {
+  try {
+    flush();
+  } catch (...) {
+  }
+}
+
+void Table::parse_header() {
+  auto bad = [&](const std::string& why) { fail(Error{"open", name(), why}); };
+  const uint64_t size = file_.size();
+  if (size == 0) bad("the file is empty");
+  unsigned char h[32];
+  if (file_.read_at(0, h, 32) != 32) bad("the file is too short to be a table");
+  if (h[0] != 0x03 && h[0] != 0x83) {
+    char v[8];
+    std::snprintf(v, sizeof v, "0x%02X", h[0]);
+    bad(std::string("not a dBASE III table (version byte ") + v + ")");
+  }
+  count_ = u32_at(h + 4);
+  header_len_ = u16_at(h + 8);
+  rec_len_ = u16_at(h + 10);
+  if (header_len_ < 32 + 32 + 1) bad("the header length is too small for any field");
+  if (header_len_ > size) bad("the file is cut short inside the header");
+  std::vector<unsigned char> hd(header_len_);
+  file_.read_exact(0, hd.data(), hd.size());
+  uint32_t at = 32;
+  while (at < header_len_ && hd[at] != 0x0D) {
+    if (at + 32 > header_len_) bad("the field list runs past the header length");
+    const unsigned char* d = &hd[at];
+    char nm[12] = {};
+    std::memcpy(nm, d, 11);
+    FieldDef fd{upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
+                d[17]};
+    if (fd.type == FieldType::Character) fd.decimals = 0;
+    const std::string why = layout_problem(fd);
+    if (!why.empty() && !(fd.type == FieldType::Numeric && fd.width <= 20 && fd.width >= 1 &&
+                          fd.decimals < fd.width))
+      bad(why);
+    fields_.push_back(fd);
+    if (fields_.size() > 255) bad("too many fields");
+    at += 32;
+  }
+  if (fields_.empty()) bad("the table has no fields");
+  if (at >= header_len_) bad("the field list has no end mark");
+  const uint32_t expect = 32 + 32 * static_cast<uint32_t>(fields_.size());
+  if (header_len_ != expect + 1 && header_len_ != expect + 2)
+    bad("the header length does not match the " + std::to_string(fields_.size()) + " fields");
+  uint32_t sum = 1;
+  for (const FieldDef& fd : fields_) {
+    offsets_.push_back(sum);
+    sum += static_cast<uint32_t>(fd.width);
+  }
+  if (sum != rec_len_) bad("the record length does not match the fields");
+  const uint64_t need = header_len_ + uint64_t(count_) * rec_len_;
+  if (size < need)
+    bad("the file is cut short: the header counts " + std::to_string(count_) +
+        " records, the file holds " + std::to_string((size - header_len_) / rec_len_));
+  rec_.assign(rec_len_ + 1, ' ');
+  rec_[rec_len_] = 0x1A;
+}
+
+int Table::field_pos(std::string_view n) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (same_name(fields_[i].name, n)) return static_cast<int>(i + 1);
+  return 0;
+}
+
+int Table::resolve(FieldRef f) const {
+  if (f.by_name()) {
+    const int p = field_pos(f.name());
+    if (p == 0) fail(Error{"use", name(), "there is no field " + upper(f.name())});
+    return p;
+  }
+  if (f.position() < 1 || f.position() > field_count())
+    fail(Error{"use", name(), "there is no field number " + std::to_string(f.position())});
+  return f.position();
+}
+
+void Table::field_error(const char* op, int pos, const std::string& why) const {
+  fail(Error{op, name(), "field " + fields_[pos - 1].name + " " + why});
+}
+
+const FieldDef& Table::checked(FieldRef f, FieldType want, int* pos) const {
+  *pos = resolve(f);
+  const FieldDef& fd = fields_[*pos - 1];
+  if (fd.type != want) {
+    const bool text = want == FieldType::Character || want == FieldType::Memo;
+    if (!(text && (fd.type == FieldType::Character || fd.type == FieldType::Memo)))
+      field_error("use", *pos, std::string("is of type ") + static_cast<char>(fd.type) +
+                                   ", not " + static_cast<char>(want));
+  }
+  return fd;
+}
+
+std::string_view Table::raw(FieldRef f) const {
+  const int p = resolve(f);
+  return std::string_view(rec_.data() + offsets_[p - 1], static_cast<size_t>(fields_[p - 1].width));
+}
+
+std::string Table::str(FieldRef f) const {
+  int p = 0;
+  const FieldDef& fd = checked(f, FieldType::Character, &p);
+  const std::string_view r(rec_.data() + offsets_[p - 1], static_cast<size_t>(fd.width));
+  if (fd.type == FieldType::Memo)
+    return memo_ ? memo_->read(static_cast<uint32_t>(decode_number(r))) : std::string();
+  return std::string(r);
+}
+
+double Table::num(FieldRef f) const {
+  int p = 0;
+  const FieldDef& fd = checked(f, FieldType::Numeric, &p);
+  return decode_number(std::string_view(rec_.data() + offsets_[p - 1], static_cast<size_t>(fd.width)));
+}
+
+Date Table::date(FieldRef f) const {
+  int p = 0;
+  checked(f, FieldType::Date, &p);
+  return Date::from_dtos(std::string_view(rec_.data() + offsets_[p - 1], 8));
+}
+
+bool Table::logical(FieldRef f) const {
+  int p = 0;
+  checked(f, FieldType::Logical, &p);
+  return decode_logical(rec_[offsets_[p - 1]]);
+}
+
+Value Table::get(FieldRef f) const {
+  const int p = resolve(f);
+  switch (fields_[p - 1].type) {
+    case FieldType::Numeric: return num(p);
+    case FieldType::Date: return date(p);
+    case FieldType::Logical: return logical(p);
+    default: return str(p);
+  }
+}
+
+void Table::set_str(FieldRef f, std::string_view text) {
+  int p = 0;
+  const FieldDef& fd = checked(f, FieldType::Character, &p);
+  if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  char* at = rec_.data() + offsets_[p - 1];
+  if (fd.type == FieldType::Memo) {
+    const uint32_t old = static_cast<uint32_t>(decode_number(std::string_view(at, 10)));
+    const uint32_t block = memo_->write(old, text);
+    if (block == 0)
+      std::memset(at, ' ', 10);
+    else
+      encode_number(block, 10, 0, at);
+  } else {
+    const size_t n = std::min(text.size(), static_cast<size_t>(fd.width));
+    std::memcpy(at, text.data(), n);
+    std::memset(at + n, ' ', static_cast<size_t>(fd.width) - n);
+  }
+  rec_dirty_ = true;
+}
+
+void Table::set_num(FieldRef f, double v) {
+  int p = 0;
+  const FieldDef& fd = checked(f, FieldType::Numeric, &p);
+  if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  if (!encode_number(v, fd.width, fd.decimals, rec_.data() + offsets_[p - 1])) {
+    char txt[64];
+    std::snprintf(txt, sizeof txt, "%.*f", fd.decimals, v);
+    field_error("write", p, std::string("(N ") + std::to_string(fd.width) + "," +
+                                std::to_string(fd.decimals) + ") cannot hold " + txt);
+  }
+  rec_dirty_ = true;
+}
+
+void Table::set_date(FieldRef f, Date d) {
+  int p = 0;
+  checked(f, FieldType::Date, &p);
+  if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  const std::string s = d.dtos();
+  std::memcpy(rec_.data() + offsets_[p - 1], s.data(), 8);
+  rec_dirty_ = true;
+}
+
+void Table::set_logical(FieldRef f, bool b) {
+  int p = 0;
+  checked(f, FieldType::Logical, &p);
+  if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  rec_[offsets_[p - 1]] = b ? 'T' : 'F';
+  rec_dirty_ = true;
+}
+
+void Table::put(FieldRef f, const Value& v) {
+  const int p = resolve(f);
+  const FieldDef& fd = fields_[p - 1];
+  auto mismatch = [&] { field_error("write", p, "cannot take a value of another type"); };
+  switch (fd.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+      if (const auto* s = std::get_if<std::string>(&v)) return set_str(p, *s);
+      if (const auto* b = std::get_if<bool>(&v)) return set_str(p, *b ? "T" : "F");
+      if (const auto* d = std::get_if<Date>(&v)) return set_str(p, d->dtos());
+      mismatch();
+      break;
+    case FieldType::Numeric:
+      if (const auto* x = std::get_if<double>(&v)) return set_num(p, *x);
+      if (const auto* s = std::get_if<std::string>(&v)) return set_num(p, decode_number(*s));
+      mismatch();
+      break;
+    case FieldType::Date:
+      if (const auto* d = std::get_if<Date>(&v)) return set_date(p, *d);
+      if (const auto* s = std::get_if<std::string>(&v)) return set_date(p, Date::from_dtos(*s));
+      mismatch();
+      break;
+    case FieldType::Logical:
+      if (const auto* b = std::get_if<bool>(&v)) return set_logical(p, *b);
+      if (const auto* s = std::get_if<std::string>(&v))
+        return set_logical(p, !s->empty() && decode_logical((*s)[0]));
+      mismatch();
+      break;
+  }
+}
+
+void Table::set_raw(FieldRef f, std::string_view bytes) {
+  const int p = resolve(f);
+  if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  const size_t w = static_cast<size_t>(fields_[p - 1].width);
+  if (bytes.size() != w) field_error("write", p, "got bytes of another width");
+  std::memcpy(rec_.data() + offsets_[p - 1], bytes.data(), w);
+  rec_dirty_ = true;
+}
+
+void Table::go_to(uint32_t recno) {
+  settle();
+  if (recno == 0 || recno > count_) {
+    recno_ = count_ + 1;
+    std::fill(rec_.begin(), rec_.end() - 1, ' ');
+    return;
+  }
+  load(recno);
+}
+
+void Table::load(uint32_t n) {
+  if (n < win_first_ || n >= win_first_ + win_count_) {
+    const uint32_t per = std::max<uint32_t>(1, kWindowBytes / rec_len_);
+    // Moving backwards reads the window that ends at n.
+    uint32_t first = n;
+    if (n < recno_ && recno_ <= count_ + 1) first = n > per ? n - per + 1 : 1;
+    const uint32_t cnt = std::min(per, count_ - first + 1);
+    window_.resize(size_t(cnt) * rec_len_);
+    if (file_.read_at(rec_offset(first), window_.data(), window_.size()) != window_.size()) {
+      win_count_ = 0;
+      fail(Error{"read", name(), "the file is cut short"});
+    }
+    win_first_ = first;
+    win_count_ = cnt;
+  }
+  std::memcpy(rec_.data(), window_.data() + size_t(n - win_first_) * rec_len_, rec_len_);
+  recno_ = n;
+}
+
+void Table::append_blank() {
+  settle();
+  if (!file_.writable()) fail(Error{"write", name(), "the file is read only"});
+  if (count_ == UINT32_MAX - 1) fail(Error{"write", name(), "the table is full"});
+  ++count_;
+  recno_ = count_;
+  std::fill(rec_.begin(), rec_.end() - 1, ' ');
+  rec_dirty_ = true;
+  touch();
+}
+
+void Table::set_deleted(bool on) {
+  if (past_end()) return;
+  rec_[0] = on ? '*' : ' ';
+  rec_dirty_ = true;
+}
+
+void Table::touch() { header_dirty_ = true; }
+
+void Table::settle() {
+  if (!rec_dirty_) return;
+  rec_dirty_ = false;
+  if (past_end()) return;
+  header_dirty_ = true;
+  // The last record goes out with the end-of-file mark behind it.
+  file_.write_at(rec_offset(recno_), rec_.data(), recno_ == count_ ? rec_len_ + 1 : rec_len_);
+  if (recno_ >= win_first_ && recno_ < win_first_ + win_count_)
+    std::memcpy(window_.data() + size_t(recno_ - win_first_) * rec_len_, rec_.data(), rec_len_);
+}
+
+void Table::write_header() {
+  unsigned char h[7];
+  put_stamp(h, today_);
+  for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count_ >> (8 * i)) & 0xFF);
+  file_.write_at(1, h, sizeof h);
+  header_dirty_ = false;
+}
+
+void Table::zap() {
+  rec_dirty_ = false;
+  count_ = 0;
+  win_count_ = 0;
+  file_.truncate(header_len_);
+  const char eof = 0x1A;
+  file_.write_at(header_len_, &eof, 1);
+  if (memo_) memo_->clear();
+  write_header();
+  go_to(1);
+}
+
+void Table::flush() {
+  settle();
+  if (header_dirty_) write_header();
+  file_.flush();
+  if (memo_) memo_->flush();
+}
+
+void Table::commit() {
+  flush();
+  file_.sync();
+  if (memo_) memo_->sync();
+}
+
+}  // namespace lr

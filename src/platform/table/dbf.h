@@ -1,0 +1,125 @@
+#pragma once
+// A dBASE III table (.DBF, with its .DBT when it has memo fields): the
+// header, the current record, and reading and writing its fields. Moving
+// through the records in an order, filters and deleted-record hiding belong
+// to the work area (workarea.h); a Table only goes to record numbers.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/table/dbt.h"
+#include "platform/table/field.h"
+#include "platform/table/file.h"
+
+namespace lr {
+
+class Table {
+ public:
+  // Writes a new empty table (and its empty .DBT when a field is a memo).
+  // An existing file of that name is replaced.
+  static void create(const std::string& host_path, const std::string& shown_name,
+                     std::span<const FieldDef> fields, Date today);
+  // Opens for exclusive use. Refused, with nothing written, when another
+  // copy of the program holds the table or when the header disagrees with
+  // the file. `today` stamps the header when the table is changed.
+  static std::unique_ptr<Table> open(const std::string& host_path, const std::string& shown_name,
+                                     Date today);
+  ~Table();  // flush() first: errors while closing are not reported here
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& name() const { return file_.name(); }
+  const std::string& host_path() const { return file_.host_path(); }
+
+  // Layout.
+  int field_count() const { return static_cast<int>(fields_.size()); }
+  const FieldDef& field(int position) const { return fields_[position - 1]; }
+  const std::vector<FieldDef>& fields() const { return fields_; }
+  // 1-based position of the field, 0 when the table has none of that name.
+  int field_pos(std::string_view name) const;
+  bool has_field(std::string_view name) const { return field_pos(name) != 0; }
+
+  // Records. Going to 0 or past the last record gives the blank record
+  // after the end (recno() == rec_count() + 1), as eof.
+  uint32_t rec_count() const { return count_; }
+  uint32_t recno() const { return recno_; }
+  bool past_end() const { return recno_ > count_; }
+  void go_to(uint32_t recno);
+  // A blank record added at the end becomes the current record.
+  void append_blank();
+  bool deleted() const { return rec_[0] == '*'; }
+  void set_deleted(bool on);
+
+  // Field values of the current record. Reading a field of another type
+  // than asked for is an error; garbage in N, D and L fields reads as
+  // empty (0, blank date, false).
+  std::string str(FieldRef f) const;  // C (blank padded) and M (the memo text)
+  double num(FieldRef f) const;
+  Date date(FieldRef f) const;
+  bool logical(FieldRef f) const;
+  Value get(FieldRef f) const;
+  // The stored bytes of a field.
+  std::string_view raw(FieldRef f) const;
+
+  // C text is cut or padded to the width; a number that does not fit its
+  // field is an error and the field keeps its value.
+  void set_str(FieldRef f, std::string_view text);
+  void set_num(FieldRef f, double v);
+  void set_date(FieldRef f, Date d);
+  void set_logical(FieldRef f, bool b);
+  // A value of any type, converted to the field's type (text to number by
+  // reading it, a number to text right-aligned, ...).
+  void put(FieldRef f, const Value& v);
+  // Stores a field's bytes as they are (a copy from a table of the same
+  // layout); `bytes` is the field's width long.
+  void set_raw(FieldRef f, std::string_view bytes);
+
+  // Removes every record (and every memo).
+  void zap();
+  // Writes the current record and the header to the system.
+  void flush();
+  // flush() and then the bytes are on the disk.
+  void commit();
+
+ private:
+  Table(File f, std::optional<MemoFile> memo, Date today);
+  void parse_header();
+  int resolve(FieldRef f) const;  // 1-based or fails
+  const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
+  void load(uint32_t recno);
+  void settle();  // writes the current record if it changed
+  void touch();   // the header will need writing
+  void write_header();
+  [[noreturn]] void field_error(const char* op, int pos, const std::string& why) const;
+  uint64_t rec_offset(uint32_t recno) const {
+    return header_len_ + uint64_t(recno - 1) * rec_len_;
+  }
+
+  File file_;
+  std::optional<MemoFile> memo_;
+  Date today_;
+  std::vector<FieldDef> fields_;
+  std::vector<uint32_t> offsets_;  // of each field inside the record
+  uint32_t count_ = 0;
+  uint32_t header_len_ = 0;
+  uint32_t rec_len_ = 0;
+  uint32_t recno_ = 1;
+  std::vector<char> rec_;
+  bool rec_dirty_ = false;
+  bool header_dirty_ = false;
+  // Records read ahead, so a scan costs one read per window.
+  mutable std::vector<char> window_;
+  uint32_t win_first_ = 0;
+  uint32_t win_count_ = 0;
+};
+
+// The .DBT that goes with a .DBF path: same name, extension in the same case.
+std::string memo_path_for(const std::string& dbf_path);
+
+}  // namespace lr

@@ -1,0 +1,89 @@
+#include "platform/table/dbt.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/error.h"
+
+namespace lr {
+namespace {
+
+uint32_t blocks_for(size_t length) {
+  return static_cast<uint32_t>((length + 2 + MemoFile::kBlock - 1) / MemoFile::kBlock);
+}
+
+}  // namespace
+
+MemoFile MemoFile::create(const std::string& host_path, const std::string& shown_name) {
+  MemoFile m(File(host_path, shown_name, File::Mode::Create));
+  m.next_free_ = 1;
+  m.write_header();
+  return m;
+}
+
+MemoFile MemoFile::open(const std::string& host_path, const std::string& shown_name) {
+  MemoFile m(File(host_path, shown_name, File::Mode::Open));
+  m.file_.lock();
+  unsigned char h[4] = {0, 0, 0, 0};
+  if (m.file_.read_at(0, h, 4) != 4) fail(Error{"open", shown_name, "the memo file is cut short"});
+  m.next_free_ = uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
+  // A header that points before the end of the file would make new memos
+  // overwrite old ones: new memos always go past the last block in use.
+  const uint64_t in_file = (m.file_.size() + kBlock - 1) / kBlock;
+  if (m.next_free_ < in_file) m.next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
+  if (m.next_free_ == 0) m.next_free_ = 1;
+  return m;
+}
+
+void MemoFile::write_header() {
+  std::vector<char> h(kBlock, 0);
+  for (int i = 0; i < 4; ++i) h[i] = static_cast<char>((next_free_ >> (8 * i)) & 0xFF);
+  file_.write_at(0, h.data(), h.size());
+}
+
+std::string MemoFile::read(uint32_t block) const {
+  std::string out;
+  if (block == 0) return out;
+  uint64_t at = uint64_t(block) * kBlock;
+  char buf[kBlock];
+  for (;;) {
+    const size_t n = file_.read_at(at, buf, kBlock);
+    if (n == 0) break;
+    const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, n));
+    if (end) {
+      out.append(buf, static_cast<size_t>(end - buf));
+      break;
+    }
+    out.append(buf, n);
+    at += n;
+  }
+  return out;
+}
+
+uint32_t MemoFile::write(uint32_t old_block, std::string_view text) {
+  if (text.empty()) return 0;
+  const uint32_t need = blocks_for(text.size());
+  uint32_t block = 0;
+  if (old_block != 0 && old_block < next_free_ && blocks_for(read(old_block).size()) >= need)
+    block = old_block;
+  if (block == 0) {
+    block = next_free_;
+    next_free_ += need;
+    write_header();
+  }
+  std::vector<char> bytes(size_t(need) * kBlock, 0);
+  std::memcpy(bytes.data(), text.data(), text.size());
+  bytes[text.size()] = 0x1A;
+  bytes[text.size() + 1] = 0x1A;
+  file_.write_at(uint64_t(block) * kBlock, bytes.data(), bytes.size());
+  return block;
+}
+
+void MemoFile::clear() {
+  file_.truncate(0);
+  next_free_ = 1;
+  write_header();
+}
+
+}  // namespace lr

@@ -1,0 +1,42 @@
+#pragma once
+// dBASE III memo files (.DBT): 512-byte blocks, block 0 the header with the
+// next free block, each memo a run of blocks ended by 0x1A 0x1A.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/table/file.h"
+
+namespace lr {
+
+class MemoFile {
+ public:
+  static constexpr uint32_t kBlock = 512;
+
+  // A new, empty memo file (next free block 1).
+  static MemoFile create(const std::string& host_path, const std::string& shown_name);
+  static MemoFile open(const std::string& host_path, const std::string& shown_name);
+
+  // The text of the memo starting at `block`; "" for block 0. A memo that
+  // runs past the end of the file ends there.
+  std::string read(uint32_t block) const;
+  // Stores `text` and returns its first block: in place when it fits the
+  // blocks of the memo at `old_block`, at the end of the file otherwise.
+  // Empty text gives 0 (no memo).
+  uint32_t write(uint32_t old_block, std::string_view text);
+  // Back to an empty memo file.
+  void clear();
+
+  void flush() { file_.flush(); }
+  void sync() { file_.sync(); }
+  const std::string& name() const { return file_.name(); }
+
+ private:
+  explicit MemoFile(File f) : file_(std::move(f)) {}
+  void write_header();
+  File file_;
+  uint32_t next_free_ = 1;
+};
+
+}  // namespace lr

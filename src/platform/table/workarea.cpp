@@ -1,0 +1,544 @@
+#include "platform/table/workarea.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cassert>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+
+#include "platform/core/error.h"
+
+namespace lr {
+namespace {
+
+WorkAreas* g_work_areas = nullptr;
+
+constexpr int kMaxAreas = 250;
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+bool same_name(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+bool file_exists(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+std::string base_name(std::string_view file) {
+  const size_t slash = file.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+}
+
+std::string with_ext(std::string_view file, std::string_view ext) {
+  const std::string b = base_name(file);
+  std::string f(file);
+  if (b.find('.') == std::string::npos) f += ext;
+  return f;
+}
+
+// Copies one record's fields between tables by field name.
+class FieldMap {
+ public:
+  FieldMap(const Table& src, const Table& dst) {
+    for (int d = 1; d <= dst.field_count(); ++d) {
+      const int s = src.field_pos(dst.field(d).name);
+      if (s != 0) pairs_.push_back({s, d});
+    }
+  }
+  void copy(const Table& src, Table& dst) const {
+    for (const auto& [s, d] : pairs_) {
+      const FieldDef& sf = src.field(s);
+      const FieldDef& df = dst.field(d);
+      if (sf.type == df.type) {
+        if (sf.type == FieldType::Memo) {
+          dst.set_str(d, src.str(s));
+        } else if (sf.width == df.width && sf.decimals == df.decimals) {
+          dst.set_raw(d, src.raw(s));
+        } else if (sf.type == FieldType::Numeric) {
+          dst.set_num(d, src.num(s));
+        } else {
+          dst.set_str(d, src.str(s));
+        }
+      } else if (sf.type == FieldType::Memo) {
+        dst.put(d, Value(src.str(s)));
+      } else {
+        std::string text(src.raw(s));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        size_t lead = 0;
+        while (lead < text.size() && text[lead] == ' ' && df.type != FieldType::Character) ++lead;
+        dst.put(d, Value(text.substr(lead)));
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<int, int>> pairs_;
+};
+
+}  // namespace
+
+std::string alias_of(std::string_view file) {
+  std::string b = base_name(file);
+  const size_t dot = b.find('.');
+  if (dot != std::string::npos) b.resize(dot);
+  return upper(b);
+}
+
+WorkAreas& work_areas() {
+  assert(g_work_areas && "no work areas installed");
+  return *g_work_areas;
+}
+
+void install_work_areas(WorkAreas* w) { g_work_areas = w; }
+
+// ---------------------------------------------------------------- WorkArea
+
+WorkArea::WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table)
+    : owner_(owner), number_(number), alias_(std::move(alias)), table_(std::move(table)) {}
+
+WorkArea::~WorkArea() = default;
+
+bool WorkArea::visible() const {
+  if (table_->past_end()) return false;
+  if (owner_.hide_deleted() && table_->deleted()) return false;
+  return !filter_ || filter_(*table_);
+}
+
+void WorkArea::before_change() {
+  if (keys_taken_ || new_record_ || orders_.empty() || table_->past_end()) return;
+  for (Attached& a : orders_) a.old_key = a.key(*table_);
+  keys_taken_ = true;
+}
+
+void WorkArea::settle_keys() {
+  if (new_record_) {
+    new_record_ = false;
+    for (Attached& a : orders_) a.index->insert(a.key(*table_), table_->recno());
+    synced_ = false;
+  } else if (keys_taken_) {
+    keys_taken_ = false;
+    for (Attached& a : orders_) {
+      std::string k = a.key(*table_);
+      if (k != a.old_key) {
+        a.index->remove(a.old_key, table_->recno());
+        a.index->insert(k, table_->recno());
+        synced_ = false;
+      }
+    }
+  }
+}
+
+void WorkArea::moved() {
+  for (Relation& r : relations_) r.child->go_to(r.target(*table_));
+}
+
+void WorkArea::set_str(FieldRef f, std::string_view text) {
+  before_change();
+  table_->set_str(f, text);
+}
+void WorkArea::set_num(FieldRef f, double v) {
+  before_change();
+  table_->set_num(f, v);
+}
+void WorkArea::set_date(FieldRef f, Date d) {
+  before_change();
+  table_->set_date(f, d);
+}
+void WorkArea::set_logical(FieldRef f, bool b) {
+  before_change();
+  table_->set_logical(f, b);
+}
+void WorkArea::put(FieldRef f, const Value& v) {
+  before_change();
+  table_->put(f, v);
+}
+void WorkArea::set_deleted(bool on) { table_->set_deleted(on); }
+
+void WorkArea::append_blank() {
+  settle_keys();
+  table_->append_blank();
+  new_record_ = !orders_.empty();
+  bof_ = false;
+  synced_ = false;
+  moved();
+}
+
+void WorkArea::go_to(uint32_t recno) {
+  settle_keys();
+  table_->go_to(recno);
+  bof_ = false;
+  synced_ = false;
+  moved();
+}
+
+// Walks the controlling order from where its cursor stands to the first
+// visible record; false, at eof, when there is none.
+void WorkArea::land_on_order(bool forward) {
+  Order* o = ctl();
+  for (;;) {
+    if (o->at_end()) {
+      table_->go_to(0);
+      synced_ = false;
+      return;
+    }
+    table_->go_to(o->recno());
+    if (visible()) {
+      synced_ = true;
+      return;
+    }
+    if (forward)
+      o->next();
+    else
+      o->prev();
+  }
+}
+
+void WorkArea::sync_order() {
+  if (synced_ || table_->past_end()) return;
+  Order* o = ctl();
+  const std::string k = orders_[controlling_ - 1].key(*table_);
+  if (!o->find(k, table_->recno())) o->seek(k);
+  synced_ = true;
+}
+
+void WorkArea::go_top() {
+  settle_keys();
+  bof_ = false;
+  if (Order* o = ctl()) {
+    o->top();
+    land_on_order(true);
+  } else {
+    uint32_t r = 1;
+    for (; r <= table_->rec_count(); ++r) {
+      table_->go_to(r);
+      if (visible()) break;
+    }
+    if (r > table_->rec_count()) table_->go_to(0);
+  }
+  if (eof()) bof_ = true;
+  moved();
+}
+
+void WorkArea::go_bottom() {
+  settle_keys();
+  bof_ = false;
+  if (Order* o = ctl()) {
+    o->bottom();
+    land_on_order(false);
+  } else {
+    uint32_t r = table_->rec_count();
+    for (; r >= 1; --r) {
+      table_->go_to(r);
+      if (visible()) break;
+    }
+    if (r == 0) table_->go_to(0);
+  }
+  if (eof()) bof_ = true;
+  moved();
+}
+
+void WorkArea::skip(long n) {
+  settle_keys();
+  bof_ = false;
+  Order* o = ctl();
+  if (n == 0) {
+    table_->go_to(table_->recno());
+  } else if (n > 0) {
+    for (long i = 0; i < n && !eof(); ++i) {
+      if (o) {
+        sync_order();
+        o->next();
+        land_on_order(true);
+      } else {
+        uint32_t r = table_->recno() + 1;
+        for (; r <= table_->rec_count(); ++r) {
+          table_->go_to(r);
+          if (visible()) break;
+        }
+        if (r > table_->rec_count()) table_->go_to(0);
+      }
+    }
+  } else {
+    for (long i = 0; i < -n; ++i) {
+      const uint32_t from = table_->recno();
+      bool landed = false;
+      if (o) {
+        if (eof()) {
+          o->bottom();
+        } else {
+          sync_order();
+          o->prev();
+        }
+        land_on_order(false);
+        landed = !eof();
+      } else {
+        uint32_t r = eof() ? table_->rec_count() : from - 1;
+        for (; r >= 1; --r) {
+          table_->go_to(r);
+          if (visible()) break;
+        }
+        landed = r >= 1;
+      }
+      if (!landed) {
+        // Ran into the top: stay on the first visible record.
+        go_top();
+        bof_ = true;
+        return;
+      }
+    }
+  }
+  moved();
+}
+
+bool WorkArea::seek(std::string_view key, bool soft) {
+  settle_keys();
+  Order* o = ctl();
+  if (!o) fail(Error{"seek", table_->name(), "the table has no index in control"});
+  bof_ = false;
+  o->seek(key);
+  land_on_order(true);
+  found_ = !eof() && o->key().compare(0, key.size(), key) == 0;
+  if (!found_ && !soft) {
+    table_->go_to(0);
+    synced_ = false;
+  }
+  moved();
+  return found_;
+}
+
+int WorkArea::add_order(std::unique_ptr<Order> order, KeyFn key) {
+  settle_keys();
+  orders_.push_back(Attached{std::move(order), std::move(key), {}});
+  return static_cast<int>(orders_.size());
+}
+
+void WorkArea::set_order(int n) {
+  settle_keys();
+  if (n < 0 || n > order_count())
+    fail(Error{"set order", table_->name(), "there is no index number " + std::to_string(n)});
+  controlling_ = n;
+  synced_ = false;
+}
+
+void WorkArea::close_orders() {
+  settle_keys();
+  for (Attached& a : orders_) a.index->flush();
+  orders_.clear();
+  controlling_ = 0;
+  synced_ = false;
+}
+
+std::vector<std::pair<std::string, uint32_t>> WorkArea::collect_keys(const KeyFn& key) {
+  settle_keys();
+  const uint32_t at = table_->recno();
+  std::vector<std::pair<std::string, uint32_t>> items;
+  items.reserve(table_->rec_count());
+  for (uint32_t r = 1; r <= table_->rec_count(); ++r) {
+    table_->go_to(r);
+    items.emplace_back(key(*table_), r);
+  }
+  table_->go_to(at);
+  return items;
+}
+
+void WorkArea::set_filter(RecordTest keep) { filter_ = std::move(keep); }
+void WorkArea::clear_filter() { filter_ = nullptr; }
+
+void WorkArea::set_relation(WorkArea& child, RecnoFn target) {
+  relations_.push_back(Relation{&child, std::move(target)});
+  child.go_to(relations_.back().target(*table_));
+}
+
+void WorkArea::clear_relations() { relations_.clear(); }
+
+void WorkArea::forget_child(WorkArea* child) {
+  std::erase_if(relations_, [&](const Relation& r) { return r.child == child; });
+}
+
+void WorkArea::for_each(const std::function<void(WorkArea&)>& fn) {
+  for (go_top(); !eof(); skip(1)) fn(*this);
+}
+
+void WorkArea::zap() {
+  new_record_ = keys_taken_ = false;
+  table_->zap();
+  for (Attached& a : orders_) a.index->clear();
+  synced_ = false;
+  bof_ = true;
+  moved();
+}
+
+void WorkArea::flush() {
+  settle_keys();
+  table_->flush();
+  for (Attached& a : orders_) a.index->flush();
+}
+
+void WorkArea::commit() {
+  settle_keys();
+  table_->commit();
+  for (Attached& a : orders_) a.index->commit();
+}
+
+void WorkArea::copy_to(std::string_view file) {
+  settle_keys();
+  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string path = owner_.path_of(file);
+  Table::create(path, shown, table_->fields(), owner_.today());
+  std::unique_ptr<Table> dst = Table::open(path, shown, owner_.today());
+  const FieldMap map(*table_, *dst);
+  const uint32_t at = table_->recno();
+  for (go_top(); !eof(); skip(1)) {
+    dst->append_blank();
+    map.copy(*table_, *dst);
+    dst->set_deleted(table_->deleted());
+  }
+  dst->commit();
+  go_to(at);
+}
+
+void WorkArea::append_from(std::string_view file) {
+  settle_keys();
+  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  std::unique_ptr<Table> src = Table::open(owner_.path_of(file), shown, owner_.today());
+  const FieldMap map(*src, *table_);
+  for (uint32_t r = 1; r <= src->rec_count(); ++r) {
+    src->go_to(r);
+    if (owner_.hide_deleted() && src->deleted()) continue;
+    append_blank();
+    map.copy(*src, *table_);
+    table_->set_deleted(src->deleted());
+  }
+  settle_keys();
+  flush();
+}
+
+// --------------------------------------------------------------- WorkAreas
+
+WorkAreas::WorkAreas(TodayFn today) : today_(std::move(today)) {}
+
+WorkAreas::~WorkAreas() {
+  for (auto& a : areas_) {
+    if (!a) continue;
+    try {
+      a->flush();
+    } catch (...) {
+    }
+  }
+}
+
+Date WorkAreas::today() const {
+  if (today_) return today_();
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value_or(Date{});
+}
+
+void WorkAreas::set_data_directory(std::string host_dir) {
+  while (host_dir.size() > 1 && host_dir.back() == '/') host_dir.pop_back();
+  dir_ = std::move(host_dir);
+}
+
+std::string WorkAreas::path_of(std::string_view file, std::string_view ext) const {
+  const std::string name = with_ext(file, ext);
+  if (!name.empty() && name[0] == '/') return name;
+  const std::string dir = dir_.empty() ? "." : dir_;
+  const std::string exact = dir + "/" + name;
+  if (name.find('/') != std::string::npos || file_exists(exact)) return exact;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    std::string match;
+    while (const dirent* e = ::readdir(d)) {
+      if (same_name(e->d_name, name)) {
+        match = e->d_name;
+        break;
+      }
+    }
+    ::closedir(d);
+    if (!match.empty()) return dir + "/" + match;
+  }
+  return exact;
+}
+
+bool WorkAreas::exists(std::string_view file, std::string_view ext) const {
+  return file_exists(path_of(file, ext));
+}
+
+void WorkAreas::create_table(std::string_view file, std::span<const FieldDef> fields) {
+  Table::create(path_of(file), upper(with_ext(base_name(file), ".DBF")), fields, today());
+}
+
+WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
+  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string a = alias.empty() ? alias_of(file) : upper(alias);
+  if (find(a)) fail(Error{"open", shown, "the alias " + a + " is already in use"});
+  size_t slot = 0;
+  while (slot < areas_.size() && areas_[slot]) ++slot;
+  if (slot >= kMaxAreas) fail(Error{"open", shown, "every work area is in use"});
+  std::unique_ptr<Table> t = Table::open(path_of(file), shown, today());
+  if (slot == areas_.size()) areas_.emplace_back();
+  areas_[slot] = std::make_unique<WorkArea>(*this, static_cast<int>(slot + 1), a, std::move(t));
+  selected_ = static_cast<int>(slot + 1);
+  return *areas_[slot];
+}
+
+WorkArea* WorkAreas::find(std::string_view alias) {
+  for (auto& a : areas_)
+    if (a && same_name(a->alias(), alias)) return a.get();
+  return nullptr;
+}
+
+WorkArea* WorkAreas::find(int number) {
+  if (number < 1 || number > static_cast<int>(areas_.size())) return nullptr;
+  return areas_[static_cast<size_t>(number - 1)].get();
+}
+
+WorkArea& WorkAreas::select(std::string_view alias) {
+  WorkArea* a = find(alias);
+  if (!a) fail(Error{"select", upper(alias), "no table is open under this alias"});
+  selected_ = a->number();
+  return *a;
+}
+
+WorkArea& WorkAreas::select(int number) {
+  if (number < 1 || number > kMaxAreas)
+    fail(Error{"select", "", "there is no work area " + std::to_string(number)});
+  selected_ = number;
+  WorkArea* a = find(number);
+  if (!a) fail(Error{"select", "", "no table is open in work area " + std::to_string(number)});
+  return *a;
+}
+
+WorkArea& WorkAreas::current() {
+  WorkArea* a = find(selected_);
+  if (!a) fail(Error{"use", "", "no table is open in the selected work area"});
+  return *a;
+}
+
+void WorkAreas::close(WorkArea& area) {
+  area.flush();
+  for (auto& a : areas_)
+    if (a) a->forget_child(&area);
+  areas_[static_cast<size_t>(area.number() - 1)].reset();
+  while (!areas_.empty() && !areas_.back()) areas_.pop_back();
+}
+
+void WorkAreas::close_all() {
+  for (size_t i = 0; i < areas_.size(); ++i)
+    if (areas_[i]) close(*areas_[i]);
+  areas_.clear();
+  selected_ = 1;
+}
+
+void WorkAreas::commit_all() {
+  for (auto& a : areas_)
+    if (a) a->commit();
+}
+
+}  // namespace lr

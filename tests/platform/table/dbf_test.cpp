@@ -1,0 +1,371 @@
+#include "platform/table/dbf.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/core/error.h"
+#include "support/session.h"
+#include "table_files.h"
+
+namespace lr {
+namespace {
+
+using test::file_bytes;
+using test::TempDir;
+using test::u16;
+using test::u32;
+using test::write_bytes;
+
+const Date kToday = *Date::from_ymd(2026, 12, 22);
+
+const std::vector<FieldDef> kFields = {
+    {"NAME", FieldType::Character, 10},
+    {"AVG", FieldType::Numeric, 8, 4},
+    {"GAMES", FieldType::Numeric, 3},
+    {"WHEN", FieldType::Date, 8},
+    {"ACTIVE", FieldType::Logical, 1},
+};
+
+class DbfTest : public ::testing::Test {
+ protected:
+  std::string path(const char* n = "T.DBF") const { return dir.str() + "/" + n; }
+  std::unique_ptr<Table> make(const std::vector<FieldDef>& f = kFields) {
+    Table::create(path(), "T.DBF", f, kToday);
+    return Table::open(path(), "T.DBF", kToday);
+  }
+  TempDir dir;
+};
+
+TEST_F(DbfTest, NewTableHasTheDbaseThreeHeader) {
+  make().reset();
+  const std::string b = file_bytes(path());
+  const unsigned hlen = 32 + 32 * 5 + 1;
+  ASSERT_EQ(b.size(), hlen + 1);
+  EXPECT_EQ(b[0], 0x03);
+  EXPECT_EQ(b.substr(1, 3), std::string("\x7e\x0c\x16", 3));  // 2026-12-22
+  EXPECT_EQ(u32(b, 4), 0u);
+  EXPECT_EQ(u16(b, 8), hlen);
+  EXPECT_EQ(u16(b, 10), 1u + 10 + 8 + 3 + 8 + 1);
+  EXPECT_EQ(b[29], 0x01);
+  EXPECT_EQ(b.substr(32, 11), std::string("NAME\0\0\0\0\0\0\0", 11));
+  EXPECT_EQ(b[32 + 32 + 11], 'N');
+  EXPECT_EQ(b[32 + 32 + 16], 8);
+  EXPECT_EQ(b[32 + 32 + 17], 4);
+  EXPECT_EQ(b[hlen - 1], 0x0D);
+  EXPECT_EQ(b[hlen], 0x1A);
+}
+
+TEST_F(DbfTest, AppendedRecordsAreStoredAndReadBack) {
+  auto t = make();
+  t->append_blank();
+  t->set_str("name", "Ann");
+  t->set_num("AVG", 187.33335);
+  t->set_num(3, 12);
+  t->set_date("WHEN", *Date::from_ymd(1993, 11, 2));
+  t->set_logical("ACTIVE", true);
+  t->append_blank();  // all blank
+  t->set_deleted(true);
+  t->flush();
+
+  const std::string b = file_bytes(path());
+  const size_t hlen = u16(b, 8), rlen = u16(b, 10);
+  EXPECT_EQ(u32(b, 4), 2u);
+  EXPECT_EQ(b.substr(hlen, rlen), " Ann       187.3334 1219931102T");
+  EXPECT_EQ(b.substr(hlen + rlen, rlen), "*" + std::string(rlen - 1, ' '));
+  EXPECT_EQ(b.size(), hlen + 2 * rlen + 1);
+  EXPECT_EQ(b.back(), 0x1A);
+
+  t.reset();
+  t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->rec_count(), 2u);
+  EXPECT_EQ(t->str(1), "Ann       ");
+  EXPECT_DOUBLE_EQ(t->num("AVG"), 187.3334);
+  EXPECT_EQ(t->date("WHEN"), *Date::from_ymd(1993, 11, 2));
+  EXPECT_TRUE(t->logical("ACTIVE"));
+  EXPECT_FALSE(t->deleted());
+  t->go_to(2);
+  EXPECT_TRUE(t->deleted());
+  EXPECT_EQ(t->num("AVG"), 0);
+  EXPECT_TRUE(t->date("WHEN").blank());
+  EXPECT_FALSE(t->logical("ACTIVE"));
+  t->go_to(3);
+  EXPECT_TRUE(t->past_end());
+  EXPECT_EQ(t->recno(), 3u);
+  EXPECT_EQ(t->str("NAME"), std::string(10, ' '));
+}
+
+TEST_F(DbfTest, ChangingARecordKeepsTheOthers) {
+  auto t = make();
+  for (int i = 1; i <= 300; ++i) {  // more than one read-ahead window
+    t->append_blank();
+    t->set_num("GAMES", i);
+  }
+  t->go_to(150);
+  t->set_num("GAMES", 999);
+  t->go_to(1);
+  t->go_to(150);
+  EXPECT_EQ(t->num("GAMES"), 999);
+  t->go_to(151);
+  EXPECT_EQ(t->num("GAMES"), 151);
+  for (uint32_t r = 300; r >= 1; --r) {  // backwards over the windows
+    t->go_to(r);
+    ASSERT_EQ(t->num("GAMES"), r == 150 ? 999 : r);
+  }
+}
+
+TEST_F(DbfTest, ValueThatDoesNotFitIsAnErrorAndTheFieldKeepsItsValue) {
+  auto t = make();
+  t->append_blank();
+  t->set_num("GAMES", 300);
+  try {
+    t->set_num("GAMES", 1000);
+    FAIL() << "no error";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().file, "T.DBF");
+    EXPECT_NE(f.error().message.find("GAMES"), std::string::npos);
+  }
+  EXPECT_EQ(t->num("GAMES"), 300);
+  EXPECT_EQ(t->raw("GAMES"), "300");
+}
+
+TEST_F(DbfTest, WrongFieldsAreErrors) {
+  auto t = make();
+  t->append_blank();
+  EXPECT_THROW(t->num("NOSUCH"), Failure);
+  EXPECT_THROW(t->num(0), Failure);
+  EXPECT_THROW(t->num(6), Failure);
+  EXPECT_THROW(t->num("NAME"), Failure);
+  EXPECT_THROW(t->set_date("GAMES", kToday), Failure);
+}
+
+TEST_F(DbfTest, CharacterTextIsCutOrPaddedToItsWidth) {
+  auto t = make();
+  t->append_blank();
+  t->set_str("NAME", "Bartholomew Smith");
+  EXPECT_EQ(t->str("NAME"), "Bartholome");
+  t->set_str("NAME", "\x80\xe9");  // CP437 bytes pass through
+  EXPECT_EQ(t->str("NAME"), "\x80\xe9        ");
+}
+
+TEST_F(DbfTest, PutConvertsToTheFieldsType) {
+  auto t = make();
+  t->append_blank();
+  t->put("GAMES", Value(std::string(" 42")));
+  t->put("AVG", Value(150.5));
+  t->put("WHEN", Value(std::string("19931102")));
+  t->put("ACTIVE", Value(std::string("Y")));
+  EXPECT_EQ(t->num("GAMES"), 42);
+  EXPECT_EQ(std::get<double>(t->get("AVG")), 150.5);
+  EXPECT_EQ(std::get<Date>(t->get("WHEN")), *Date::from_ymd(1993, 11, 2));
+  EXPECT_TRUE(std::get<bool>(t->get(5)));
+  EXPECT_THROW(t->put("GAMES", Value(kToday)), Failure);
+}
+
+TEST_F(DbfTest, ZapLeavesAnEmptyTable) {
+  auto t = make();
+  for (int i = 0; i < 3; ++i) t->append_blank();
+  t->zap();
+  EXPECT_EQ(t->rec_count(), 0u);
+  EXPECT_TRUE(t->past_end());
+  t->flush();
+  const std::string b = file_bytes(path());
+  EXPECT_EQ(b.size(), u16(b, 8) + 1u);
+  EXPECT_EQ(u32(b, 4), 0u);
+  EXPECT_EQ(b.back(), 0x1A);
+}
+
+TEST_F(DbfTest, HeaderStampAndCountFollowChanges) {
+  Table::create(path(), "T.DBF", kFields, *Date::from_ymd(1999, 1, 2));
+  auto t = Table::open(path(), "T.DBF", kToday);
+  t.reset();
+  EXPECT_EQ(file_bytes(path()).substr(1, 3), std::string("\x63\x01\x02", 3)) << "opening writes nothing";
+  t = Table::open(path(), "T.DBF", kToday);
+  t->append_blank();
+  t->commit();
+  const std::string b = file_bytes(path());
+  EXPECT_EQ(b.substr(1, 3), std::string("\x7e\x0c\x16", 3));
+  EXPECT_EQ(u32(b, 4), 1u);
+}
+
+TEST_F(DbfTest, ExistingCodePageIsKept) {
+  make().reset();
+  std::string b = file_bytes(path());
+  b[29] = 0x03;
+  write_bytes(path(), b);
+  auto t = Table::open(path(), "T.DBF", kToday);
+  t->append_blank();
+  t->flush();
+  EXPECT_EQ(file_bytes(path())[29], 0x03);
+}
+
+TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
+  make().reset();
+  std::string b = file_bytes(path());
+  const unsigned hlen = u16(b, 8);
+  b.insert(hlen, 1, '\0');
+  b[8] = static_cast<char>(hlen + 1);
+  write_bytes(path(), b);
+  auto t = Table::open(path(), "T.DBF", kToday);
+  t->append_blank();
+  t->set_str("NAME", "Bo");
+  t->flush();
+  t.reset();
+  t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->str("NAME"), "Bo        ");
+}
+
+// Every damaged file is refused with its name in the message, and is not written.
+TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
+  {
+    auto t = make();
+    for (int i = 0; i < 3; ++i) t->append_blank();
+  }
+  const std::string good = file_bytes(path());
+  const unsigned hlen = u16(good, 8), rlen = u16(good, 10);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  auto with = [&](size_t at, char c) {
+    std::string b = good;
+    b[at] = c;
+    return b;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"shorter than a header", good.substr(0, 20)},
+      {"cut inside the header", good.substr(0, 100)},
+      {"cut inside the records", good.substr(0, hlen + rlen + 5)},
+      {"count beyond the file", with(4, 9)},
+      {"header length too long", with(8, static_cast<char>(hlen + 32))},
+      {"header length too short", with(8, static_cast<char>(hlen - 32))},
+      {"record length off by one", with(10, static_cast<char>(rlen + 1))},
+      {"foreign version byte", with(0, 0x30)},
+      {"no end of fields", with(hlen - 1, 'X')},
+      {"unknown field type", with(32 + 11, 'Q')},
+      {"date field of odd width", with(32 + 3 * 32 + 16, 6)},
+  };
+  for (const Case& c : cases) {
+    write_bytes(path(), c.bytes);
+    try {
+      Table::open(path(), "T.DBF", kToday);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.error().file, "T.DBF") << c.what;
+      EXPECT_EQ(f.error().operation, "open") << c.what;
+      EXPECT_FALSE(f.error().message.empty()) << c.what;
+    }
+    EXPECT_EQ(file_bytes(path()), c.bytes) << c.what << ": file changed";
+  }
+}
+
+TEST_F(DbfTest, GarbageInFieldsReadsAsEmpty) {
+  {
+    auto t = make();
+    t->append_blank();
+  }
+  std::string b = file_bytes(path());
+  const unsigned hlen = u16(b, 8);
+  b.replace(hlen + 11, 8, "********");  // AVG
+  b.replace(hlen + 19, 3, "1x3");       // GAMES
+  b.replace(hlen + 22, 8, "19931341");  // WHEN
+  b[hlen + 30] = '?';                   // ACTIVE
+  write_bytes(path(), b);
+  auto t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->num("AVG"), 0);
+  EXPECT_EQ(t->num("GAMES"), 0);
+  EXPECT_TRUE(t->date("WHEN").blank());
+  EXPECT_FALSE(t->logical("ACTIVE"));
+}
+
+TEST_F(DbfTest, SecondOpenIsRefusedAsInUse) {
+  auto t = make();
+  try {
+    Table::open(path(), "T.DBF", kToday);
+    FAIL() << "opened twice";
+  } catch (const Failure& f) {
+    EXPECT_NE(f.error().message.find("in use by another copy of Laneroll"), std::string::npos);
+  }
+  EXPECT_THROW(Table::create(path(), "T.DBF", kFields, kToday), Failure) << "not emptied under its user";
+}
+
+TEST_F(DbfTest, AnotherProcessIsRefused) {
+  auto t = make();
+  t->append_blank();
+  t->flush();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int code = 0;
+    try {
+      Table::open(path(), "T.DBF", kToday);
+    } catch (const Failure& f) {
+      code = f.error().message.find("in use") != std::string::npos ? 3 : 2;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  t.reset();
+}
+
+TEST_F(DbfTest, BadLayoutsAreNotCreated) {
+  const std::vector<std::vector<FieldDef>> bad = {
+      {},
+      {{"TOOLONGNAME1", FieldType::Character, 5}},
+      {{"A", FieldType::Character, 0}},
+      {{"A", FieldType::Numeric, 20}},
+      {{"A", FieldType::Date, 6}},
+      {{"A", FieldType::Character, 3}, {"a", FieldType::Numeric, 3}},
+  };
+  for (const auto& f : bad) EXPECT_THROW(Table::create(path(), "T.DBF", f, kToday), Failure);
+}
+
+TEST_F(DbfTest, MemosAreStoredInTheDbt) {
+  const std::vector<FieldDef> f = {{"PROC", FieldType::Character, 10},
+                                   {"TEXT", FieldType::Memo, 10}};
+  auto t = make(f);
+  const std::string longer(1500, 'x');
+  t->append_blank();
+  t->set_str("TEXT", "Short help");
+  t->append_blank();
+  t->set_str("TEXT", longer);
+  t->append_blank();  // no memo
+  t->flush();
+  t.reset();
+  EXPECT_EQ(file_bytes(path())[0], static_cast<char>(0x83));
+  const std::string dbt = file_bytes(path("T.DBT"));
+  EXPECT_EQ(u32(dbt, 0), 5u);  // blocks 1 and 2-4 in use
+  EXPECT_EQ(dbt.substr(512, 12), "Short help\x1a\x1a");
+  EXPECT_EQ(dbt.size(), 5u * 512);
+
+  t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->str("TEXT"), "Short help");
+  EXPECT_EQ(t->raw("TEXT"), "         1");
+  t->go_to(2);
+  EXPECT_EQ(t->str("TEXT"), longer);
+  t->set_str("TEXT", "now short");  // fits where it was
+  EXPECT_EQ(t->raw("TEXT"), "         2");
+  t->go_to(1);
+  t->set_str("TEXT", std::string(600, 'y'));  // outgrows its block
+  EXPECT_EQ(t->raw("TEXT"), "         5");
+  t->go_to(3);
+  EXPECT_EQ(t->str("TEXT"), "");
+  EXPECT_EQ(t->raw("TEXT"), "          ");
+  t->go_to(2);
+  EXPECT_EQ(t->str("TEXT"), "now short");
+}
+
+TEST_F(DbfTest, MissingMemoFileIsRefused) {
+  make({{"TEXT", FieldType::Memo, 10}}).reset();
+  std::remove(path("T.DBT").c_str());
+  EXPECT_THROW(Table::open(path(), "T.DBF", kToday), Failure);
+}
+
+}  // namespace
+}  // namespace lr
