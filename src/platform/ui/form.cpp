@@ -49,6 +49,10 @@ bool Get::changed() const { return buf_ ? buf_->changed() : written_; }
 
 void Get::display(bool active) {
   Field& f = field();
+  if (f.show) {
+    f.show(*this, active);
+    return;
+  }
   const auto [unselected, enhanced] = field_attrs(f);
   const std::string text = buf_ ? buf_->text() : shown_text(f, value());
   screen().put(f.row, f.col, text, active ? enhanced : unselected);

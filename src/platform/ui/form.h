@@ -58,6 +58,9 @@ struct Field {
   // Takes over the reading of the field: keys, drawing, checks
   // (Get::post_validate) and the value (Get::set_value).
   std::function<ReadExit(Get&)> reader{};
+  // Draws the field in place of its text (a reader's own look); active: the
+  // cursor is in it.
+  std::function<void(Get&, bool active)> show{};
   int width = 0;          // width of a text without template (else its length)
 };
 
