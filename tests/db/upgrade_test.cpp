@@ -2,6 +2,7 @@
 // independent dBASE writer makes them, and recovery from upgrades that were
 // cut off at each point.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
