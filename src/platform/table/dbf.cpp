@@ -73,6 +73,14 @@ void put_stamp(unsigned char* p, Date d) {
   p[2] = static_cast<unsigned char>(d.day());
 }
 
+// The block number in an M field; 0 (no memo) for blanks, garbage or a
+// number no memo file could reach.
+uint32_t memo_block(std::string_view raw) {
+  const double b = decode_number(raw);
+  if (!(b >= 1 && b < 4294967295.0) || b != static_cast<double>(static_cast<uint64_t>(b))) return 0;
+  return static_cast<uint32_t>(b);
+}
+
 bool file_exists(const std::string& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0;
@@ -270,7 +278,7 @@ std::string Table::str(FieldRef f) const {
   const FieldDef& fd = checked(f, FieldType::Character, &p);
   const std::string_view r(rec_.data() + offsets_[p - 1], static_cast<size_t>(fd.width));
   if (fd.type == FieldType::Memo)
-    return memo_ ? memo_->read(static_cast<uint32_t>(decode_number(r))) : std::string();
+    return memo_ ? memo_->read(memo_block(r)) : std::string();
   return std::string(r);
 }
 
@@ -308,7 +316,7 @@ void Table::set_str(FieldRef f, std::string_view text) {
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
   char* at = rec_.data() + offsets_[p - 1];
   if (fd.type == FieldType::Memo) {
-    const uint32_t old = static_cast<uint32_t>(decode_number(std::string_view(at, 10)));
+    const uint32_t old = memo_block(std::string_view(at, 10));
     const uint32_t block = memo_->write(old, text);
     if (block == 0)
       std::memset(at, ' ', 10);
