@@ -163,14 +163,14 @@ TEST_F(WorkAreaTest, ChangesMadeDuringAScanStay) {
     w.set_num("NO", i);
   }
   for (w.go_top(); !w.eof(); w.skip())
-    if (w.recno() % 2 == 0) w.set_num("TEAM", w.num("NO") * 2);
+    if (w.recno() % 2 == 0) w.set_num("TEAM", w.num("NO") + 1);
   areas.close_all();
   WorkArea& again = areas.use("MANY");
   uint32_t seen = 0;
   for (again.go_top(); !again.eof(); again.skip()) {
     ++seen;
     ASSERT_EQ(again.num("NO"), seen);
-    ASSERT_EQ(again.num("TEAM"), seen % 2 == 0 ? seen * 2 : 0) << seen;
+    ASSERT_EQ(again.num("TEAM"), seen % 2 == 0 ? seen + 1 : 0) << seen;
   }
   EXPECT_EQ(seen, 5000u);
 }
