@@ -1,5 +1,7 @@
 #include "support/session.h"
 
+#include "platform/ui/ui_settings.h"
+
 #include <atomic>
 #include <random>
 #include <system_error>
@@ -34,6 +36,7 @@ Session::Session(Date today, bool colour)
   install_keyboard(&keyboard_);
   install_screen(&screen_);
   install_work_areas(&areas_);
+  ui_settings() = UiSettings{};
 }
 
 Session::~Session() {

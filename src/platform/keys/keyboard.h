@@ -102,6 +102,9 @@ class Keyboard {
   void bind(Key k, HotKeyAction action);
   void unbind(Key k);
   bool dispatch(Key k);
+  // Whether a hot key has an action (a form writes the value being typed to
+  // its variable before the action runs).
+  bool bound(Key k) const { return hot_.count(k) != 0; }
 
   Clock& clock() { return clock_; }
 

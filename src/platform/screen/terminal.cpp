@@ -314,7 +314,7 @@ std::optional<Key> Terminal::read(double timeout) {
       keys_.pop_front();
       return k;
     }
-    if (!active_) return std::nullopt;
+    if (!active_) throw TerminalQuit{};  // the terminal was given back: nothing more can be typed
     if (too_small()) wait_until_big_enough();
     int ms = -1;
     if (timeout >= 0) {

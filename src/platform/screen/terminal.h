@@ -19,8 +19,8 @@
 namespace lr {
 
 // Thrown by a key wait when the user pressed Esc on the "terminal too small"
-// message: the program ends cleanly. Not a std::exception, so that no
-// catch-all for errors swallows it.
+// message, or when the terminal has already been released: the program ends
+// cleanly. Not a std::exception, so that no catch-all for errors swallows it.
 struct TerminalQuit {};
 
 // How a cell's attribute shows on a terminal: colours (PC numbers 0-15 for

@@ -1,0 +1,53 @@
+#include "db/indexes.h"
+
+#include "platform/table/ntx_order.h"
+
+namespace lr {
+namespace {
+
+class RecordFields : public KeyFields {
+ public:
+  explicit RecordFields(const Table& t) : t_(t) {}
+  double number(std::string_view field) const override { return t_.num(field); }
+  std::string text(std::string_view field) const override { return t_.str(field); }
+  Date date(std::string_view field) const override { return t_.date(field); }
+
+ private:
+  const Table& t_;
+};
+
+ntx::ItemList all_keys(WorkArea& area, const KeyDef& key) {
+  ntx::ItemList items(key.size);
+  const auto keys = area.collect_keys(key_fn(key));
+  items.reserve(keys.size());
+  for (const auto& [k, r] : keys) items.add(k, r);
+  return items;
+}
+
+std::string shown_name(std::string_view file) {
+  std::string s(file);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+KeyFn key_fn(const KeyDef& key) {
+  return [build = key.build](const Table& t) { return build(RecordFields(t)); };
+}
+
+int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
+  OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
+                                           key.spec(), area.rec_count(),
+                                           [&] { return all_keys(area, key); });
+  return area.add_order(std::move(opened.order), key_fn(key));
+}
+
+int build_index(WorkArea& area, std::string_view file, const KeyDef& key) {
+  auto index = ntx::Index::build_file(work_areas().path_of(file, ".NTX"), shown_name(file), key.spec(),
+                                      all_keys(area, key));
+  return area.add_order(std::make_unique<NtxOrder>(std::move(index)), key_fn(key));
+}
+
+}  // namespace lr

@@ -1,0 +1,56 @@
+#include "platform/table/ntx_order.h"
+
+namespace lr {
+
+void NtxOrder::top() {
+  off_ = false;
+  ix_->top();
+}
+
+void NtxOrder::bottom() {
+  off_ = false;
+  ix_->bottom();
+}
+
+bool NtxOrder::seek(std::string_view key) {
+  off_ = false;
+  return ix_->seek(key, true);
+}
+
+bool NtxOrder::find(std::string_view key, uint32_t recno) {
+  off_ = false;
+  return ix_->find(key, recno);
+}
+
+void NtxOrder::next() {
+  if (!at_end()) ix_->skip(1);
+}
+
+void NtxOrder::prev() {
+  if (at_end()) return;
+  if (ix_->skip(-1) == 0) off_ = true;
+}
+
+void NtxOrder::clear() {
+  off_ = false;
+  ix_->zap();
+}
+
+OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
+                                const ntx::KeySpec& spec, uint64_t records,
+                                const std::function<ntx::ItemList()>& keys) {
+  OpenedIndex out;
+  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, spec, {records});
+  if (r.status == ntx::OpenStatus::Ok) {
+    out.order = std::make_unique<NtxOrder>(std::move(r.index));
+    return out;
+  }
+  // Close the untrusted file before it is written over.
+  r.index.reset();
+  out.rebuilt = true;
+  out.reason = r.reason;
+  out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, spec, keys()));
+  return out;
+}
+
+}  // namespace lr

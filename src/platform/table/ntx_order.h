@@ -1,0 +1,55 @@
+#pragma once
+// An NTX index file as a work area's order, and the opening of an index that
+// rebuilds it when it cannot be trusted.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/table/ntx.h"
+#include "platform/table/order.h"
+
+namespace lr {
+
+class NtxOrder : public Order {
+ public:
+  explicit NtxOrder(std::unique_ptr<ntx::Index> index) : ix_(std::move(index)) {}
+
+  std::string expression() const override { return ix_->header().expression; }
+  void top() override;
+  void bottom() override;
+  bool seek(std::string_view key) override;
+  bool find(std::string_view key, uint32_t recno) override;
+  void next() override;
+  void prev() override;
+  bool at_end() const override { return off_ || ix_->eof(); }
+  uint32_t recno() const override { return at_end() ? 0 : ix_->recno(); }
+  std::string key() const override { return at_end() ? std::string() : std::string(ix_->key()); }
+  void insert(std::string_view key, uint32_t recno) override { ix_->insert(key, recno); }
+  void remove(std::string_view key, uint32_t recno) override { ix_->remove(key, recno); }
+  void clear() override;
+  void flush() override { ix_->flush(); }
+  void commit() override { ix_->commit(); }
+
+  ntx::Index& index() { return *ix_; }
+
+ private:
+  std::unique_ptr<ntx::Index> ix_;
+  bool off_ = false;  // prev() went before the first key
+};
+
+struct OpenedIndex {
+  std::unique_ptr<NtxOrder> order;
+  bool rebuilt = false;
+  std::string reason;  // why it was rebuilt
+};
+
+// Opens the index at `host_path` (shown to the user as `shown`) for a table
+// of `records` records. An index that is missing or fails its checks (other
+// key, damaged, stale) is built afresh from keys(): every record's key,
+// deleted records included.
+OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
+                                const ntx::KeySpec& spec, uint64_t records,
+                                const std::function<ntx::ItemList()>& keys);
+
+}  // namespace lr

@@ -1,0 +1,294 @@
+#include "platform/ui/form.h"
+
+#include <stdexcept>
+
+#include "platform/keys/keyboard.h"
+#include "platform/ui/read_context.h"
+#include "platform/ui/ui_settings.h"
+
+namespace lr {
+
+namespace {
+
+std::pair<Attr, Attr> field_attrs(const Field& f) {
+  const Screen& s = screen();
+  if (f.colour.empty()) return {s.attr(kUnselected), s.attr(kEnhanced)};
+  const auto comma = f.colour.find(',');
+  const Attr first = parse_pair(std::string_view(f.colour).substr(0, comma)).value_or(s.attr(kUnselected));
+  if (comma == std::string::npos) return {first, first};
+  std::string_view rest = std::string_view(f.colour).substr(comma + 1);
+  rest = rest.substr(0, rest.find(','));
+  return {first, parse_pair(rest).value_or(first)};
+}
+
+std::string shown_text(const Field& f, const Value& v) {
+  std::string t = transform(v, Picture::parse(f.picture));
+  if (f.width > 0 && type_of(v) == ValueType::Text && Picture::parse(f.picture).mask.empty())
+    t.resize(static_cast<std::size_t>(f.width), ' ');
+  return t;
+}
+
+}  // namespace
+
+// --- Get -----------------------------------------------------------------
+
+Get::Get(Form& form, int index) : form_(form), index_(index), original_(field().bind.get()) {}
+
+Field& Get::field() { return form_.field(index_); }
+const std::string& Get::name() { return field().name; }
+Value Get::value() { return field().bind.get(); }
+
+void Get::set_value(const Value& v) {
+  field().bind.set(v);
+  written_ = true;
+  if (buf_) buf_->reload(v);
+  display(true);
+}
+
+bool Get::changed() const { return buf_ ? buf_->changed() : written_; }
+
+void Get::display(bool active) {
+  Field& f = field();
+  if (f.show) {
+    f.show(*this, active);
+    return;
+  }
+  const auto [unselected, enhanced] = field_attrs(f);
+  const std::string text = buf_ ? buf_->text() : shown_text(f, value());
+  screen().put(f.row, f.col, text, active ? enhanced : unselected);
+}
+
+void Get::assign() {
+  if (!buf_ || !buf_->changed()) return;
+  if (auto v = buf_->value(today())) {
+    field().bind.set(*v);
+    written_ = true;
+  }
+}
+
+void Get::undo() {
+  if (!written_) return;
+  field().bind.set(original_);
+  written_ = false;
+}
+
+bool Get::post_validate() {
+  assign();
+  Field& f = field();
+  bool ok = true;
+  if (f.range && changed()) {
+    const Value v = value();
+    if (type_of(v) == ValueType::Number) {
+      const double lo = f.range->lo(), hi = f.range->hi();
+      const double x = as_number(v);
+      if (x < lo || x > hi) {
+        form_.flash("Range: " + plain_number(lo) + " - " + plain_number(hi));
+        ok = false;
+      }
+    }
+  }
+  if (ok && f.check) ok = f.check(*this);
+  if (buf_) {
+    buf_->reload(value());
+    display(true);
+  }
+  return ok;
+}
+
+bool Get::hot_key(Key k) {
+  if (!keyboard().bound(k)) return false;
+  assign();
+  keyboard().dispatch(k);
+  if (buf_) display(true);
+  return true;
+}
+
+ReadExit Get::standard_read() {
+  Field& f = field();
+  buf_.emplace(value(), Picture::parse(f.picture), f.width);
+  display(true);
+  for (;;) {
+    screen().set_cursor(f.row, f.col + buf_->pos());
+    const Key k = keyboard().wait();
+    form_.clear_flash();
+    if (hot_key(k)) continue;
+    std::optional<ReadExit> exit;
+    switch (k) {
+      case Key::Enter: exit = ReadExit::Enter; break;
+      case Key::Down:
+      case Key::Tab: exit = ReadExit::Down; break;
+      case Key::Up:
+      case Key::ShiftTab: exit = ReadExit::Up; break;
+      case Key::PgDn:
+      case Key::PgUp: exit = ReadExit::Write; break;
+      case Key::Esc: exit = ReadExit::Escape; break;
+      case Key::Ins:
+        ui_settings().insert = !ui_settings().insert;
+        form_.show_insert(ui_settings().insert);
+        break;
+      case Key::Left: buf_->left(); break;
+      case Key::Right: buf_->right(); break;
+      case Key::Home: buf_->home(); break;
+      case Key::End: buf_->end(); break;
+      case Key::Backspace: buf_->backspace(); break;
+      case Key::Del: buf_->del(); break;
+      default:
+        if (is_char(k) && buf_->type(char_of(k), ui_settings().insert)) {
+          display(true);
+          if (buf_->typed_out() && !form_.confirm) exit = ReadExit::Enter;
+        }
+        break;
+    }
+    display(true);
+    if (!exit) continue;
+    if (*exit == ReadExit::Escape) {
+      undo();
+      buf_.reset();
+      display(false);
+      return *exit;
+    }
+    if (buf_->type() == ValueType::Date && !buf_->value(today())) {
+      form_.flash("Invalid Date");
+      buf_->home();
+      continue;
+    }
+    if (!post_validate()) continue;
+    buf_.reset();
+    display(false);
+    return *exit;
+  }
+}
+
+// --- Form ----------------------------------------------------------------
+
+Form::Form(std::vector<Field> fields) : fields_(std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end())) {}
+
+Field& Form::add(Field f) {
+  fields_.push_back(std::move(f));
+  return fields_.back();
+}
+
+void Form::display() {
+  ScreenUpdate update(screen());
+  for (int i = 0; i < size(); ++i) Get(*this, i).display(false);
+}
+
+void Form::flash(const std::string& text) {
+  clear_flash();
+  const int col = std::min(60, Screen::kCols - static_cast<int>(text.size()));
+  flash_ = screen().save(0, col, 0, col + static_cast<int>(text.size()) - 1);
+  screen().say(0, col, text);
+}
+
+void Form::clear_flash() {
+  if (!flash_) return;
+  screen().restore(*flash_);
+  flash_.reset();
+}
+
+void Form::show_insert(bool on) {
+  if (on && !insert_) {
+    insert_ = screen().save(0, 60, 0, 62);
+    screen().say(0, 60, "Ins");
+  } else if (!on && insert_) {
+    screen().restore(*insert_);
+    insert_.reset();
+  }
+  screen().set_cursor_shape(on ? CursorShape::Insert : CursorShape::Normal);
+}
+
+int Form::next_live(int from, int step) {
+  for (int i = from; i >= 0 && i < size(); i += step) {
+    Field& f = field(i);
+    if (!f.when) return i;
+    Get g(*this, i);
+    current_ = &g;
+    const bool ok = f.when(g);
+    current_ = nullptr;
+    if (ok) return i;
+  }
+  return -1;
+}
+
+ReadExit Form::read_field(int i) {
+  Get g(*this, i);
+  current_ = &g;
+  struct Reset {
+    Get*& p;
+    ~Reset() { p = nullptr; }
+  } reset{current_};
+  const ReadExit e = field(i).reader ? field(i).reader(g) : g.standard_read();
+  if (e == ReadExit::Escape) g.undo();
+  return e;
+}
+
+Key Form::read() {
+  ReadingScope scope({}, this);
+  exit_key_ = Key::None;
+  display();
+  const CursorShape shape = screen().cursor_shape();
+  show_insert(ui_settings().insert);
+  bool any = false;
+  int pos = next_live(0, +1);
+  while (pos >= 0) {
+    any = true;
+    scope.set_name(field(pos).name);
+    const ReadExit e = read_field(pos);
+    int next = -1;
+    switch (e) {
+      case ReadExit::Escape:
+      case ReadExit::Write: break;
+      case ReadExit::Enter: next = next_live(pos + 1, +1); break;
+      case ReadExit::Down:
+        next = next_live(pos + 1, +1);
+        if (next < 0 && !ui_settings().exit_at_ends) next = next_live(pos, -1);
+        break;
+      case ReadExit::Up:
+        next = next_live(pos - 1, -1);
+        if (next < 0 && !ui_settings().exit_at_ends) next = next_live(pos, +1);
+        break;
+    }
+    pos = next;
+  }
+  clear_flash();
+  show_insert(false);
+  screen().set_cursor_shape(shape);
+  exit_key_ = any ? keyboard().last() : Key::None;
+  return exit_key_;
+}
+
+// --- FormBuilder ---------------------------------------------------------
+
+namespace {
+FormBuilder*& innermost_builder() {
+  static FormBuilder* b = nullptr;
+  return b;
+}
+}  // namespace
+
+FormBuilder::FormBuilder() : outer_(innermost_builder()) { innermost_builder() = this; }
+FormBuilder::~FormBuilder() { innermost_builder() = outer_; }
+
+Form& building_form() {
+  if (!innermost_builder()) throw std::logic_error("no form is being built");
+  return innermost_builder()->form();
+}
+
+// --- texts and display ---------------------------------------------------
+
+void draw_texts(const std::vector<ScreenText>& texts) {
+  for (const auto& t : texts) {
+    const int col = t.col == kCentred ? (Screen::kCols - static_cast<int>(t.text.size())) / 2 : t.col;
+    screen().say(t.row, col, t.text);
+  }
+}
+
+void display(int row, int col, const Value& v, std::string_view picture) {
+  display(row, col, v, picture, screen().attr(kStandard));
+}
+
+void display(int row, int col, const Value& v, std::string_view picture, Attr a) {
+  screen().put(row, col, transform(v, picture), a);
+}
+
+}  // namespace lr

@@ -1,0 +1,35 @@
+#pragma once
+// The light-bar menu: items at a row and column; the bar moves with the
+// cursor keys, a hot-key letter (either case) chooses its item at once, Enter
+// chooses the item under the bar, Esc gives 0. The message of the item under
+// the bar stands on the message row. Each change is drawn as one update.
+
+#include <string>
+#include <vector>
+
+namespace lr {
+
+struct MenuItem {
+  int row = 0;
+  int col = 0;
+  std::string text{};
+  std::string message{};
+  int hot = 0;  // position of the hot-key letter in the text
+  // Items (1-based) that these keys lead to from this one; 0: the usual move.
+  struct Moves {
+    int home = 0, end = 0, up = 0, down = 0, left = 0, right = 0;
+  } moves{};
+};
+
+struct Menu {
+  std::vector<MenuItem> items{};
+  std::string colour{};    // items standard, bar enhanced; empty: the current colour
+  std::string hot_colour{};  // hot-key letter: first pair, second pair on the bar; empty: none
+  std::string variable = "nChoice";  // the name context help is given
+};
+
+// Runs the menu with the bar on item start (1-based; out of range: the
+// first); returns the item chosen, 0 on Esc.
+int run_menu(const Menu& menu, int start);
+
+}  // namespace lr
