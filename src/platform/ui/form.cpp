@@ -49,6 +49,10 @@ bool Get::changed() const { return buf_ ? buf_->changed() : written_; }
 
 void Get::display(bool active) {
   Field& f = field();
+  if (f.show) {
+    f.show(*this, active);
+    return;
+  }
   const auto [unselected, enhanced] = field_attrs(f);
   const std::string text = buf_ ? buf_->text() : shown_text(f, value());
   screen().put(f.row, f.col, text, active ? enhanced : unselected);
@@ -268,23 +272,6 @@ FormBuilder::~FormBuilder() { innermost_builder() = outer_; }
 Form& building_form() {
   if (!innermost_builder()) throw std::logic_error("no form is being built");
   return innermost_builder()->form();
-}
-
-// --- texts and display ---------------------------------------------------
-
-void draw_texts(const std::vector<ScreenText>& texts) {
-  for (const auto& t : texts) {
-    const int col = t.col == kCentred ? (Screen::kCols - static_cast<int>(t.text.size())) / 2 : t.col;
-    screen().say(t.row, col, t.text);
-  }
-}
-
-void display(int row, int col, const Value& v, std::string_view picture) {
-  display(row, col, v, picture, screen().attr(kStandard));
-}
-
-void display(int row, int col, const Value& v, std::string_view picture, Attr a) {
-  screen().put(row, col, transform(v, picture), a);
 }
 
 }  // namespace lr

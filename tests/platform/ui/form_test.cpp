@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+
 #include <gtest/gtest.h>
 
 #include "platform/keys/keyboard.h"
