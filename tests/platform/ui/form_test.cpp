@@ -106,6 +106,24 @@ TEST(Form, FieldsWhoseConditionIsFalseAreSkipped) {
   EXPECT_EQ(f.c, "zcc");
 }
 
+TEST(Form, ReadingStartsOnTheFirstFieldThatMayBeEntered) {
+  Session s;
+  ThreeFields f;
+  f.form.field(0).when = [](Get&) { return false; };
+  s.keys().type("x");
+  s.keys().push(Key::PgDn);
+  f.form.read();
+  EXPECT_EQ(f.a, "aaa");
+  EXPECT_EQ(f.b, "xbb");
+}
+
+TEST(Form, FormWithNoFieldToEnterEndsWithoutWaiting) {
+  Session s;
+  ThreeFields f;
+  for (auto& field : f.form.fields()) field.when = [](Get&) { return false; };
+  EXPECT_EQ(f.form.read(), Key::None);  // no key in the script: it did not wait
+}
+
 TEST(Form, FailedCheckKeepsTheCursorInTheField) {
   Session s;
   std::string code = "  ", next = " ";
@@ -226,6 +244,19 @@ TEST(Form, ImpossibleDateIsRefusedWithAMessage) {
   EXPECT_THROW(form.read(), ScriptExhausted);
   EXPECT_EQ(s.text(0, 60, 12), "Invalid Date");
   EXPECT_EQ(day, *Date::from_ymd(2026, 12, 22));
+}
+
+TEST(Form, PossibleDateIsTakenAfterAnImpossibleOne) {
+  Session s;
+  Date day = *Date::from_ymd(2026, 12, 22);
+  Form form;
+  form.add({.row = 9, .col = 20, .bind = bind(day), .picture = "@D"});
+  s.keys().type("991340");
+  s.keys().push(Key::Home);  // the cursor went back to the start; type it again
+  s.keys().type("991130");
+  EXPECT_EQ(form.read(), key_of('0'));
+  EXPECT_EQ(day, *Date::from_ymd(1999, 11, 30));
+  EXPECT_EQ(s.row(0), "");
 }
 
 TEST(Form, EscAfterAnImpossibleDateKeepsTheOldDate) {
