@@ -99,6 +99,7 @@ class Get {
   int index_;
   Value original_;
   bool written_ = false;
+  bool active_ = false;  // the cursor is in the field (not just its condition running)
   std::optional<EditBuffer> buf_;
 };
 
