@@ -103,7 +103,7 @@ bool Get::hot_key(Key k) {
   return true;
 }
 
-ReadExit Get::standard_read() {
+ReadExit Get::read() {
   Field& f = field();
   buf_.emplace(value(), Picture::parse(f.picture), f.width);
   display(true);
@@ -217,7 +217,7 @@ ReadExit Form::read_field(int i) {
     ~Reset() { p = nullptr; }
   } reset{current_};
   g.active_ = true;
-  const ReadExit e = field(i).reader ? field(i).reader(g) : g.standard_read();
+  const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }

@@ -420,6 +420,21 @@ TEST(Form, CustomReaderTakesOverAField) {
   EXPECT_EQ(after, "ab");
 }
 
+TEST(Form, CustomReaderMayWrapTheLayersReading) {
+  Session s;
+  std::string code = "  ";
+  int entered = 0;
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code), .reader = [&](Get& g) {
+              ++entered;
+              return g.read();
+            }});
+  s.keys().type("ab");
+  EXPECT_EQ(form.read(), key_of('b'));
+  EXPECT_EQ(code, "ab");
+  EXPECT_EQ(entered, 1);
+}
+
 TEST(Form, CurrentFormIsReadableByAFieldCheck) {
   Session s;
   ThreeFields f;
