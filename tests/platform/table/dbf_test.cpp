@@ -220,7 +220,7 @@ TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
 TEST_F(DbfTest, OddFieldNamesFromOtherProgramsAreRead) {
   make().reset();
   std::string b = file_bytes(path());
-  b.replace(32, 5, "na-m\0");
+  b.replace(32, 5, std::string("na-m\0", 5));
   write_bytes(path(), b);
   auto t = Table::open(path(), "T.DBF", kToday);
   EXPECT_EQ(t->field(1).name, "NA-M");
