@@ -88,10 +88,12 @@ class Get {
   // When k has a hot-key action: writes the typed value, runs the action,
   // redraws, and returns true.
   bool hot_key(Key k);
+  // The layer's own reading of the field (editing, checks, writing); a custom
+  // reader may wrap it to add behaviour before or after.
+  ReadExit read();
 
  private:
   friend class Form;
-  ReadExit standard_read();
   void assign();  // writes the edit text to the binding if it changed
   void undo();
 
@@ -99,6 +101,7 @@ class Get {
   int index_;
   Value original_;
   bool written_ = false;
+  bool active_ = false;  // the cursor is in the field (not just its condition running)
   std::optional<EditBuffer> buf_;
 };
 
