@@ -68,6 +68,8 @@ void League::seed_member(const MemberSeed& m) {
   b.set_num("BAVG", m.average);
   b.set_num("BHCAP", m.handicap);
   b.set_num("BNGAMES", m.games);
+  b.set_num("BSTARTAVG", m.start_avg);
+  b.set_num("BLYRHCAP", m.last_hcap);
   b.go_top();
   s.tables().select(was);
 }
@@ -81,6 +83,12 @@ void League::seed_team(const std::string& name, bool deleted) {
   t.set_deleted(deleted);
   t.go_top();
   s.tables().select(was);
+}
+
+void League::go_to(const std::string& alias, uint32_t n) {
+  WorkArea* a = s.tables().find(alias);
+  ASSERT_NE(a, nullptr) << alias;
+  a->go_to(n);
 }
 
 void League::seed_teams(int count) {

@@ -35,6 +35,8 @@ struct MemberSeed {
   double handicap = 0;
   double games = 0;
   std::string sex = "M";
+  double start_avg = 0;
+  double last_hcap = 0;
 };
 
 // A row's text as SHOWRESULT and the other centred lines leave it.
@@ -52,6 +54,8 @@ class League : public ::testing::Test {
   // numbers), straight into the open tables.
   void seed_member(const MemberSeed& m);
   void seed_team(const std::string& name, bool deleted = false);
+  // Makes record n of the table current (where a picker starts).
+  void go_to(const std::string& alias, uint32_t n);
   void seed_teams(int count);
 
   // Empty BOWLER and TEAM again, open, BOWLER selected.
