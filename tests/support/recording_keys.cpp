@@ -16,6 +16,7 @@ std::optional<Key> RecordingKeys::read(double timeout) {
     return std::nullopt;
   }
   screens_.push_back(s_.dump());
+  states_.push_back(s_.screen().save_all());
   return keys_.read(timeout);
 }
 

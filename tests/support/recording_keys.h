@@ -31,6 +31,8 @@ class RecordingKeys : public KeySource {
 
   // The screen (Session::dump) at every wait, in order.
   const std::vector<std::string>& screens() const { return screens_; }
+  // The same waits with every cell's colour.
+  const std::vector<SavedScreen>& states() const { return states_; }
   // Index of the first picture from `from` on that shows `text` at row r,
   // column c; -1 when none does.
   int find(int r, int c, std::string_view text, int from = 0) const;
@@ -40,6 +42,7 @@ class RecordingKeys : public KeySource {
   ScriptedKeys keys_;
   Keyboard keyboard_;
   std::vector<std::string> screens_;
+  std::vector<SavedScreen> states_;
 };
 
 }  // namespace lr::test
