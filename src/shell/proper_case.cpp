@@ -1,5 +1,9 @@
 #include "shell/proper_case.h"
 
+#include <variant>
+
+#include "platform/ui/form.h"
+
 namespace lr {
 namespace {
 
@@ -21,6 +25,12 @@ std::string AS_PROPER(std::string_view text) {
   for (std::size_t i = 0; i + 2 < out.size(); ++i)
     if (out[i] == 'M' && out[i + 1] == 'c') out[i + 2] = to_upper(out[i + 2]);
   return out;
+}
+
+bool AS_PROPER(Get& field) {
+  const Value v = field.value();
+  if (const auto* text = std::get_if<std::string>(&v)) field.set_value(AS_PROPER(*text));
+  return true;
 }
 
 }  // namespace lr

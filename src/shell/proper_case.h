@@ -7,6 +7,12 @@
 
 namespace lr {
 
+class Get;
+
 std::string AS_PROPER(std::string_view text);
+
+// The field check of name and address fields: puts the field's text into
+// proper case, shows it, and always accepts.
+bool AS_PROPER(Get& field);
 
 }  // namespace lr

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "platform/dos/names.h"
+#include "platform/table/workarea.h"
 #include "shell/settings.h"
 
 namespace lr {
@@ -33,6 +34,7 @@ bool ISFIXED() { return false; }
 double TOTSPACE() {
   static constexpr const char* kTables[] = {"BOWLER.DBF", "TEAM.DBF",  "SCORES.DBF",
                                             "TSCORES.DBF", "RULES.DBF", "AWARDS.DBF"};
+  work_areas().close_all();  // so that every size on disk is final
   double total = 0;
   for (const char* t : kTables) total += FILESIZE(DATAPATH() + t);
   return total;

@@ -55,6 +55,36 @@ TEST(EndToEnd, TitleInColourThenAKeyEndsTheProgram) {
   expect_restored(t);
 }
 
+TEST(EndToEnd, GlyphsAndColoursFollowTheTerminal) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    Tmux::Env env;
+    const char* block;  // what the full block shows as
+    bool colour;
+    const char* bright;  // how bright white shows
+  };
+  const Case cases[] = {
+      {{{"LANG", "C"}}, "#", true, "97m"},                   // no UTF-8: ASCII stand-ins
+      {{{"TERM", "xterm-mono"}}, "\u2588", false, "\x1b[1m"},  // no colours: monochrome
+      {{{"TERM", "xterm"}}, "\u2588", true, "\x1b[1m"},        // eight colours: bold
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env.front().first + "=" + c.env.front().second);
+    TempDir dir;
+    Tmux t(run_and_report(dir), 80, 25, c.env);
+    ASSERT_TRUE(t.wait_for_text("Version 1.50a")) << t.text();
+    const auto rows = t.rows();
+    EXPECT_NE(rows.at(1).find(c.block), std::string::npos) << t.text();
+    EXPECT_EQ(rows.at(1).find("\u2588") != std::string::npos, std::string(c.block) != "#");
+    const std::string styled = t.styled_text();
+    EXPECT_EQ(styled.find("44m") != std::string::npos, c.colour) << styled;  // blue background
+    EXPECT_NE(styled.find(c.bright), std::string::npos) << styled;
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+    expect_restored(t);
+  }
+}
+
 TEST(EndToEnd, SignalRestoresTheTerminal) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;

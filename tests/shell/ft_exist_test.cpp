@@ -44,3 +44,32 @@ TEST(FtExist, DrivesAndDirectories) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string upper(std::string s) {
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+TEST(FtExist, DataPathsTypedTheDosWayOrTheHostWay) {
+  // The drive table of an ordinary run: C: is the host root.
+  const lr::EnvLookup none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  lr::Dos host(lr::DriveTable::from_environment(none), "/", none);
+  lr::Dos* before = lr::install_dos(&host);
+  lr::test::TempDir tmp;
+  std::filesystem::create_directories(tmp.path() / "league");
+  const std::string dir = (tmp.path() / "league").string();
+  std::string dos_form = "C:" + dir;
+  for (auto& c : dos_form)
+    if (c == '/') c = '\\';
+
+  EXPECT_TRUE(lr::FT_EXIST(dir + "\\"));                  // LANEROLL /D/tmp/.../league
+  EXPECT_TRUE(lr::FT_EXIST(upper(dir) + "\\"));           // BOWLDRV, upper-cased at start-up
+  EXPECT_TRUE(lr::FT_EXIST(upper(dos_form) + "\\"));      // LANEROLL /DC:\TMP\...\LEAGUE
+  EXPECT_FALSE(lr::FT_EXIST(upper(dos_form) + "X\\"));
+  lr::install_dos(before);
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/form.h"
+#include "support/session.h"
+
 namespace lr {
 namespace {
 
@@ -30,6 +33,28 @@ TEST(ProperCase, Examples) {
 TEST(ProperCase, NonAsciiBytesStayAsTheyAre) {
   const std::string in = "\x81ller m\x94ller";  // CP437 u-umlaut, o-umlaut
   EXPECT_EQ(AS_PROPER(in), "\x81ller M\x94ller");
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(ProperCaseCheck, FieldLeftByEnterIsStoredAndShownInProperCase) {
+  test::Session s;
+  std::string name(30, ' '), street(30, ' ');
+  Form form;
+  form.add(Field{.row = 5, .col = 36, .name = "cBName", .bind = bind(name),
+                 .check = [](Get& g) { return AS_PROPER(g); }});
+  form.add(Field{.row = 6, .col = 36, .name = "cBStreet", .bind = bind(street)});
+  s.keys().type("mary mcdonald-o'neil\r");
+  s.keys().type("12 elm st");
+  s.keys().push(Key::Esc);
+  EXPECT_EQ(form.read(), Key::Esc);
+  EXPECT_EQ(name, "Mary McDonald-O'Neil          ");
+  EXPECT_EQ(s.text(5, 36, 20), "Mary McDonald-O'Neil");
+  EXPECT_EQ(street, std::string(30, ' ')) << "Esc keeps the street as it was";
 }
 
 }  // namespace

@@ -47,7 +47,11 @@ Tmux::Tmux(const std::string& command, int cols, int rows, const Env& env) {
   static std::atomic<int> counter{0};
   socket_ = "laneroll-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   Env all = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
-  for (const auto& e : env) all.push_back(e);
+  for (const auto& e : env) {
+    auto same = [&](const auto& a) { return a.first == e.first; };
+    std::erase_if(all, same);
+    all.push_back(e);
+  }
   std::string vars;
   std::string term = "xterm-256color";
   for (const auto& [k, v] : all) {

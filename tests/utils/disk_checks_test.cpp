@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/settings.h"
+#include "platform/table/workarea.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -67,8 +68,35 @@ TEST_F(DiskChecks, FixedDisk) {
 }
 
 TEST_F(DiskChecks, TotalSpaceOfTheTablesCountsAMissingOneAsMinusOne) {
+  test::Session s;
   DATAPATH("C:\\LEAGUE\\");
   EXPECT_EQ(TOTSPACE(), 1000 + 200 + 30 + 4 + 500 - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TotalSpace, ClosesTheTablesFirstSoTheSizesAreFinal) {
+  lr::test::DosTree tree;
+  lr::test::Session s;
+  tree.make_dir("c/league");
+  s.tables().set_data_directory(tree.host("c/league").string());
+  for (const char* t : {"bowler.dbf", "team.dbf", "scores.dbf", "tscores.dbf", "rules.dbf"})
+    tree.write_file(std::string("c/league/") + t, "12345");
+  const lr::FieldDef fields[] = {{"ANAME", lr::FieldType::Character, 30}};
+  s.tables().create_table("AWARDS", fields);
+  lr::WorkArea& awards = s.tables().use("AWARDS");
+  for (int i = 0; i < 50; ++i) {
+    awards.append_blank();
+    awards.set_str("ANAME", "Triplicate");
+  }
+  lr::DATAPATH("C:\\LEAGUE\\");
+  const double total = lr::TOTSPACE();
+  EXPECT_EQ(lr::work_areas().find("AWARDS"), nullptr);
+  EXPECT_EQ(total, 5 * 5 + static_cast<double>(std::filesystem::file_size(tree.host("c/league/AWARDS.DBF"))));
+  EXPECT_GT(total, 5 * 5 + 50 * 31);
+  lr::reset_settings();
 }
 
 }  // namespace

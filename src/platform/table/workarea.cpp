@@ -243,7 +243,7 @@ void WorkArea::go_bottom() {
   moved();
 }
 
-void WorkArea::skip(long n) {
+void WorkArea::skip_any(long n) {
   settle_keys();
   bof_ = false;
   Order* o = ctl();

@@ -25,6 +25,7 @@
 
 #include "platform/keys/key.h"
 #include "platform/screen/screen.h"
+#include "platform/ui/display.h"  // screens built on forms show texts and values too
 #include "platform/ui/edit_buffer.h"
 #include "platform/ui/value.h"
 
@@ -58,6 +59,9 @@ struct Field {
   // Takes over the reading of the field: keys, drawing, checks
   // (Get::post_validate) and the value (Get::set_value).
   std::function<ReadExit(Get&)> reader{};
+  // Draws the field in place of its text (a reader's own look); active: the
+  // cursor is in it.
+  std::function<void(Get&, bool active)> show{};
   int width = 0;          // width of a text without template (else its length)
 };
 
@@ -95,6 +99,7 @@ class Get {
   int index_;
   Value original_;
   bool written_ = false;
+  bool active_ = false;  // the cursor is in the field (not just its condition running)
   std::optional<EditBuffer> buf_;
 };
 
@@ -161,19 +166,5 @@ class FormBuilder {
 
 // The form of the innermost FormBuilder; throws std::logic_error when none.
 Form& building_form();
-
-// Static text of a screen, as data.
-struct ScreenText {
-  int row;
-  int col;  // kCentred: centred in 80 columns
-  std::string text;
-};
-inline constexpr int kCentred = -1;
-void draw_texts(const std::vector<ScreenText>& texts);
-
-// Shows a value with a picture without reading it (SAY with a picture), in
-// the standard pair of the current colour unless an attribute is given.
-void display(int row, int col, const Value& v, std::string_view picture = {});
-void display(int row, int col, const Value& v, std::string_view picture, Attr a);
 
 }  // namespace lr

@@ -1,0 +1,118 @@
+#include "db/bowlinit.h"
+
+#include <string_view>
+
+#include "db/convert.h"
+#include "db/layout_versions.h"
+#include "db/indexes.h"
+#include "db/keys.h"
+#include "db/tables.h"
+#include "platform/core/proc_scope.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+
+namespace lr {
+
+namespace {
+
+// Upgrades must see, and carry over, the records marked as deleted.
+class DeletedShown {
+ public:
+  DeletedShown() : saved_(work_areas().hide_deleted()) { work_areas().set_hide_deleted(false); }
+  ~DeletedShown() { work_areas().set_hide_deleted(saved_); }
+  DeletedShown(const DeletedShown&) = delete;
+  DeletedShown& operator=(const DeletedShown&) = delete;
+
+ private:
+  bool saved_;
+};
+
+// Creates what is missing, announcing each creation; remembers whether it
+// created anything.
+class Creator {
+ public:
+  bool created() const { return created_; }
+
+  // True when the file was missing and `make` made it.
+  bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
+                    void (*make)()) {
+    if (work_areas().exists(file, ext)) return false;
+    screen().console_line(line);
+    created_ = true;
+    make();
+    work_areas().close_all();
+    return true;
+  }
+
+  void table(std::string_view file, const UpgradableTable& t, std::string_view line,
+             void (*create)()) {
+    if (!make_missing(file, ".DBF", line, create)) upgrade_if_old(t);
+    work_areas().close_all();
+  }
+
+ private:
+  bool created_ = false;
+};
+
+// Builds an index afresh over every record of its table, deleted ones too.
+void build_scores_index() {
+  WorkArea& a = work_areas().use(kScoresFile);
+  build_index(a, kScoresIndexFile, SCORESD_KEY);
+}
+void build_tscores_index() {
+  WorkArea& a = work_areas().use(kTScoresFile);
+  build_index(a, kTScoresIndexFile, TSCORESD_KEY);
+}
+
+void create_rules_with_starting_values() {
+  CRRULEDB();
+  WorkArea& r = work_areas().use(kRulesFile);
+  r.append_blank();
+  fill_new_rules(r);
+  r.commit();
+}
+
+}  // namespace
+
+void BOWLINIT(const RulesEditor& rules_editor) {
+  ProcScope scope("BOWLINIT");
+  DeletedShown shown;
+  Creator make;
+
+  // An upgrade that an earlier run did not finish comes first: its work
+  // file may hold the only copy of a table's records.
+  bool rules_upgraded = false;
+  for (const UpgradableTable* t : {&bowler_upgrades(), &team_upgrades(), &scores_upgrades(),
+                                   &tscores_upgrades(), &rules_upgrades()}) {
+    if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_upgraded = true;
+  }
+
+  make.table(kBowlerFile, bowler_upgrades(), "Creating League Member Database", CRMEMDB);
+  make.table(kTeamFile, team_upgrades(), "Creating League Team Database", CRTEAMDB);
+  make.table(kScoresFile, scores_upgrades(), "Creating League Scoring Database", CRSCDB);
+  make.make_missing(kScoresIndexFile, "", "Creating League Scores Date Index", build_scores_index);
+  make.table(kTScoresFile, tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
+  make.make_missing(kTScoresIndexFile, "", "Creating League Team Scores Date Index",
+                    build_tscores_index);
+  // An existing awards table has only ever had one layout.
+  make.make_missing(kAwardsFile, ".DBF", "Creating League Awards Database", CRAWARDDB);
+
+  if (make.make_missing(kRulesFile, ".DBF", "Creating League Rules Database",
+                        create_rules_with_starting_values)) {
+    if (rules_editor) rules_editor();
+  } else {
+    if (upgrade_if_old(rules_upgrades())) rules_upgraded = true;
+    work_areas().close_all();
+    // The user sees the options the new layout brought.
+    if (rules_upgraded && rules_editor) rules_editor();
+  }
+  work_areas().close_all();
+
+  if (make.created()) {
+    keyboard().wait_for(3);
+    screen().clear_all();
+  }
+}
+
+}  // namespace lr

@@ -1,0 +1,169 @@
+#include "db/convert.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "db/tables.h"
+#include "platform/core/error.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+
+namespace lr {
+
+namespace {
+
+// The work file is written under this name and renamed when complete, so a
+// work file in the data directory always holds every record of its table.
+std::string copy_file_of(const UpgradableTable& t) {
+  std::string n(t.work_file);
+  n.replace(0, 3, "TMP");
+  return n;
+}
+
+std::string table_file(const UpgradableTable& t) { return std::string(t.name) + ".DBF"; }
+
+[[noreturn]] void fail_file(const char* op, std::string_view file, int err) {
+  fail(Error{op, std::string(file), std::strerror(err)});
+}
+
+// Makes a rename or an erase in the data directory survive a crash.
+void sync_directory() {
+  int fd = ::open(work_areas().data_directory().empty() ? "." : work_areas().data_directory().c_str(),
+                  O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;  // not every system lets a directory be opened; the rename still stands
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void erase(std::string_view file) {
+  if (!work_areas().exists(file)) return;
+  std::error_code ec;
+  std::filesystem::remove(work_areas().path_of(file), ec);
+  if (ec) fail_file("erase", file, ec.value());
+  sync_directory();
+}
+
+// Puts `from` in the place of `to` in one step: at every instant `to` is
+// either the old file or the new one.
+void replace(std::string_view from, std::string_view to) {
+  const std::string src = work_areas().path_of(from);
+  const std::string dst = work_areas().path_of(to);
+  if (::rename(src.c_str(), dst.c_str()) != 0) fail_file("rename", from, errno);
+  sync_directory();
+}
+
+struct Shape {
+  std::vector<FieldDef> fields;
+  uint32_t records = 0;
+};
+
+Shape shape_of(std::string_view file) {
+  WorkArea& a = work_areas().use(file, "LRSHAPE");
+  Shape s{a.table().fields(), a.rec_count()};
+  work_areas().close(a);
+  return s;
+}
+
+// A work file belongs to the table whose layout begins with its fields.
+bool belongs_to(const Shape& work, const UpgradableTable& t) {
+  const std::vector<FieldDef>& layout = t.layout();
+  if (work.fields.empty() || work.fields.size() > layout.size()) return false;
+  for (std::size_t i = 0; i < work.fields.size(); ++i)
+    if (work.fields[i].name != layout[i].name || work.fields[i].type != layout[i].type) return false;
+  return true;
+}
+
+void announce(const OldLayout& l) {
+  screen().console_line(l.message);
+  keyboard().wait_for(3);
+}
+
+Value value_of(const UpgradeValue& v) {
+  if (const double* d = std::get_if<double>(&v)) return *d;
+  if (const bool* b = std::get_if<bool>(&v)) return *b;
+  return std::string(std::get<std::string_view>(v));
+}
+
+// Builds the new table from the work file beside the old one, then puts it
+// in the old one's place and only then lets the work file go.
+void rebuild_from_work_file(const UpgradableTable& t, const OldLayout& l) {
+  WorkAreas& w = work_areas();
+  w.close_all();
+  erase(t.new_file);
+  w.create_table(t.new_file, t.layout());
+  WorkArea& a = w.use(t.new_file, t.name);
+  a.append_from(t.work_file);
+  for (uint32_t r = 1; r <= a.rec_count(); ++r) {
+    a.go_to(r);
+    for (const NewFieldValue& nv : l.new_values) a.put(nv.field, value_of(nv.value));
+  }
+  a.commit();
+  w.close_all();
+  if (!t.index_file.empty()) erase(t.index_file);
+  replace(t.new_file, table_file(t));
+  erase(t.work_file);
+}
+
+}  // namespace
+
+bool settle_interrupted_upgrade(const UpgradableTable& t) {
+  WorkAreas& w = work_areas();
+  w.close_all();
+  // Half-built files never hold the only copy of a record.
+  erase(t.new_file);
+  erase(copy_file_of(t));
+  if (!w.exists(t.work_file)) return false;
+  const Shape work = shape_of(t.work_file);
+  if (!belongs_to(work, t)) return false;
+
+  std::optional<Shape> table;
+  if (w.exists(table_file(t))) table = shape_of(table_file(t));
+  if (!table || table->records < work.records) {
+    const OldLayout* l = t.layout_with(static_cast<int>(work.fields.size()));
+    if (!l) return false;  // not a layout this program wrote: leave it be
+    announce(*l);
+    rebuild_from_work_file(t, *l);
+    return true;
+  }
+  // The table holds at least every record of the work file. An old table
+  // is upgraded afresh by the start-up check; a current one is the finished
+  // upgrade, whose index may predate it.
+  if (t.layout_with(static_cast<int>(table->fields.size())) == nullptr && !t.index_file.empty())
+    erase(t.index_file);
+  erase(t.work_file);
+  return false;
+}
+
+bool upgrade_if_old(const UpgradableTable& t) {
+  WorkAreas& w = work_areas();
+  WorkArea& a = w.use(table_file(t), t.name);
+  const OldLayout* l = t.layout_with(a.field_count());
+  if (!l) {
+    w.close_all();
+    return false;
+  }
+  if (w.exists(t.work_file)) {
+    // Some other program's file, or one this run could not settle: it may
+    // hold the only copy of records, so it is not overwritten.
+    w.close_all();
+    fail(Error{"upgrade", table_file(t),
+               "the work file " + std::string(t.work_file) +
+                   " is in the way; move it out of the data directory and start again"});
+  }
+  announce(*l);
+  const std::string copy = copy_file_of(t);
+  erase(copy);
+  a.copy_to(copy);  // on the disk when it returns
+  w.close_all();
+  replace(copy, t.work_file);
+  rebuild_from_work_file(t, *l);
+  return true;
+}
+
+}  // namespace lr

@@ -1,0 +1,198 @@
+// The start-up check in an empty or current data directory: what it
+// creates and says, the rules editor, the pause and the deleted-records
+// switch.
+
+#include "db/bowlinit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/error.h"
+#include "platform/table/workarea.h"
+#include "db/console_transcript.h"
+#include "support/league_fixtures.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::check_league_tables;
+using test::write_league_tables;
+
+const std::vector<std::string> kFirstRunLines = {
+    "Creating League Member Database",       "Creating League Team Database",
+    "Creating League Scoring Database",      "Creating League Scores Date Index",
+    "Creating League Team Scoring Database", "Creating League Team Scores Date Index",
+    "Creating League Awards Database",       "Creating League Rules Database",
+};
+
+class Bowlinit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_.tables().set_data_directory(dir_.str());
+  }
+
+  void need_readers() {
+    if (!test::have_dbf_readers()) GTEST_SKIP() << "python3-dbf and python3-dbfread are not installed";
+  }
+  void write(std::initializer_list<std::string_view> specs) {
+    ASSERT_EQ(write_league_tables(dir_.str(), specs), "");
+  }
+  // The current layout of every table written by the independent writer.
+  void write_current_league() { write({"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS", "RULES"}); }
+
+  // Runs the check with a rules editor that counts its calls.
+  void run() {
+    BOWLINIT([this] {
+      ++editor_calls_;
+      lines_at_editor_ = lines();
+      row4_at_editor_ = console_.screen().row_text(4);
+      if (s_.tables().exists("RULES.DBF")) {
+        WorkArea& r = s_.tables().use("RULES.DBF");
+        rules_at_editor_ = {r.rec_count(), r.rec_count() ? r.num("JDAVG") : -1};
+        s_.tables().close(r);
+      }
+      deleted_hidden_at_editor_ = work_areas().hide_deleted();
+    });
+  }
+
+  // The console lines written so far, in order.
+  const std::vector<std::string>& lines() const { return console_.lines(); }
+
+  bool exists(const std::string& name) const { return fs::exists(dir_.path() / name); }
+  std::string bytes(const std::string& name) const {
+    std::ifstream f(dir_.path() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  void rename(const std::string& from, const std::string& to) {
+    fs::rename(dir_.path() / from, dir_.path() / to);
+  }
+
+  // Each record's deleted mark and the named fields, read through the store.
+  struct Rec {
+    bool deleted;
+    std::map<std::string, Value> v;
+  };
+  std::vector<Rec> read(const char* file, std::initializer_list<const char*> fields) {
+    std::vector<Rec> out;
+    WorkArea& a = s_.tables().use(file);
+    for (uint32_t r = 1; r <= a.rec_count(); ++r) {
+      a.go_to(r);
+      Rec rec{a.deleted(), {}};
+      for (const char* f : fields) rec.v[f] = a.get(f);
+      out.push_back(std::move(rec));
+    }
+    s_.tables().close(a);
+    return out;
+  }
+
+  test::Session s_;
+  test::ConsoleTranscript console_;
+  test::TempDir dir_;
+  int editor_calls_ = 0;
+  std::vector<std::string> lines_at_editor_;
+  std::string row4_at_editor_;
+  std::pair<uint32_t, double> rules_at_editor_{0, -1};  // records, vacancy score
+  bool deleted_hidden_at_editor_ = true;
+};
+
+TEST_F(Bowlinit, FirstRunCreatesEverythingThenRunsTheRulesEditorAndPauses) {
+  Screen& scr = console_.screen();
+  scr.put(3, 0, "Earlier output", scr.attr());
+  scr.set_cursor(3, 14);
+  console_.clear_lines();
+  run();
+  EXPECT_EQ(lines_at_editor_, kFirstRunLines);
+  EXPECT_EQ(lines(), kFirstRunLines) << "nothing more after the rules editor";
+  EXPECT_EQ(row4_at_editor_.substr(0, 31), "Creating League Member Database")
+      << "from the line after the cursor";
+  EXPECT_EQ(editor_calls_, 1);
+  EXPECT_EQ(rules_at_editor_, (std::pair<uint32_t, double>{1, 120})) << "the editor opens on the starting rules";
+  EXPECT_DOUBLE_EQ(s_.clock().now(), 3.0) << "the pause comes after the rules editor, once";
+  EXPECT_TRUE(console_.blank()) << "the screen is cleared after the pause";
+  EXPECT_EQ(scr.row(), 0);
+  EXPECT_EQ(scr.col(), 0);
+  for (const char* f : {"BOWLER.DBF", "TEAM.DBF", "SCORES.DBF", "SCORESD.NTX", "TSCORES.DBF",
+                        "TSCORESD.NTX", "AWARDS.DBF", "RULES.DBF"})
+    EXPECT_TRUE(exists(f)) << f;
+  const std::pair<const char*, int> counts[] = {{"BOWLER.DBF", 29}, {"TEAM.DBF", 18},
+                                                {"SCORES.DBF", 12}, {"TSCORES.DBF", 14},
+                                                {"AWARDS.DBF", 12}, {"RULES.DBF", 19}};
+  for (auto [f, n] : counts) {
+    WorkArea& a = s_.tables().use(f);
+    EXPECT_EQ(a.field_count(), n) << f;
+    EXPECT_EQ(a.rec_count(), std::string(f) == "RULES.DBF" ? 1u : 0u) << f;
+    s_.tables().close(a);
+  }
+}
+
+TEST_F(Bowlinit, NewRulesRecordHoldsTheStartingValues) {
+  run();
+  auto recs = read("RULES.DBF", {"LNAME", "JDAVG", "SCRMARK", "SCRPERCENT", "MISPERCENT",
+                                 "LMPERTEAM", "BKUPDRIVE", "BKUPPATH", "MINPERTEAM", "MISSPINS",
+                                 "ALLOWPBQT", "ALLOWSPQT", "SNRLEAGUE", "PAGESIZE", "MINHCAP",
+                                 "PRNPORT", "ESTABAVG", "DFLTAVGM", "DFLTAVGF"});
+  ASSERT_EQ(recs.size(), 1u);
+  const std::map<std::string, Value> want = {
+      {"LNAME", std::string(30, ' ')}, {"JDAVG", 120.0},     {"SCRMARK", 200.0},
+      {"SCRPERCENT", 90.0},            {"MISPERCENT", 90.0}, {"LMPERTEAM", 5.0},
+      {"BKUPDRIVE", std::string("B:")}, {"BKUPPATH", std::string(40, ' ')},
+      {"MINPERTEAM", 3.0},             {"MISSPINS", 0.0},    {"ALLOWPBQT", false},
+      {"ALLOWSPQT", false},            {"SNRLEAGUE", false}, {"PAGESIZE", 62.0},
+      {"MINHCAP", 0.0},                {"PRNPORT", 0.0},     {"ESTABAVG", 0.0},
+      {"DFLTAVGM", 0.0},               {"DFLTAVGF", 0.0}};
+  EXPECT_FALSE(recs[0].deleted);
+  for (const auto& [f, v] : want) EXPECT_EQ(recs[0].v[f], v) << f;
+}
+
+TEST_F(Bowlinit, KeyEndsThePauseAndIsTaken) {
+  s_.keys().push(Key::Enter);
+  run();
+  EXPECT_DOUBLE_EQ(s_.clock().now(), 0.0);
+  EXPECT_EQ(s_.keys().left(), 0u);
+}
+
+TEST_F(Bowlinit, DeletedRecordsShownWhileItRunsAndTheSwitchPutBack) {
+  for (bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden);
+    s_.tables().set_hide_deleted(hidden);
+    deleted_hidden_at_editor_ = true;
+    fs::remove(dir_.path() / "RULES.DBF");
+    run();
+    EXPECT_FALSE(deleted_hidden_at_editor_);
+    EXPECT_EQ(s_.tables().hide_deleted(), hidden);
+  }
+}
+
+TEST_F(Bowlinit, CurrentDatabaseIsLeftAloneWithoutAWordOrAPause) {
+  need_readers();
+  write_current_league();
+  run();  // builds the two indexes
+  ASSERT_EQ(lines(), (std::vector<std::string>{"Creating League Scores Date Index",
+                                               "Creating League Team Scores Date Index"}));
+  console_.clear_lines();
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    before[e.path().filename()] = bytes(e.path().filename());
+  const double t0 = s_.clock().now();
+  editor_calls_ = 0;
+
+  run();
+  EXPECT_TRUE(lines().empty()) ;
+  EXPECT_DOUBLE_EQ(s_.clock().now(), t0) << "no pause";
+  EXPECT_EQ(editor_calls_, 0) << "a 19-field rules table does not open the editor";
+  std::map<std::string, std::string> after;
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    after[e.path().filename()] = bytes(e.path().filename());
+  EXPECT_EQ(after, before) << "no file written, none left behind";
+}
+
+}  // namespace
+}  // namespace lr

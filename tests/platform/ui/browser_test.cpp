@@ -1,0 +1,166 @@
+#include "platform/ui/browser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/keys/keyboard.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+using test::Session;
+
+// Records 1..n with the names "Name 1"...; the current one is cur.
+struct FakeRecords {
+  int n;
+  long cur = 0;
+  bool unsigned_skip = false;  // reports moves back as a positive count
+  explicit FakeRecords(int count, long start = 0) : n(count), cur(start) {}
+  BrowseSource source() {
+    return {
+        .skip = [this](long k) {
+          const long to = std::clamp(cur + k, 0L, std::max(0L, static_cast<long>(n) - 1));
+          const long moved = to - cur;
+          cur = to;
+          return unsigned_skip ? std::labs(moved) : moved;
+        },
+        .top = [this] { cur = 0; },
+        .bottom = [this] { cur = std::max(0, n - 1); },
+        .empty = [this] { return n == 0; },
+        .position = [this] { return cur; },
+        .go = [this](long p) { cur = p; },
+    };
+  }
+};
+
+struct Seen {
+  std::vector<BrowseMode> modes;
+  std::vector<int> columns;
+};
+
+// Rows 6..18 of the member pick list: headings, rule, eleven records.
+Browse pick_list(FakeRecords& r, Seen& seen) {
+  Browse b;
+  b.top = 6;
+  b.left = 20;
+  b.bottom = 18;
+  b.right = 60;
+  b.colour = "N/W,W+/N";
+  b.columns = {{"Number", 6, [&r] { return std::to_string(r.cur + 1); }},
+               {"Name", 30, [&r] { return "Name " + std::to_string(r.cur + 1); }}};
+  b.source = r.source();
+  b.handler = [&seen](BrowseMode m, int col) {
+    seen.modes.push_back(m);
+    seen.columns.push_back(col);
+    if (m == BrowseMode::Empty) return BrowseAction::Abort;
+    if (m != BrowseMode::Exception) return BrowseAction::Continue;
+    if (keyboard().last() == Key::Esc) return BrowseAction::Abort;
+    if (keyboard().last() == Key::Enter) return BrowseAction::Select;
+    return BrowseAction::Continue;
+  };
+  return b;
+}
+
+TEST(Browser, MovesTheBarAndSelectsTheRecordUnderIt) {
+  struct Case {
+    int records;
+    long start;
+    std::vector<Key> keys;
+    long chosen;  // 0-based record current after Enter
+  };
+  const Case cases[] = {
+      {30, 0, {Key::Enter}, 0},
+      {30, 0, {Key::Down, Key::Down, Key::Enter}, 2},
+      {30, 5, {Key::Up, Key::Enter}, 4},
+      {30, 0, {Key::PgDn, Key::Enter}, 11},
+      {30, 20, {Key::PgUp, Key::Enter}, 9},
+      {30, 12, {Key::Home, Key::Enter}, 0},
+      {30, 3, {Key::End, Key::Enter}, 29},
+      {30, 0, {Key::Up, Key::Enter}, 0},
+      {30, 29, {Key::Down, Key::Enter}, 29},
+      {3, 0, {Key::PgDn, Key::Enter}, 2},
+  };
+  for (const auto& c : cases) {
+    for (bool unsigned_skip : {false, true}) {
+      Session s;
+      FakeRecords r(c.records, c.start);
+      r.unsigned_skip = unsigned_skip;
+      Seen seen;
+      for (Key k : c.keys) s.keys().push(k);
+      EXPECT_TRUE(browse(pick_list(r, seen)));
+      EXPECT_EQ(r.cur, c.chosen) << "from " << c.start;
+    }
+  }
+}
+
+TEST(Browser, HandlerHearsWhatHappened) {
+  Session s;
+  FakeRecords r(3);
+  Seen seen;
+  s.keys().push({Key::Up, Key::Down, Key::Down, Key::Down, Key::Right, Key::Right, key_of('x'), Key::Esc});
+  EXPECT_FALSE(browse(pick_list(r, seen)));
+  const std::vector<BrowseMode> modes = {BrowseMode::HitTop, BrowseMode::Idle,      BrowseMode::Idle,
+                                         BrowseMode::HitBottom, BrowseMode::Idle,   BrowseMode::Idle,
+                                         BrowseMode::Exception, BrowseMode::Exception};
+  EXPECT_EQ(seen.modes, modes);
+  EXPECT_EQ(seen.columns.back(), 2);  // two columns: Right stops on the last
+}
+
+TEST(Browser, EmptySourceIsReportedAtOnce) {
+  Session s;
+  FakeRecords r(0);
+  Seen seen;
+  EXPECT_FALSE(browse(pick_list(r, seen)));
+  EXPECT_EQ(seen.modes, std::vector<BrowseMode>{BrowseMode::Empty});
+}
+
+TEST(Browser, DrawsHeadingsRowsAndTheBar) {
+  Session s;
+  FakeRecords r(30, 14);
+  Seen seen;
+  std::vector<std::string> rows;
+  Attr bar = 0, other = 0;
+  s.keyboard().bind(Key::F2, [&] {
+    for (int row = 6; row <= 18; ++row) rows.push_back(s.text(row, 20, 41));
+    bar = s.screen().cell(8, 20).attr;
+    other = s.screen().cell(9, 20).attr;
+  });
+  s.keys().push({Key::F2, Key::Esc});
+  browse(pick_list(r, seen));
+  ASSERT_EQ(rows.size(), 13u);
+  auto pad = [](std::string t) {
+    t.resize(41, ' ');
+    return t;
+  };
+  EXPECT_EQ(rows[0], pad("Number \xB3 Name"));
+  EXPECT_EQ(rows[1].substr(0, 9), "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC5\xC4");
+  EXPECT_EQ(rows[2], pad("15     \xB3 Name 15"));  // starts on the current record
+  EXPECT_EQ(rows[12], pad("25     \xB3 Name 25"));
+  EXPECT_EQ(bar, *parse_pair("W+/N"));
+  EXPECT_EQ(other, *parse_pair("N/W"));
+  EXPECT_EQ(r.cur, 14);
+}
+
+TEST(Browser, BarStaysOnItsRecordWhenTheWindowScrolls) {
+  Session s;
+  FakeRecords r(30);
+  r.unsigned_skip = true;
+  Seen seen;
+  std::string first_row, bar_row;
+  s.keyboard().bind(Key::F2, [&] {
+    first_row = s.text(8, 20, 7);
+    for (int row = 8; row <= 18; ++row)
+      if (s.screen().cell(row, 20).attr == *parse_pair("W+/N")) bar_row = s.text(row, 20, 7);
+  });
+  for (int i = 0; i < 12; ++i) s.keys().push(Key::Down);  // one past the window
+  s.keys().push({Key::F2, Key::Enter});
+  EXPECT_TRUE(browse(pick_list(r, seen)));
+  EXPECT_EQ(r.cur, 12);
+  EXPECT_EQ(first_row, "3      ");
+  EXPECT_EQ(bar_row, "13     ");
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,46 @@
+#include "scoring/member_table.h"
+
+#include <gtest/gtest.h>
+
+#include "db/tables.h"
+#include "scoring/post_games.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+TEST(MemberTable, PostedMemberGoesBackToBowlerAndReadsTheSame) {
+  test::TempDir dir;
+  test::Session s;
+  s.tables().set_data_directory(dir.str());
+  CRMEMDB();
+  WorkArea& bowler = s.tables().use("BOWLER");
+  bowler.append_blank();
+  fill_new_bowler(bowler, *Date::from_ymd(2026, 9, 1));
+  bowler.set_str("BNAME", "Ann Smith");
+  bowler.set_str("BSEX", "F");
+  bowler.set_num("BSTARTAVG", 150.3);
+
+  MemberRecord m = read_member(bowler);
+  EXPECT_EQ(m.BNO, 1);
+  EXPECT_EQ(m.BSEX, "F");
+  EXPECT_EQ(m.BSTARTAVG, 150.3);
+  EXPECT_EQ(m.BLOGAME, kNoLowGame);
+  EXPECT_EQ(m.BLOSERIESH, kNoLowSeries);
+  EXPECT_EQ(m.BHIGAME, 0);
+
+  // 151 + 160 + 170 = 481 over 3 games: 160.3333 as the field keeps it.
+  ASSERT_TRUE(post_games(m, *Date::from_ymd(2026, 9, 8), 'R', {151, 160, 170},
+                         {'R', 'R', 'R'}, 3, 0, 38, true, HandicapRules{200, 0.8, 0}));
+  write_member(bowler, m);
+  s.tables().close_all();
+
+  WorkArea& again = s.tables().use("BOWLER");
+  again.go_to(1);
+  EXPECT_EQ(read_member(again), m);
+  EXPECT_EQ(again.num("BAVG"), 160.3333);
+  EXPECT_EQ(again.str("BNAME").substr(0, 9), "Ann Smith");
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,102 @@
+#include "shell/error_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "palette_fixture.h"
+#include "platform/core/proc_scope.h"
+
+namespace lr {
+namespace {
+
+Error table_error(bool retry, bool dflt) {
+  return Error{"open", "BOWLER.DBF", "header length does not match the fields", retry, dflt};
+}
+
+TEST(ErrorHandler, ButtonsFollowWhatTheOperationAllows) {
+  const struct {
+    bool retry, dflt;
+    std::vector<std::string> buttons;
+  } cases[] = {
+      {false, false, {"Quit"}},
+      {true, false, {"Quit", "Retry"}},
+      {false, true, {"Quit", "Default"}},
+      {true, true, {"Quit", "Retry", "Default"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error_buttons(table_error(c.retry, c.dflt)), c.buttons);
+}
+
+TEST(ErrorHandler, ReportHoldsTheErrorAndTheChainInnermostFirst) {
+  EXPECT_EQ(error_report(table_error(false, false), {"BOWLMEMA", "BOWLMEMM", "LANEROLL"}),
+            "Cannot open BOWLER.DBF: header length does not match the fields\n"
+            "Called from BOWLMEMA\nCalled from BOWLMEMM\nCalled from LANEROLL\n");
+  EXPECT_EQ(error_report(Error{"write", "", "disk full", false, false}, {}), "Cannot write: disk full\n");
+}
+
+struct ErrorHandlerScreen : ::testing::Test {
+  test::PaletteSession s;
+  void SetUp() override { install_error_handler(); }
+  void TearDown() override { set_error_handler(nullptr); }
+};
+
+TEST_F(ErrorHandlerScreen, RetryAndDefaultReturnWithTheScreenPutBack) {
+  s.screen().say(10, 10, "member form");
+  const SavedScreen before = s.screen().save_all();
+  s.keys().type("R");
+  EXPECT_EQ(handle_error(table_error(true, true)), ErrorAction::Retry);
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells) << s.dump();
+  EXPECT_EQ(s.screen().colour(), before.colour);
+
+  s.keys().push(Key::Esc);  // Esc does not leave the alert
+  s.keys().type("D");
+  EXPECT_EQ(handle_error(table_error(false, true)), ErrorAction::Default);
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells) << s.dump();
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
+TEST_F(ErrorHandlerScreen, AlertShowsTheErrorAndItsButtons) {
+  std::string shown;
+  s.keyboard().bind(Key::F2, [&] { shown = s.dump(); });
+  s.keys().push({Key::F2});
+  s.keys().type("R");
+  handle_error(table_error(true, false));
+  EXPECT_NE(shown.find("Cannot open BOWLER.DBF"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("header length does not match the fields"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Quit"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Retry"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Default"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Select Quit to end the program or Retry to try again"), std::string::npos) << shown;
+}
+
+void quit_from_a_member_screen() {
+  test::PaletteSession s;
+  install_error_handler();
+  ProcScope main_menu("LANEROLL");
+  ProcScope menu("BOWLMEMM");
+  ProcScope add("BOWLMEMA");
+  s.keys().type("Q");
+  handle_error(table_error(true, true));
+}
+
+TEST(ErrorHandlerDeathTest, QuitWritesErrorAndChainAndExitsWithOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(quit_from_a_member_screen(), ::testing::ExitedWithCode(1),
+              "Cannot open BOWLER.DBF: header length does not match the fields\n"
+              "Called from BOWLMEMA\nCalled from BOWLMEMM\nCalled from LANEROLL\n");
+}
+
+void fail_with_only_quit() {
+  test::PaletteSession s;
+  install_error_handler();
+  ProcScope p("BOWLINIT");
+  s.keys().push(Key::Enter);
+  fail(Error{"create", "SCORES.DBF", "no room on the disk", false, false});
+}
+
+TEST(ErrorHandlerDeathTest, FailureWithoutChoicesEndsOnEnter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(fail_with_only_quit(), ::testing::ExitedWithCode(1),
+              "Cannot create SCORES.DBF: no room on the disk\nCalled from BOWLINIT\n");
+}
+
+}  // namespace
+}  // namespace lr
