@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "db/indexes.h"
 #include "db/tables.h"
 #include "league_gen.h"
 #include "platform/table/workarea.h"
@@ -65,7 +66,8 @@ void BM_ScanTwoNumbers(benchmark::State& state) {
 BENCHMARK(BM_ScanTwoNumbers)->Unit(benchmark::kMillisecond);
 
 // 100,000 score records appended to a new table, every field written, and
-// committed to disk at the end.
+// committed to disk at the end; with state.range(0) the SCORESD index is
+// attached and kept, as score posting has it.
 void BM_Append(benchmark::State& state) {
   const std::string dir = data_dir() + "/append";
   std::filesystem::create_directories(dir);
@@ -76,7 +78,10 @@ void BM_Append(benchmark::State& state) {
     areas.set_data_directory(dir);
     areas.create_table("SCORES", scores_fields());
     WorkArea& w = areas.use("SCORES");
-    std::vector<Date> dates;
+    if (state.range(0)) {
+      install_work_areas(&areas);
+      attach_index(w, kScoresIndexFile, SCORESD_KEY);
+    }
     state.ResumeTiming();
     for (uint32_t n = 1; n <= kAppends; ++n) {
       const ScoreRow r = score_row(n);
@@ -96,10 +101,14 @@ void BM_Append(benchmark::State& state) {
     }
     w.commit();
     records += kAppends;
+    state.PauseTiming();
+    areas.close_all();
+    install_work_areas(nullptr);
+    state.ResumeTiming();
   }
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Append)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Append)->Arg(0)->Arg(1)->ArgName("with_scoresd")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lr::bench

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the table reader as a .DBF (and, after a split
 // point given by the first two bytes, its .DBT): opening either refuses the
-// file with an error or gives a table whose every field can be read.
+// file with an error or gives a table whose every field can be read and
+// written back.
 
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)t->deleted();
       for (int f = 1; f <= t->field_count(); ++f) (void)t->get(f);
     }
+    // A table that opened takes writes: change the first record, add one.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0) t->go_to(1);
+      else t->append_blank();
+      if (t->past_end()) continue;
+      for (int f = 1; f <= t->field_count(); ++f) {
+        const lr::Value v = t->get(f);
+        t->put(f, pass == 0 ? v : lr::Value(std::string("7")));
+      }
+      t->set_deleted(pass == 0);
+    }
+    t->flush();
   } catch (const lr::Failure&) {
     // Refused or unreadable: the error names the file; that is the point.
   }

@@ -208,7 +208,13 @@ void Table::parse_header() {
     FieldDef fd{upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
                 d[17]};
     if (fd.type == FieldType::Character) fd.decimals = 0;
-    const std::string why = layout_problem(fd);
+    if (fd.name.empty()) bad("a field has no name");
+    // Names written by other programs are taken as they are; only the type
+    // and width decide whether the records can be read.
+    FieldDef probe = fd;
+    probe.name = "F";
+    std::string why = layout_problem(probe);
+    if (!why.empty()) why = "field " + fd.name + why.substr(why.find(':'));
     if (!why.empty() && !(fd.type == FieldType::Numeric && fd.width <= 20 && fd.width >= 1 &&
                           fd.decimals < fd.width))
       bad(why);

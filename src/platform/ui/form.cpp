@@ -103,7 +103,7 @@ bool Get::hot_key(Key k) {
   return true;
 }
 
-ReadExit Get::standard_read() {
+ReadExit Get::read() {
   Field& f = field();
   buf_.emplace(value(), Picture::parse(f.picture), f.width);
   display(true);
@@ -112,6 +112,7 @@ ReadExit Get::standard_read() {
     const Key k = keyboard().wait();
     form_.clear_flash();
     if (hot_key(k)) continue;
+    form_.exit_key_ = k;  // a check may read keys of its own (an alert)
     std::optional<ReadExit> exit;
     switch (k) {
       case Key::Enter: exit = ReadExit::Enter; break;
@@ -217,7 +218,8 @@ ReadExit Form::read_field(int i) {
     ~Reset() { p = nullptr; }
   } reset{current_};
   g.active_ = true;
-  const ReadExit e = field(i).reader ? field(i).reader(g) : g.standard_read();
+  const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
+  if (field(i).reader) exit_key_ = keyboard().last();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }
@@ -257,7 +259,7 @@ Key Form::read() {
   show_insert(false);
   screen().set_cursor_shape(shape);
   screen().show_cursor(visible);
-  exit_key_ = any ? keyboard().last() : Key::None;
+  if (!any) exit_key_ = Key::None;
   return exit_key_;
 }
 

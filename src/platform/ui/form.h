@@ -88,10 +88,12 @@ class Get {
   // When k has a hot-key action: writes the typed value, runs the action,
   // redraws, and returns true.
   bool hot_key(Key k);
+  // The layer's own reading of the field (editing, checks, writing); a custom
+  // reader may wrap it to add behaviour before or after.
+  ReadExit read();
 
  private:
   friend class Form;
-  ReadExit standard_read();
   void assign();  // writes the edit text to the binding if it changed
   void undo();
 
@@ -120,7 +122,8 @@ class Form {
   bool confirm = false;
 
   // Draws every field (unselected) and reads them; returns the key that ended
-  // the form (also keyboard().last()): Key::Esc when cancelled.
+  // the form (Key::Esc when cancelled), even when a check read keys of its
+  // own afterwards; Key::None when no field could be entered.
   Key read();
   // Draws every field as the form shows it before reading.
   void display();

@@ -78,6 +78,12 @@ TEST_F(WorkAreaTest, AliasesAreasAndSelection) {
   EXPECT_EQ(&areas.current(), &a);
   EXPECT_EQ(&areas.select(2), &b);
   EXPECT_THROW(areas.use("PEOPLE"), Failure) << "alias taken";
+  try {
+    areas.use("people", "OTHER");
+    FAIL() << "opened twice";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().message, "the table is already open as PEOPLE");
+  }
   EXPECT_THROW(areas.select("NOPE"), Failure);
   areas.close(a);
   EXPECT_EQ(areas.find("PEOPLE"), nullptr);

@@ -166,6 +166,19 @@ TEST(Form, FailedCheckKeepsTheCursorInTheField) {
   EXPECT_EQ(next, "z");
 }
 
+TEST(Form, ExitKeyIsTheFormsEvenWhenACheckReadKeys) {
+  Session s;
+  std::string code = "  ";
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code), .check = [](Get&) {
+              keyboard().wait();  // as an alert would
+              return true;
+            }});
+  s.keys().push({Key::PgDn, Key::Esc});
+  EXPECT_EQ(form.read(), Key::PgDn);
+  EXPECT_EQ(form.exit_key(), Key::PgDn);
+}
+
 TEST(Form, EscIsNotCheckedAndPutsARefusedValueBack) {
   Session s;
   std::string code = "ab";
@@ -418,6 +431,21 @@ TEST(Form, CustomReaderTakesOverAField) {
   EXPECT_EQ(form.read(), key_of('b'));
   EXPECT_EQ(pick, 7);
   EXPECT_EQ(after, "ab");
+}
+
+TEST(Form, CustomReaderMayWrapTheLayersReading) {
+  Session s;
+  std::string code = "  ";
+  int entered = 0;
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code), .reader = [&](Get& g) {
+              ++entered;
+              return g.read();
+            }});
+  s.keys().type("ab");
+  EXPECT_EQ(form.read(), key_of('b'));
+  EXPECT_EQ(code, "ab");
+  EXPECT_EQ(entered, 1);
 }
 
 TEST(Form, CurrentFormIsReadableByAFieldCheck) {
