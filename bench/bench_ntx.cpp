@@ -127,9 +127,27 @@ void BM_Seek(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sought.size()));
 }
 
+// Opening walks the whole tree once to decide whether it can be trusted.
+void BM_OpenChecked(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  const auto& keys = score_keys(n);
+  const auto path = scratch("OPEN.NTX");
+  {
+    ItemList items(lr::SCORESD_KEY.size);
+    for (size_t i = 0; i < n; ++i) items.add(keys[i], static_cast<uint32_t>(i + 1));
+    Index::build_file(path, "OPEN.NTX", lr::SCORESD_KEY.spec(), items)->flush();
+  }
+  for (auto _ : state) {
+    auto opened = Index::open_file(path, "OPEN.NTX", lr::SCORESD_KEY.spec(), {n});
+    if (!opened.index) state.SkipWithError("the index did not open");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+
 BENCHMARK(BM_BuildScoresIndex)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortKeysAndWriteYardstick)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Seek)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChecked)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
