@@ -39,6 +39,9 @@ void ScriptedKeys::type(std::string_view text) {
 }
 
 std::optional<Key> ScriptedKeys::read(double timeout) {
+  // Key::None marks where the keys typed later begin.
+  if (timeout == 0 && !keys_.empty() && keys_.front() == Key::None) return std::nullopt;
+  while (!keys_.empty() && keys_.front() == Key::None) keys_.pop_front();
   if (!keys_.empty()) {
     const Key k = keys_.front();
     keys_.pop_front();

@@ -65,6 +65,9 @@ class ScriptExhausted : public std::logic_error {
 
 // Keys handed over by a test. A timed wait with no key left lets the time run
 // out on the clock at once; a wait for ever with no key left throws.
+// The keys pushed after a typed_later() mark count as typed only once the
+// program waits for a key: a look at waiting keys (peek, flush) before then
+// sees none, so a menu that discards keys typed ahead keeps them.
 class ScriptedKeys : public KeySource {
  public:
   explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
@@ -72,6 +75,7 @@ class ScriptedKeys : public KeySource {
   void push(std::initializer_list<Key> ks) { keys_.insert(keys_.end(), ks); }
   // Each character of the text as its key ('\r' is Enter, '\x1b' is Esc).
   void type(std::string_view text);
+  void typed_later() { keys_.push_back(Key::None); }
   std::size_t left() const { return keys_.size(); }
   std::optional<Key> read(double timeout) override;
 
