@@ -5,6 +5,7 @@
 
 #include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
 #include "platform/ui/alert.h"
 #include "shell/keep_colour.h"
 #include "shell/screen_lines.h"
@@ -48,6 +49,13 @@ void quit_on_error(const Error& e) {
   screen().backend().release();
   std::fputs(report.c_str(), stderr);
   std::fflush(stderr);
+  // Ending the run closes the tables, so that what was written to them before
+  // the error is on the disk. A failure now has nowhere to go: it is dropped.
+  set_error_handler(nullptr);
+  try {
+    work_areas().close_all();
+  } catch (...) {
+  }
   std::exit(1);
 }
 

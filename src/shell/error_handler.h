@@ -25,8 +25,9 @@ std::vector<std::string> error_buttons(const Error& e);
 // procedure, innermost first.
 std::string error_report(const Error& e, const std::vector<std::string>& chain);
 
-// Puts the terminal back, writes the report to standard error and exits
-// with status 1.
+// Puts the terminal back, writes the report to standard error, closes the
+// tables and exits with status 1. Expects the screen and the work areas
+// installed.
 [[noreturn]] void quit_on_error(const Error& e);
 
 }  // namespace lr

@@ -46,8 +46,9 @@ int inner_width(const RadioGroup& grp) {
 
 int chosen_of(Get& g, int n) {
   const Value v = g.value();
-  const int c = type_of(v) == ValueType::Number ? static_cast<int>(as_number(v)) : 0;
-  return c >= 1 && c <= n ? c : 0;
+  if (type_of(v) != ValueType::Number) return 0;
+  const double c = as_number(v);
+  return c >= 1 && c <= n ? static_cast<int>(c) : 0;
 }
 
 }  // namespace

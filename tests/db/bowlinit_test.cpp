@@ -1,6 +1,6 @@
-// The start-up check on a real data directory: creation, upgrades of tables
-// written by an independent dBASE writer, and recovery from upgrades that
-// were cut off.
+// The start-up check in an empty or current data directory: what it
+// creates and says, the rules editor, the pause and the deleted-records
+// switch.
 
 #include "db/bowlinit.h"
 
@@ -65,7 +65,6 @@ class Bowlinit : public ::testing::Test {
 
   // The console lines written so far, in order.
   const std::vector<std::string>& lines() const { return console_.lines(); }
-  void fresh_screen() { console_.clear_lines(); }
 
   bool exists(const std::string& name) const { return fs::exists(dir_.path() / name); }
   std::string bytes(const std::string& name) const {
@@ -178,7 +177,7 @@ TEST_F(Bowlinit, CurrentDatabaseIsLeftAloneWithoutAWordOrAPause) {
   run();  // builds the two indexes
   ASSERT_EQ(lines(), (std::vector<std::string>{"Creating League Scores Date Index",
                                                "Creating League Team Scores Date Index"}));
-  fresh_screen();
+  console_.clear_lines();
   std::map<std::string, std::string> before;
   for (const auto& e : fs::directory_iterator(dir_.path()))
     before[e.path().filename()] = bytes(e.path().filename());

@@ -2,6 +2,7 @@
 // independent dBASE writer makes them, and recovery from upgrades that were
 // cut off at each point.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -303,6 +304,21 @@ TEST_F(Upgrade, HalfBuiltFilesBesideAnOldTableAreDropped) {
                          "Your League Members database is being converted to Version 1.40"});
   EXPECT_EQ(check({"BOWLER:23"}), "");
   EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+TEST_F(Upgrade, TableWithALowerCaseNameIsUpgradedInPlace) {
+  // Directories copied from a diskette often spell their files in lower case.
+  fs::remove(dir_.path() / "TEAM.DBF");
+  write_as("TEAM:10", "team.dbf");
+  run();
+  EXPECT_EQ(lines(), std::vector<std::string>{
+                         "Your League Team database is being converted to Version 1.40"});
+  EXPECT_FALSE(exists("TEAM.DBF")) << "no second team table beside the first";
+  WorkArea& a = s_.tables().use("team.dbf");
+  EXPECT_EQ(a.field_count(), 18);
+  EXPECT_EQ(a.rec_count(), 3u);
+  s_.tables().close_all();
+  EXPECT_EQ(strays(), std::vector<std::string>{"team.dbf"});
 }
 
 TEST_F(Upgrade, TeamScoresWorkFileIsSettledBeforeScoresNeedsTheSameName) {

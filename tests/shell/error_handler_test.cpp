@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "palette_fixture.h"
+#include "db/tables.h"
 #include "platform/core/proc_scope.h"
 
 namespace lr {
@@ -96,6 +97,38 @@ TEST(ErrorHandlerDeathTest, FailureWithoutChoicesEndsOnEnter) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(fail_with_only_quit(), ::testing::ExitedWithCode(1),
               "Cannot create SCORES.DBF: no room on the disk\nCalled from BOWLINIT\n");
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(ErrorHandlerDeathTest, QuitClosesTheTablesFirst) {
+  // Forked without a new start, so the child writes into this test's directory.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  test::TempDir dir;
+  auto add_member_then_fail = [&] {
+    test::PaletteSession s;
+    s.tables().set_data_directory(dir.str());
+    install_error_handler();
+    CRMEMDB();
+    WorkArea& a = s.tables().use(kBowlerFile);
+    a.append_blank();
+    a.set_str("BNAME", "Mary McDonald");
+    s.keys().type("Q");
+    fail(Error{"write", "SCORES.DBF", "the disk is full", false, false});
+  };
+  EXPECT_EXIT(add_member_then_fail(), ::testing::ExitedWithCode(1), "the disk is full");
+
+  test::Session check;
+  check.tables().set_data_directory(dir.str());
+  WorkArea& a = check.tables().use(kBowlerFile);
+  ASSERT_EQ(a.rec_count(), 1u);
+  a.go_to(1);
+  EXPECT_EQ(a.str("BNAME").substr(0, 13), "Mary McDonald");
+  check.tables().close_all();
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ void put_stamp(unsigned char* p, Date d) {
   p[2] = static_cast<unsigned char>(d.day());
 }
 
+// The block number in an M field; 0 (no memo) for blanks, garbage or a
+// number no memo file could reach.
+uint32_t memo_block(std::string_view raw) {
+  const double b = decode_number(raw);
+  if (!(b >= 1 && b < 4294967295.0) || b != static_cast<double>(static_cast<uint64_t>(b))) return 0;
+  return static_cast<uint32_t>(b);
+}
+
 bool file_exists(const std::string& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0;
@@ -200,7 +208,13 @@ void Table::parse_header() {
     FieldDef fd{upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
                 d[17]};
     if (fd.type == FieldType::Character) fd.decimals = 0;
-    const std::string why = layout_problem(fd);
+    if (fd.name.empty()) bad("a field has no name");
+    // Names written by other programs are taken as they are; only the type
+    // and width decide whether the records can be read.
+    FieldDef probe = fd;
+    probe.name = "F";
+    std::string why = layout_problem(probe);
+    if (!why.empty()) why = "field " + fd.name + why.substr(why.find(':'));
     if (!why.empty() && !(fd.type == FieldType::Numeric && fd.width <= 20 && fd.width >= 1 &&
                           fd.decimals < fd.width))
       bad(why);
@@ -216,6 +230,7 @@ void Table::parse_header() {
   uint32_t sum = 1;
   for (const FieldDef& fd : fields_) {
     offsets_.push_back(sum);
+    numeric_.push_back(fd.type == FieldType::Numeric ? sum << 8 | static_cast<uint32_t>(fd.width) : 0);
     sum += static_cast<uint32_t>(fd.width);
   }
   if (sum != rec_len_) bad("the record length does not match the fields");
@@ -225,6 +240,7 @@ void Table::parse_header() {
         " records, the file holds " + std::to_string((size - header_len_) / rec_len_));
   rec_.assign(rec_len_ + 1, ' ');
   rec_[rec_len_] = 0x1A;
+  cur_ = rec_.data();
 }
 
 int Table::field_pos(std::string_view n) const {
@@ -262,34 +278,34 @@ const FieldDef& Table::checked(FieldRef f, FieldType want, int* pos) const {
 
 std::string_view Table::raw(FieldRef f) const {
   const int p = resolve(f);
-  return std::string_view(rec_.data() + offsets_[p - 1], static_cast<size_t>(fields_[p - 1].width));
+  return std::string_view(cur_ + offsets_[p - 1], static_cast<size_t>(fields_[p - 1].width));
 }
 
 std::string Table::str(FieldRef f) const {
   int p = 0;
   const FieldDef& fd = checked(f, FieldType::Character, &p);
-  const std::string_view r(rec_.data() + offsets_[p - 1], static_cast<size_t>(fd.width));
+  const std::string_view r(cur_ + offsets_[p - 1], static_cast<size_t>(fd.width));
   if (fd.type == FieldType::Memo)
-    return memo_ ? memo_->read(static_cast<uint32_t>(decode_number(r))) : std::string();
+    return memo_ ? memo_->read(memo_block(r)) : std::string();
   return std::string(r);
 }
 
-double Table::num(FieldRef f) const {
+double Table::num_checked(FieldRef f) const {
   int p = 0;
   const FieldDef& fd = checked(f, FieldType::Numeric, &p);
-  return decode_number(std::string_view(rec_.data() + offsets_[p - 1], static_cast<size_t>(fd.width)));
+  return decode_number(std::string_view(cur_ + offsets_[p - 1], static_cast<size_t>(fd.width)));
 }
 
 Date Table::date(FieldRef f) const {
   int p = 0;
   checked(f, FieldType::Date, &p);
-  return Date::from_dtos(std::string_view(rec_.data() + offsets_[p - 1], 8));
+  return Date::from_dtos(std::string_view(cur_ + offsets_[p - 1], 8));
 }
 
 bool Table::logical(FieldRef f) const {
   int p = 0;
   checked(f, FieldType::Logical, &p);
-  return decode_logical(rec_[offsets_[p - 1]]);
+  return decode_logical(cur_[offsets_[p - 1]]);
 }
 
 Value Table::get(FieldRef f) const {
@@ -306,9 +322,10 @@ void Table::set_str(FieldRef f, std::string_view text) {
   int p = 0;
   const FieldDef& fd = checked(f, FieldType::Character, &p);
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  own();
   char* at = rec_.data() + offsets_[p - 1];
   if (fd.type == FieldType::Memo) {
-    const uint32_t old = static_cast<uint32_t>(decode_number(std::string_view(at, 10)));
+    const uint32_t old = memo_block(std::string_view(at, 10));
     const uint32_t block = memo_->write(old, text);
     if (block == 0)
       std::memset(at, ' ', 10);
@@ -326,6 +343,7 @@ void Table::set_num(FieldRef f, double v) {
   int p = 0;
   const FieldDef& fd = checked(f, FieldType::Numeric, &p);
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  own();
   if (!encode_number(v, fd.width, fd.decimals, rec_.data() + offsets_[p - 1])) {
     char txt[64];
     std::snprintf(txt, sizeof txt, "%.*f", fd.decimals, v);
@@ -339,6 +357,7 @@ void Table::set_date(FieldRef f, Date d) {
   int p = 0;
   checked(f, FieldType::Date, &p);
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  own();
   const std::string s = d.dtos();
   std::memcpy(rec_.data() + offsets_[p - 1], s.data(), 8);
   rec_dirty_ = true;
@@ -348,6 +367,7 @@ void Table::set_logical(FieldRef f, bool b) {
   int p = 0;
   checked(f, FieldType::Logical, &p);
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  own();
   rec_[offsets_[p - 1]] = b ? 'T' : 'F';
   rec_dirty_ = true;
 }
@@ -386,6 +406,7 @@ void Table::put(FieldRef f, const Value& v) {
 void Table::set_raw(FieldRef f, std::string_view bytes) {
   const int p = resolve(f);
   if (past_end()) field_error("write", p, "cannot be written: there is no current record");
+  own();
   const size_t w = static_cast<size_t>(fields_[p - 1].width);
   if (bytes.size() != w) field_error("write", p, "got bytes of another width");
   std::memcpy(rec_.data() + offsets_[p - 1], bytes.data(), w);
@@ -397,6 +418,7 @@ void Table::go_to(uint32_t recno) {
   if (recno == 0 || recno > count_) {
     recno_ = count_ + 1;
     std::fill(rec_.begin(), rec_.end() - 1, ' ');
+    cur_ = rec_.data();
     return;
   }
   load(recno);
@@ -417,8 +439,24 @@ void Table::load(uint32_t n) {
     win_first_ = first;
     win_count_ = cnt;
   }
-  std::memcpy(rec_.data(), window_.data() + size_t(n - win_first_) * rec_len_, rec_len_);
+  cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
   recno_ = n;
+}
+
+bool Table::step_forward_slow() {
+  if (recno_ >= count_) {
+    go_to(0);
+    return false;
+  }
+  go_to(recno_ + 1);
+  return true;
+}
+
+void Table::own() {
+  if (cur_ != rec_.data()) {
+    std::memcpy(rec_.data(), cur_, rec_len_);
+    cur_ = rec_.data();
+  }
 }
 
 void Table::append_blank() {
@@ -428,12 +466,14 @@ void Table::append_blank() {
   ++count_;
   recno_ = count_;
   std::fill(rec_.begin(), rec_.end() - 1, ' ');
+  cur_ = rec_.data();
   rec_dirty_ = true;
   touch();
 }
 
 void Table::set_deleted(bool on) {
   if (past_end()) return;
+  own();
   rec_[0] = on ? '*' : ' ';
   rec_dirty_ = true;
 }

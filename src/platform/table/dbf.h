@@ -15,6 +15,7 @@
 #include "platform/core/date.h"
 #include "platform/table/dbt.h"
 #include "platform/table/field.h"
+#include "platform/table/field_codec.h"
 #include "platform/table/file.h"
 
 namespace lr {
@@ -51,16 +52,31 @@ class Table {
   uint32_t recno() const { return recno_; }
   bool past_end() const { return recno_ > count_; }
   void go_to(uint32_t recno);
+  // The next record in record order; false (past the end) after the last.
+  bool step_forward() {
+    if (rec_dirty_ || recno_ >= count_) return step_forward_slow();
+    const uint32_t n = recno_ + 1;
+    if (n < win_first_ || n >= win_first_ + win_count_) return step_forward_slow();
+    cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
+    recno_ = n;
+    return true;
+  }
   // A blank record added at the end becomes the current record.
   void append_blank();
-  bool deleted() const { return rec_[0] == '*'; }
+  bool deleted() const { return cur_[0] == '*'; }
   void set_deleted(bool on);
 
   // Field values of the current record. Reading a field of another type
   // than asked for is an error; garbage in N, D and L fields reads as
   // empty (0, blank date, false).
   std::string str(FieldRef f) const;  // C (blank padded) and M (the memo text)
-  double num(FieldRef f) const;
+  double num(FieldRef f) const {
+    // A numbered N field, the scans' case, goes straight to the bytes.
+    const size_t i = static_cast<size_t>(f.position() - 1);
+    if (i < numeric_.size() && numeric_[i] != 0)
+      return decode_number_fast(cur_ + (numeric_[i] >> 8), numeric_[i] & 0xFF);
+    return num_checked(f);
+  }
   Date date(FieldRef f) const;
   bool logical(FieldRef f) const;
   Value get(FieldRef f) const;
@@ -89,10 +105,13 @@ class Table {
 
  private:
   Table(File f, std::optional<MemoFile> memo, Date today);
+  double num_checked(FieldRef f) const;
   void parse_header();
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
   void load(uint32_t recno);
+  bool step_forward_slow();
+  void own();  // the current record moves into rec_ before it is changed
   void settle();  // writes the current record if it changed
   void touch();   // the header will need writing
   void write_header();
@@ -106,11 +125,13 @@ class Table {
   Date today_;
   std::vector<FieldDef> fields_;
   std::vector<uint32_t> offsets_;  // of each field inside the record
+  std::vector<uint32_t> numeric_;  // N fields: offset << 8 | width; others 0
   uint32_t count_ = 0;
   uint32_t header_len_ = 0;
   uint32_t rec_len_ = 0;
   uint32_t recno_ = 1;
-  std::vector<char> rec_;
+  std::vector<char> rec_;    // the current record once changed, or blank
+  const char* cur_ = nullptr;  // the current record: in rec_ or in window_
   bool rec_dirty_ = false;
   bool header_dirty_ = false;
   // Records read ahead, so a scan costs one read per window.

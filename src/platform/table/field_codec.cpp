@@ -18,6 +18,16 @@ Value blank_value(FieldType t) {
 }
 
 double decode_number(std::string_view s) {
+  // The usual case, blanks and then only digits, without the general walk.
+  {
+    const char* p = s.data();
+    const char* e = p + s.size();
+    while (p < e && *p == ' ') ++p;
+    uint64_t m = 0;
+    const char* q = p;
+    while (q < e && static_cast<unsigned char>(*q - '0') < 10) m = m * 10 + static_cast<uint64_t>(*q++ - '0');
+    if (q == e && q != p && e - p <= 18) return static_cast<double>(m);
+  }
   size_t i = 0, n = s.size();
   while (i < n && (s[i] == ' ' || s[i] == '\0')) ++i;
   while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;

@@ -243,7 +243,7 @@ void WorkArea::go_bottom() {
   moved();
 }
 
-void WorkArea::skip(long n) {
+void WorkArea::skip_any(long n) {
   settle_keys();
   bof_ = false;
   Order* o = ctl();
@@ -481,7 +481,11 @@ WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
   size_t slot = 0;
   while (slot < areas_.size() && areas_[slot]) ++slot;
   if (slot >= kMaxAreas) fail(Error{"open", shown, "every work area is in use"});
-  std::unique_ptr<Table> t = Table::open(path_of(file), shown, today());
+  const std::string path = path_of(file);
+  for (auto& open : areas_)
+    if (open && open->table().host_path() == path)
+      fail(Error{"open", shown, "the table is already open as " + open->alias()});
+  std::unique_ptr<Table> t = Table::open(path, shown, today());
   if (slot == areas_.size()) areas_.emplace_back();
   areas_[slot] = std::make_unique<WorkArea>(*this, static_cast<int>(slot + 1), a, std::move(t));
   selected_ = static_cast<int>(slot + 1);

@@ -58,7 +58,7 @@ class WorkArea {
   void go_to(uint32_t recno);
   void go_top();
   void go_bottom();
-  void skip(long n = 1);
+  inline void skip(long n = 1);
   // Through the controlling order: the first visible record whose key
   // begins with `key`. Not found: eof, or with `soft` the first record
   // with a higher key (eof when there is none).
@@ -130,6 +130,8 @@ class WorkArea {
   };
 
   bool visible() const;
+  bool visible_fast() const;
+  void skip_any(long n);
   void before_change();
   void settle_keys();
   void moved();  // relations follow
@@ -204,6 +206,20 @@ class WorkAreas {
   int selected_ = 1;
   bool hide_deleted_ = true;
 };
+
+// A scan's step stays inline: the next visible record in record order.
+inline void WorkArea::skip(long n) {
+  if (n != 1 || controlling_ != 0 || new_record_ || keys_taken_ || !relations_.empty())
+    return skip_any(n);
+  bof_ = false;
+  while (table_->step_forward())
+    if (visible_fast()) return;
+}
+
+inline bool WorkArea::visible_fast() const {
+  if (owner_.hide_deleted() && table_->deleted()) return false;
+  return !filter_ || filter_(*table_);
+}
 
 // The run-wide work areas, installed by main() or by a test session.
 WorkAreas& work_areas();

@@ -1,6 +1,7 @@
 #include "platform/ui/browser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/keys/keyboard.h"
@@ -66,7 +67,7 @@ class BrowseRun {
       return;
     }
     const long mark = src_.position();
-    bar_ = static_cast<int>(-src_.skip(-bar_));
+    bar_ = static_cast<int>(std::labs(src_.skip(-bar_)));
     int r = 0;
     for (; r < rows_; ++r) {
       if (r > 0 && src_.skip(1) == 0) break;

@@ -29,7 +29,9 @@ struct BrowseColumn {
 // The moves over the caller's records. skip never leaves the records: at
 // the last (first) record a move down (up) moves 0.
 struct BrowseSource {
-  std::function<long(long n)> skip{};   // moves up to n records (back when n < 0); how many it moved
+  // Moves up to n records (back when n < 0); returns how many it moved
+  // (either sign will do: only the count is used).
+  std::function<long(long n)> skip{};
   std::function<void()> top{}, bottom{};
   std::function<bool()> empty{};        // no current record (none to show, or past the end)
   std::function<long()> position{};     // a mark of the current record...

@@ -42,7 +42,7 @@ void Get::set_value(const Value& v) {
   field().bind.set(v);
   written_ = true;
   if (buf_) buf_->reload(v);
-  display(true);
+  display(active_);
 }
 
 bool Get::changed() const { return buf_ ? buf_->changed() : written_; }
@@ -103,7 +103,7 @@ bool Get::hot_key(Key k) {
   return true;
 }
 
-ReadExit Get::standard_read() {
+ReadExit Get::read() {
   Field& f = field();
   buf_.emplace(value(), Picture::parse(f.picture), f.width);
   display(true);
@@ -133,10 +133,9 @@ ReadExit Get::standard_read() {
       case Key::Backspace: buf_->backspace(); break;
       case Key::Del: buf_->del(); break;
       default:
-        if (is_char(k) && buf_->type(char_of(k), ui_settings().insert)) {
-          display(true);
-          if (buf_->typed_out() && !form_.confirm) exit = ReadExit::Enter;
-        }
+        if (is_char(k) && buf_->type(char_of(k), ui_settings().insert) && buf_->typed_out() &&
+            !form_.confirm)
+          exit = ReadExit::Enter;
         break;
     }
     display(true);
@@ -217,7 +216,8 @@ ReadExit Form::read_field(int i) {
     Get*& p;
     ~Reset() { p = nullptr; }
   } reset{current_};
-  const ReadExit e = field(i).reader ? field(i).reader(g) : g.standard_read();
+  g.active_ = true;
+  const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }
@@ -226,7 +226,10 @@ Key Form::read() {
   ReadingScope scope({}, this);
   exit_key_ = Key::None;
   display();
+  // The cursor shows while the form is read, whatever the screen had.
   const CursorShape shape = screen().cursor_shape();
+  const bool visible = screen().cursor_visible();
+  screen().show_cursor(true);
   show_insert(ui_settings().insert);
   bool any = false;
   int pos = next_live(0, +1);
@@ -253,6 +256,7 @@ Key Form::read() {
   clear_flash();
   show_insert(false);
   screen().set_cursor_shape(shape);
+  screen().show_cursor(visible);
   exit_key_ = any ? keyboard().last() : Key::None;
   return exit_key_;
 }
@@ -272,23 +276,6 @@ FormBuilder::~FormBuilder() { innermost_builder() = outer_; }
 Form& building_form() {
   if (!innermost_builder()) throw std::logic_error("no form is being built");
   return innermost_builder()->form();
-}
-
-// --- texts and display ---------------------------------------------------
-
-void draw_texts(const std::vector<ScreenText>& texts) {
-  for (const auto& t : texts) {
-    const int col = t.col == kCentred ? (Screen::kCols - static_cast<int>(t.text.size())) / 2 : t.col;
-    screen().say(t.row, col, t.text);
-  }
-}
-
-void display(int row, int col, const Value& v, std::string_view picture) {
-  display(row, col, v, picture, screen().attr(kStandard));
-}
-
-void display(int row, int col, const Value& v, std::string_view picture, Attr a) {
-  screen().put(row, col, transform(v, picture), a);
 }
 
 }  // namespace lr

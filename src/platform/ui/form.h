@@ -25,6 +25,7 @@
 
 #include "platform/keys/key.h"
 #include "platform/screen/screen.h"
+#include "platform/ui/display.h"  // screens built on forms show texts and values too
 #include "platform/ui/edit_buffer.h"
 #include "platform/ui/value.h"
 
@@ -87,10 +88,12 @@ class Get {
   // When k has a hot-key action: writes the typed value, runs the action,
   // redraws, and returns true.
   bool hot_key(Key k);
+  // The layer's own reading of the field (editing, checks, writing); a custom
+  // reader may wrap it to add behaviour before or after.
+  ReadExit read();
 
  private:
   friend class Form;
-  ReadExit standard_read();
   void assign();  // writes the edit text to the binding if it changed
   void undo();
 
@@ -98,6 +101,7 @@ class Get {
   int index_;
   Value original_;
   bool written_ = false;
+  bool active_ = false;  // the cursor is in the field (not just its condition running)
   std::optional<EditBuffer> buf_;
 };
 
@@ -164,19 +168,5 @@ class FormBuilder {
 
 // The form of the innermost FormBuilder; throws std::logic_error when none.
 Form& building_form();
-
-// Static text of a screen, as data.
-struct ScreenText {
-  int row;
-  int col;  // kCentred: centred in 80 columns
-  std::string text;
-};
-inline constexpr int kCentred = -1;
-void draw_texts(const std::vector<ScreenText>& texts);
-
-// Shows a value with a picture without reading it (SAY with a picture), in
-// the standard pair of the current colour unless an attribute is given.
-void display(int row, int col, const Value& v, std::string_view picture = {});
-void display(int row, int col, const Value& v, std::string_view picture, Attr a);
 
 }  // namespace lr

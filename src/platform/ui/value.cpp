@@ -1,5 +1,6 @@
 #include "platform/ui/value.h"
 
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,7 +19,11 @@ Binding bind(bool& v) { return bind_plain(v); }
 Binding bind(Date& v) { return bind_plain(v); }
 Binding bind(int& v) {
   return {[&v] { return Value(static_cast<double>(v)); },
-          [&v](const Value& x) { v = static_cast<int>(std::round(std::get<double>(x))); }};
+          [&v](const Value& x) {
+            const double r = std::round(std::get<double>(x));
+            // A typed number always fits an int; clamp rather than overflow.
+            v = r >= INT_MAX ? INT_MAX : r <= INT_MIN ? INT_MIN : static_cast<int>(r);
+          }};
 }
 
 const std::string& as_text(const Value& v) { return std::get<std::string>(v); }

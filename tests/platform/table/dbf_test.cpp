@@ -217,6 +217,16 @@ TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
   EXPECT_EQ(t->str("NAME"), "Bo        ");
 }
 
+TEST_F(DbfTest, OddFieldNamesFromOtherProgramsAreRead) {
+  make().reset();
+  std::string b = file_bytes(path());
+  b.replace(32, 5, std::string("na-m\0", 5));
+  write_bytes(path(), b);
+  auto t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->field(1).name, "NA-M");
+  EXPECT_EQ(t->field_pos("na-m"), 1);
+}
+
 // Every damaged file is refused with its name in the message, and is not written.
 TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
   {

@@ -78,6 +78,12 @@ TEST_F(WorkAreaTest, AliasesAreasAndSelection) {
   EXPECT_EQ(&areas.current(), &a);
   EXPECT_EQ(&areas.select(2), &b);
   EXPECT_THROW(areas.use("PEOPLE"), Failure) << "alias taken";
+  try {
+    areas.use("people", "OTHER");
+    FAIL() << "opened twice";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().message, "the table is already open as PEOPLE");
+  }
   EXPECT_THROW(areas.select("NOPE"), Failure);
   areas.close(a);
   EXPECT_EQ(areas.find("PEOPLE"), nullptr);
@@ -153,6 +159,26 @@ TEST_F(WorkAreaTest, EdgesOfTheTable) {
   EXPECT_TRUE(e.bof());
   EXPECT_EQ(e.rec_count(), 0u);
   EXPECT_THROW(e.set_num("NO", 1), Failure) << "nothing to write to at eof";
+}
+
+TEST_F(WorkAreaTest, ChangesMadeDuringAScanStay) {
+  areas.create_table("MANY", kLayout);
+  WorkArea& w = areas.use("MANY");
+  for (int i = 1; i <= 5000; ++i) {  // several read-ahead windows
+    w.append_blank();
+    w.set_num("NO", i);
+  }
+  for (w.go_top(); !w.eof(); w.skip())
+    if (w.recno() % 2 == 0) w.set_num("TEAM", w.num("NO") + 1);
+  areas.close_all();
+  WorkArea& again = areas.use("MANY");
+  uint32_t seen = 0;
+  for (again.go_top(); !again.eof(); again.skip()) {
+    ++seen;
+    ASSERT_EQ(again.num("NO"), seen);
+    ASSERT_EQ(again.num("TEAM"), seen % 2 == 0 ? seen + 1 : 0) << seen;
+  }
+  EXPECT_EQ(seen, 5000u);
 }
 
 TEST_F(WorkAreaTest, FilterHidesRecords) {

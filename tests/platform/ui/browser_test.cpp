@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/keys/keyboard.h"
 #include "support/session.h"
 
@@ -14,6 +16,7 @@ using test::Session;
 struct FakeRecords {
   int n;
   long cur = 0;
+  bool unsigned_skip = false;  // reports moves back as a positive count
   explicit FakeRecords(int count, long start = 0) : n(count), cur(start) {}
   BrowseSource source() {
     return {
@@ -21,7 +24,7 @@ struct FakeRecords {
           const long to = std::clamp(cur + k, 0L, std::max(0L, static_cast<long>(n) - 1));
           const long moved = to - cur;
           cur = to;
-          return moved;
+          return unsigned_skip ? std::labs(moved) : moved;
         },
         .top = [this] { cur = 0; },
         .bottom = [this] { cur = std::max(0, n - 1); },
@@ -80,12 +83,15 @@ TEST(Browser, MovesTheBarAndSelectsTheRecordUnderIt) {
       {3, 0, {Key::PgDn, Key::Enter}, 2},
   };
   for (const auto& c : cases) {
-    Session s;
-    FakeRecords r(c.records, c.start);
-    Seen seen;
-    for (Key k : c.keys) s.keys().push(k);
-    EXPECT_TRUE(browse(pick_list(r, seen)));
-    EXPECT_EQ(r.cur, c.chosen) << "from " << c.start;
+    for (bool unsigned_skip : {false, true}) {
+      Session s;
+      FakeRecords r(c.records, c.start);
+      r.unsigned_skip = unsigned_skip;
+      Seen seen;
+      for (Key k : c.keys) s.keys().push(k);
+      EXPECT_TRUE(browse(pick_list(r, seen)));
+      EXPECT_EQ(r.cur, c.chosen) << "from " << c.start;
+    }
   }
 }
 
@@ -140,6 +146,7 @@ TEST(Browser, DrawsHeadingsRowsAndTheBar) {
 TEST(Browser, BarStaysOnItsRecordWhenTheWindowScrolls) {
   Session s;
   FakeRecords r(30);
+  r.unsigned_skip = true;
   Seen seen;
   std::string first_row, bar_row;
   s.keyboard().bind(Key::F2, [&] {

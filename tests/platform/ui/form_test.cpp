@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+
 #include <gtest/gtest.h>
 
 #include "platform/keys/keyboard.h"
@@ -103,6 +104,46 @@ TEST(Form, FieldsWhoseConditionIsFalseAreSkipped) {
   EXPECT_EQ(f.a, "yaa");
   EXPECT_EQ(f.b, "bbb");
   EXPECT_EQ(f.c, "zcc");
+}
+
+TEST(Form, ReadingStartsOnTheFirstFieldThatMayBeEntered) {
+  Session s;
+  ThreeFields f;
+  f.form.field(0).when = [](Get&) { return false; };
+  s.keys().type("x");
+  s.keys().push(Key::PgDn);
+  f.form.read();
+  EXPECT_EQ(f.a, "aaa");
+  EXPECT_EQ(f.b, "xbb");
+}
+
+TEST(Form, FormWithNoFieldToEnterEndsWithoutWaiting) {
+  Session s;
+  ThreeFields f;
+  for (auto& field : f.form.fields()) field.when = [](Get&) { return false; };
+  EXPECT_EQ(f.form.read(), Key::None);  // no key in the script: it did not wait
+}
+
+TEST(Form, ConditionMayProposeAValue) {
+  Session s;
+  s.screen().set_colour(kNormal);
+  double roster = 4, lineup = 1, skipped = 0;
+  Form form;
+  form.add({.row = 21, .col = 43, .bind = bind(lineup), .picture = "9", .when = [&](Get& g) {
+              g.set_value(roster == 5 ? 3.0 : 2.0);
+              return true;
+            }, .range = Range{[] { return 1.0; }, [&] { return roster; }}});
+  form.add({.row = 22, .col = 43, .bind = bind(skipped), .picture = "9", .when = [](Get& g) {
+              g.set_value(7.0);
+              return false;
+            }});
+  s.keys().push(Key::Enter);
+  form.read();
+  EXPECT_EQ(lineup, 2);
+  EXPECT_EQ(s.text(21, 43, 1), "2");
+  EXPECT_EQ(skipped, 7);
+  EXPECT_EQ(s.text(22, 43, 1), "7");
+  EXPECT_EQ(s.screen().cell(22, 43).attr, *parse_pair("N/W"));  // shown, not entered
 }
 
 TEST(Form, FailedCheckKeepsTheCursorInTheField) {
@@ -225,6 +266,19 @@ TEST(Form, ImpossibleDateIsRefusedWithAMessage) {
   EXPECT_THROW(form.read(), ScriptExhausted);
   EXPECT_EQ(s.text(0, 60, 12), "Invalid Date");
   EXPECT_EQ(day, *Date::from_ymd(2026, 12, 22));
+}
+
+TEST(Form, PossibleDateIsTakenAfterAnImpossibleOne) {
+  Session s;
+  Date day = *Date::from_ymd(2026, 12, 22);
+  Form form;
+  form.add({.row = 9, .col = 20, .bind = bind(day), .picture = "@D"});
+  s.keys().type("991340");
+  s.keys().push(Key::Home);  // the cursor went back to the start; type it again
+  s.keys().type("991130");
+  EXPECT_EQ(form.read(), key_of('0'));
+  EXPECT_EQ(day, *Date::from_ymd(1999, 11, 30));
+  EXPECT_EQ(s.row(0), "");
 }
 
 TEST(Form, EscAfterAnImpossibleDateKeepsTheOldDate) {
@@ -366,6 +420,21 @@ TEST(Form, CustomReaderTakesOverAField) {
   EXPECT_EQ(after, "ab");
 }
 
+TEST(Form, CustomReaderMayWrapTheLayersReading) {
+  Session s;
+  std::string code = "  ";
+  int entered = 0;
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code), .reader = [&](Get& g) {
+              ++entered;
+              return g.read();
+            }});
+  s.keys().type("ab");
+  EXPECT_EQ(form.read(), key_of('b'));
+  EXPECT_EQ(code, "ab");
+  EXPECT_EQ(entered, 1);
+}
+
 TEST(Form, CurrentFormIsReadableByAFieldCheck) {
   Session s;
   ThreeFields f;
@@ -381,6 +450,27 @@ TEST(Form, CurrentFormIsReadableByAFieldCheck) {
   EXPECT_EQ(seen, &f.form);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(current_form(), nullptr);
+}
+
+TEST(Form, CursorShowsWhileTheFormIsRead) {
+  Session s;
+  s.screen().show_cursor(false);
+  ThreeFields f;
+  bool during = false;
+  int row = -1, col = -1;
+  s.keyboard().bind(Key::F1, [&] {
+    during = s.screen().cursor_visible();
+    row = s.screen().row();
+    col = s.screen().col();
+  });
+  s.keys().push(Key::Down);
+  s.keys().type("x");
+  s.keys().push({Key::F1, Key::Esc});
+  f.form.read();
+  EXPECT_TRUE(during);
+  EXPECT_EQ(row, 6);
+  EXPECT_EQ(col, 11);
+  EXPECT_FALSE(s.screen().cursor_visible());
 }
 
 TEST(Form, FieldsAreShownWhenTheFormStarts) {

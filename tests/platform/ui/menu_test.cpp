@@ -136,5 +136,25 @@ TEST(Menu, ItemsWithoutMessagesLeaveTheMessageRowAlone) {
   EXPECT_EQ(s.row(24), "instruction");
 }
 
+TEST(Menu, MessageRowIsARunWideOption) {
+  Session s;
+  ui_settings().message_row = 22;
+  ui_settings().message_centred = false;
+  std::string r22, r24;
+  s.keyboard().bind(Key::F1, [&] {
+    r22 = s.row(22);
+    r24 = s.row(24);
+  });
+  s.keys().push({Key::F1, Key::Esc});
+  run_menu(three_items(), 1);
+  EXPECT_EQ(r22, "Add a new member");
+  EXPECT_EQ(r24, "");
+
+  ui_settings().message_row = -1;
+  s.keys().push({Key::Down, Key::F1, Key::Esc});
+  run_menu(three_items(), 1);
+  EXPECT_EQ(r22, "Add a new member");  // no longer written
+}
+
 }  // namespace
 }  // namespace lr

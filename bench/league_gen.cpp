@@ -1,0 +1,82 @@
+#include "league_gen.h"
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "db/tables.h"
+#include "platform/table/workarea.h"
+
+namespace lr::bench {
+
+std::string data_dir() {
+  const char* env = std::getenv("LANEROLL_BENCH_DIR");
+  const std::filesystem::path p =
+      env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "laneroll-bench";
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+ScoreRow score_row(uint32_t n) {
+  const uint32_t i = n - 1;
+  const uint32_t night = i / 100;  // 20 teams x 5 positions a night
+  const uint32_t slot = i % 100;
+  const Date d = Date::from_ymd(1990, 9, 4)->plus_days(static_cast<int>(night) * 7);
+  // A cheap deterministic spread of scores between 100 and 279.
+  const uint32_t h = n * 2654435761u;
+  return ScoreRow{d.year(),
+                  d.month(),
+                  d.day(),
+                  static_cast<int>(slot / 5 + 1),
+                  static_cast<int>(slot % 5 + 1),
+                  static_cast<int>(slot + 1),
+                  static_cast<int>(100 + (h >> 8) % 180),
+                  static_cast<int>(100 + (h >> 14) % 180),
+                  static_cast<int>(100 + (h >> 20) % 180),
+                  static_cast<int>((h >> 4) % 60)};
+}
+
+long peak_rss_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+#ifdef __APPLE__
+  return u.ru_maxrss / 1024;
+#else
+  return u.ru_maxrss;
+#endif
+}
+
+std::string make_scores(const std::string& dir, uint32_t records) {
+  WorkAreas areas;
+  areas.set_data_directory(dir);
+  const std::string name = "SCORES" + std::to_string(records);
+  if (areas.exists(name)) {
+    WorkArea& w = areas.use(name);
+    const bool ok = w.rec_count() == records && w.field_count() == 12;
+    areas.close_all();
+    if (ok) return areas.path_of(name);
+  }
+  areas.create_table(name, scores_fields());
+  WorkArea& w = areas.use(name);
+  for (uint32_t n = 1; n <= records; ++n) {
+    const ScoreRow r = score_row(n);
+    w.append_blank();
+    w.set_date(1, *Date::from_ymd(r.year, r.month, r.day));
+    w.set_str(2, "R");
+    w.set_num(3, r.member);
+    w.set_num(4, r.team);
+    w.set_num(5, r.g1);
+    w.set_num(6, r.g2);
+    w.set_num(7, r.g3);
+    w.set_num(8, r.hcap);
+    w.set_str(9, "R");
+    w.set_str(10, "R");
+    w.set_str(11, "R");
+    w.set_num(12, r.position);
+  }
+  areas.close_all();
+  return areas.path_of(name);
+}
+
+}  // namespace lr::bench

@@ -1,0 +1,30 @@
+#pragma once
+// Large generated leagues for the benchmarks: a season's worth of score
+// records (or many seasons), written with the table store itself.
+
+#include <cstdint>
+#include <string>
+
+namespace lr::bench {
+
+// A directory for generated tables, kept between runs ($LANEROLL_BENCH_DIR
+// or a folder under the system's temporary directory).
+std::string data_dir();
+
+// SCORES.DBF in `dir` with `records` records of a league of 20 teams of 5
+// bowling weekly: dates, teams, positions, members and plausible games.
+// Reuses an existing file that already holds that many records.
+std::string make_scores(const std::string& dir, uint32_t records);
+
+// The values of generated score record n (1-based), for filling appends.
+struct ScoreRow {
+  int year, month, day;
+  int team, position, member;
+  int g1, g2, g3, hcap;
+};
+ScoreRow score_row(uint32_t n);
+
+// Peak resident memory of this process in kilobytes.
+long peak_rss_kb();
+
+}  // namespace lr::bench
