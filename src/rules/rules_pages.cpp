@@ -23,7 +23,7 @@ std::string hyphens(std::size_t n) { return std::string(n, '-'); }
 bool pins_allowed(Get& g) { return rules_area().num("MISPERCENT") == 100 || as_number(g.value()) == 0; }
 
 bool drive_letter(Get& g) {
-  const std::string& d = as_text(g.value());
+  const std::string d = as_text(g.value());
   return d >= "A:" && d <= "Z:";
 }
 
