@@ -28,6 +28,21 @@ void expect_restored(Tmux& t) {
   EXPECT_EQ(text.find("-echo "), std::string::npos) << text;
 }
 
+// After the title on an empty directory: the rules pages of the new league
+// (each left with Esc), the help warning after the pause, then Quit and Yes.
+void finish_first_run(Tmux& t) {
+  for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
+    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
+    t.send_keys({"Escape"});
+  }
+  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"y"});
+}
+
 #define SKIP_WITHOUT_TMUX() \
   if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
 
@@ -51,6 +66,7 @@ TEST(EndToEnd, TitleInColourThenAKeyEndsTheProgram) {
   EXPECT_NE(styled.find("97m"), std::string::npos) << styled;
 
   t.send_keys({"x"});
+  finish_first_run(t);
   ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
   expect_restored(t);
 }
@@ -80,6 +96,7 @@ TEST(EndToEnd, GlyphsAndColoursFollowTheTerminal) {
     EXPECT_EQ(styled.find("44m") != std::string::npos, c.colour) << styled;  // blue background
     EXPECT_NE(styled.find(c.bright), std::string::npos) << styled;
     t.send_keys({"Enter"});
+    finish_first_run(t);
     ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
     expect_restored(t);
   }
@@ -119,6 +136,7 @@ TEST(EndToEnd, TitleAppearsOnceTheTerminalGrows) {
   EXPECT_EQ(t.text().find("at least 80 columns"), std::string::npos) << t.text();
   EXPECT_EQ(t.rows().at(24), std::string(33, ' ') + "Version 1.50a");  // top left of the larger window
   t.send_keys({"Enter"});
+  finish_first_run(t);
   ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
 }
 
