@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     lr::install_work_areas(&areas);
     int status = 0;
     try {
-      status = lr::LANEROLL(words);
+      status = lr::LANEROLL(words, stderr);
     } catch (const lr::TerminalQuit&) {
     }
     areas.close_all();

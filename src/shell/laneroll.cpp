@@ -57,7 +57,7 @@ void use_data_directory(const std::string& path) {
   if (const auto host = dos().resolve(path)) work_areas().set_data_directory(host->string());
 }
 
-void tell_bad_data_path(const DataPath& p, const std::string& start_colour) {
+void tell_bad_data_path(const DataPath& p, const std::string& start_colour, std::FILE* echo) {
   Screen& s = screen();
   const auto lines = bad_data_path_lines(p);
   for (const std::string& line : lines) s.console_line(line);
@@ -65,10 +65,11 @@ void tell_bad_data_path(const DataPath& p, const std::string& start_colour) {
   s.set_colour(start_colour);
   s.show_cursor(true);
   s.refresh();
+  if (!echo) return;
   // The console lines go with the program's screen; the user still gets
   // to read them once the terminal is back.
   s.backend().release();
-  for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+  for (const std::string& line : lines) std::fprintf(echo, "%s\n", line.c_str());
 }
 
 void warn_if_no_help() {
@@ -98,7 +99,7 @@ class RunWide {
 
 }  // namespace
 
-int LANEROLL(const std::vector<std::string>& words) {
+int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   ProcScope proc("LANEROLL");
   Screen& s = screen();
   const std::string start_colour = s.colour();
@@ -115,7 +116,7 @@ int LANEROLL(const std::vector<std::string>& words) {
 
   const DataPath path = find_data_path(options, dos());
   if (!FT_EXIST(path.path)) {
-    tell_bad_data_path(path, start_colour);
+    tell_bad_data_path(path, start_colour, echo);
     return 1;
   }
   use_data_directory(path.path);
