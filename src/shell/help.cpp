@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/core/proc_scope.h"

@@ -40,7 +40,7 @@ bool valid_name(const std::string& n) {
 std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_view name) {
   HelpEntry e;
   std::vector<std::string> vars;
-  bool have_proc = false, have_var = false;
+  bool have_proc = false, have_var = false, have_lines = false;
   int lineno = 0;
   std::size_t pos = 0;
   auto next_line = [&](std::string& out) {
@@ -87,15 +87,13 @@ std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_vi
       e.width = number(1, 77);
     } else if (key == "HELPLINES") {
       e.lines = number(1, 22);
+      have_lines = true;
     } else {
       bad(name, lineno, "unknown header line " + key);
     }
   }
   if (!have_proc || !have_var) bad(name, lineno, "the header needs HELPPROC and HELPRVAR");
-  // The window, its frame and its shadow stay clear of the instruction line
-  // and of the right edge.
-  if (e.row + e.lines > 23) bad(name, lineno, "the window runs into the instruction line");
-  if (e.col + e.width + 2 > 79) bad(name, lineno, "the window and its shadow run off the right edge");
+  const int header_end = lineno;
 
   std::vector<std::string> body;
   while (next_line(line)) {
@@ -110,6 +108,12 @@ std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_vi
   }
   while (!body.empty() && body.back().empty()) body.pop_back();
   if (body.empty()) bad(name, lineno, "the help text is empty");
+  // Without HELPLINES the window is as high as the text, as far as it fits.
+  if (!have_lines) e.lines = std::clamp(static_cast<int>(body.size()), 1, std::max(1, 23 - e.row));
+  // The window, its frame and its shadow stay clear of the instruction line
+  // and of the right edge.
+  if (e.row + e.lines > 23) bad(name, header_end, "the window runs into the instruction line");
+  if (e.col + e.width + 2 > 79) bad(name, header_end, "the window and its shadow run off the right edge");
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (i) e.text += "\r\n";
     e.text += body[i];

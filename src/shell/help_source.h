@@ -12,6 +12,8 @@
 //
 //   The rules of your league ...
 //
+// The window's place and size may be left out: row 6, column 12, width 54,
+// and as many lines as the text has (as far as they fit above row 23).
 // HELPRVAR may name several fields (blank-separated): one record each, same
 // text. "-" is stored as it stands and matches no procedure or variable; an
 // empty value is stored blank (and then matches every empty name).

@@ -37,6 +37,15 @@ TEST(HelpSource, EmptyVariableIsStoredBlank) {
   EXPECT_EQ(entries[0].width, 54);
 }
 
+TEST(HelpSource, WindowIsAsHighAsTheTextUnlessGiven) {
+  EXPECT_EQ(parse_help_source("HELPPROC: A\nHELPRVAR: -\n\none\n\nthree\n", "x")[0].lines, 3);
+  EXPECT_EQ(parse_help_source("HELPPROC: A\nHELPRVAR: -\nHELPLINES: 8\n\none\n", "x")[0].lines, 8);
+  std::string long_text;
+  for (int i = 0; i < 40; ++i) long_text += "line\n";
+  const auto e = parse_help_source("HELPPROC: A\nHELPRVAR: -\nHELPROW: 4\n\n" + long_text, "x")[0];
+  EXPECT_EQ(e.lines, 19) << "a longer text scrolls in a window that fits";
+}
+
 TEST(HelpSource, BadSourcesAreRefusedWithFileAndLine) {
   const struct {
     const char* source;

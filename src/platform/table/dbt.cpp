@@ -27,12 +27,12 @@ MemoFile MemoFile::open(const std::string& host_path, const std::string& shown_n
   m.file_.lock();
   unsigned char h[4] = {0, 0, 0, 0};
   if (m.file_.read_at(0, h, 4) != 4) fail(Error{"open", shown_name, "the memo file is cut short"});
-  m.next_free_ = uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
-  // A header that points before the end of the file would make new memos
-  // overwrite old ones: new memos always go past the last block in use.
+  // New memos go after the last block the file holds, whatever the header
+  // says: one pointing inside the file would let them overwrite old memos,
+  // one pointing far past it would leave a hole of that size.
   const uint64_t in_file = (m.file_.size() + kBlock - 1) / kBlock;
-  if (m.next_free_ < in_file) m.next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
-  if (m.next_free_ == 0) m.next_free_ = 1;
+  if (in_file >= UINT32_MAX) fail(Error{"open", shown_name, "the memo file is too large"});
+  m.next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
   return m;
 }
 

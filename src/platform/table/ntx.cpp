@@ -41,19 +41,42 @@ int compare_item(std::string_view a, uint32_t ra, std::string_view b, uint32_t r
 
 class Index::Cache {
  public:
-  // Bounded, so seeking and skipping take the same memory for any index.
-  static constexpr size_t kSlots = 256;
+  // Bounded (a few megabytes at most), so seeking and skipping take the
+  // same memory for any index. Branch pages have a cache of their own, so
+  // that the leaves a seek passes through do not push out the levels above
+  // them: a seek in an index of a million keys then reads one page.
+  static constexpr size_t kBranchSlots = 4096;
+  static constexpr size_t kLeafSlots = 256;
   struct Slot {
     uint32_t off = 0;
     Page page;
   };
-  Slot& at(uint32_t off) { return slots_[(off / kPageSize) % kSlots]; }
-  void clear() {
-    for (auto& s : slots_) s.off = 0;
+
+  const Page* find(uint32_t off) {
+    if (Slot& b = branch(off); b.off == off) return &b.page;
+    if (Slot& l = leaf(off); l.off == off) return &l.page;
+    return nullptr;
   }
+  // Takes the page's contents (and leaves it holding the evicted page's).
+  const Page& put(uint32_t off, Page& p) {
+    Slot& other = p.leaf() ? branch(off) : leaf(off);
+    if (other.off == off) other.off = 0;
+    Slot& s = p.leaf() ? leaf(off) : branch(off);
+    s.off = off;
+    std::swap(s.page, p);
+    return s.page;
+  }
+  void clear() {
+    for (auto& s : branches_) s.off = 0;
+    for (auto& s : leaves_) s.off = 0;
+  }
+  Page scratch;  // decoding room, reused
 
  private:
-  std::vector<Slot> slots_{kSlots};
+  Slot& branch(uint32_t off) { return branches_[(off / kPageSize) % kBranchSlots]; }
+  Slot& leaf(uint32_t off) { return leaves_[(off / kPageSize) % kLeafSlots]; }
+  std::vector<Slot> branches_{kBranchSlots};
+  std::vector<Slot> leaves_{kLeafSlots};
 };
 
 Index::Index(std::unique_ptr<Storage> file, Header h)
@@ -76,22 +99,19 @@ void Index::damaged(const std::string& why) const {
 }
 
 const Page* Index::fetch(uint32_t off, const char** why) const {
+  if (const Page* hit = cache_->find(off)) return hit;
   if (!valid_page_offset(off, end_)) {
     *why = "a page lies outside the file";
     return nullptr;
   }
-  Cache::Slot& slot = cache_->at(off);
-  if (slot.off == off) return &slot.page;
   uint8_t raw[kPageSize];
-  slot.off = 0;
   if (!file_->read_at(off, raw, kPageSize)) {
     *why = "a page lies outside the file";
     return nullptr;
   }
-  *why = decode_page(raw, header_.key_size, header_.max_items, end_, slot.page);
+  *why = decode_page(raw, header_.key_size, header_.max_items, end_, cache_->scratch);
   if (*why) return nullptr;
-  slot.off = off;
-  return &slot.page;
+  return &cache_->put(off, cache_->scratch);
 }
 
 const Page& Index::page(uint32_t off) const {
@@ -108,9 +128,8 @@ void Index::write_page(uint32_t off, const Page& p) {
   encode_page(p, header_.max_items, raw);
   file_->write_at(off, raw, kPageSize);
   if (off + kPageSize > end_) end_ = off + kPageSize;
-  Cache::Slot& slot = cache_->at(off);
-  slot.off = off;
-  slot.page = p;
+  cache_->scratch = p;
+  cache_->put(off, cache_->scratch);
 }
 
 void Index::write_header() {

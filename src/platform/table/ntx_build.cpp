@@ -119,7 +119,7 @@ class TreeWriter {
 
 std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& spec,
                                     const ItemList& items) {
-  assert(items.key_size() == spec.key_size);
+  if (items.key_size() != spec.key_size) fail({"create", file->name(), "the keys do not fit the index's key size"});
   Header h;
   h.key_size = spec.key_size;
   h.item_size = static_cast<uint16_t>(spec.key_size + 8);

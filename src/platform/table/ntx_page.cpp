@@ -138,10 +138,6 @@ const char* decode_page(const uint8_t* raw, uint16_t key_size, uint16_t max_item
     if ((out.child[u] == 0) != leaf) return "a page mixes leaf and branch entries";
     if (!leaf && !valid_page_offset(out.child[u], file_size)) return "a page points outside the file";
   }
-  for (size_t u = 1; u < n; ++u) {
-    const int c = std::memcmp(out.keys.data() + (u - 1) * key_size, out.keys.data() + u * key_size, key_size);
-    if (c > 0 || (c == 0 && out.recno[u - 1] >= out.recno[u])) return "the keys of a page are out of order";
-  }
   return nullptr;
 }
 

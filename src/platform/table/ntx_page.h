@@ -64,8 +64,9 @@ struct Page {
 // Fills `raw` (kPageSize bytes) with a fresh page: offset table in order.
 void encode_page(const Page& p, uint16_t max_items, uint8_t* raw);
 
-// Decodes and checks one page read from a file of `file_size` bytes.
-// Returns nullptr, or what is wrong with it.
+// Decodes and checks one page read from a file of `file_size` bytes: all
+// that reading it safely needs (the order of its keys is the whole-tree
+// walk's to check). Returns nullptr, or what is wrong with it.
 const char* decode_page(const uint8_t* raw, uint16_t key_size, uint16_t max_items,
                         uint64_t file_size, Page& out);
 

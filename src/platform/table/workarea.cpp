@@ -390,6 +390,8 @@ void WorkArea::copy_to(std::string_view file) {
   settle_keys();
   const std::string shown = upper(with_ext(base_name(file), ".DBF"));
   const std::string path = owner_.path_of(file);
+  if (const WorkArea* open = owner_.find_path(path))
+    fail(Error{"create", shown, "the table is open as " + open->alias()});
   Table::create(path, shown, table_->fields(), owner_.today());
   std::unique_ptr<Table> dst = Table::open(path, shown, owner_.today());
   const FieldMap map(*table_, *dst);
@@ -406,17 +408,43 @@ void WorkArea::copy_to(std::string_view file) {
 void WorkArea::append_from(std::string_view file) {
   settle_keys();
   const std::string shown = upper(with_ext(base_name(file), ".DBF"));
-  std::unique_ptr<Table> src = Table::open(owner_.path_of(file), shown, owner_.today());
+  const std::string path = owner_.path_of(file);
+  // A table open in an area (this one included) is read there, as it stands.
+  std::unique_ptr<Table> opened;
+  Table* src = nullptr;
+  WorkArea* holder = owner_.find_path(path);
+  uint32_t holder_at = 0;
+  if (holder) {
+    holder->flush();
+    src = holder->table_.get();
+    holder_at = src->recno();
+  } else {
+    opened = Table::open(path, shown, owner_.today());
+    src = opened.get();
+  }
   const FieldMap map(*src, *table_);
-  for (uint32_t r = 1; r <= src->rec_count(); ++r) {
+  const uint32_t count = src->rec_count();
+  for (uint32_t r = 1; r <= count; ++r) {
+    settle_keys();
     src->go_to(r);
     if (owner_.hide_deleted() && src->deleted()) continue;
+    if (src == table_.get()) {
+      // Appending a table to itself: the record is copied through a buffer.
+      std::vector<Value> values;
+      for (int f = 1; f <= src->field_count(); ++f) values.push_back(src->get(f));
+      const bool mark = src->deleted();
+      append_blank();
+      for (int f = 1; f <= table_->field_count(); ++f) table_->put(f, values[static_cast<size_t>(f - 1)]);
+      table_->set_deleted(mark);
+      continue;
+    }
     append_blank();
     map.copy(*src, *table_);
     table_->set_deleted(src->deleted());
   }
   settle_keys();
   flush();
+  if (holder && holder != this) holder->go_to(holder_at);
 }
 
 // --------------------------------------------------------------- WorkAreas
@@ -471,7 +499,11 @@ bool WorkAreas::exists(std::string_view file, std::string_view ext) const {
 }
 
 void WorkAreas::create_table(std::string_view file, std::span<const FieldDef> fields) {
-  Table::create(path_of(file), upper(with_ext(base_name(file), ".DBF")), fields, today());
+  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string path = path_of(file);
+  if (const WorkArea* open = find_path(path))
+    fail(Error{"create", shown, "the table is open as " + open->alias()});
+  Table::create(path, shown, fields, today());
 }
 
 WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
@@ -482,9 +514,8 @@ WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
   while (slot < areas_.size() && areas_[slot]) ++slot;
   if (slot >= kMaxAreas) fail(Error{"open", shown, "every work area is in use"});
   const std::string path = path_of(file);
-  for (auto& open : areas_)
-    if (open && open->table().host_path() == path)
-      fail(Error{"open", shown, "the table is already open as " + open->alias()});
+  if (const WorkArea* open = find_path(path))
+    fail(Error{"open", shown, "the table is already open as " + open->alias()});
   std::unique_ptr<Table> t = Table::open(path, shown, today());
   if (slot == areas_.size()) areas_.emplace_back();
   areas_[slot] = std::make_unique<WorkArea>(*this, static_cast<int>(slot + 1), a, std::move(t));
@@ -495,6 +526,12 @@ WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
 WorkArea* WorkAreas::find(std::string_view alias) {
   for (auto& a : areas_)
     if (a && same_name(a->alias(), alias)) return a.get();
+  return nullptr;
+}
+
+WorkArea* WorkAreas::find_path(const std::string& host_path) {
+  for (auto& a : areas_)
+    if (a && a->table().host_path() == host_path) return a.get();
   return nullptr;
 }
 

@@ -114,7 +114,8 @@ class WorkArea {
   // visible record (deleted marks kept) in the controlling order.
   void copy_to(std::string_view file);
   // Appends every record of table `file` (deleted ones too unless they are
-  // hidden, with their marks), fields matched by name.
+  // hidden, with their marks), fields matched by name. `file` may be open
+  // in an area, this one included.
   void append_from(std::string_view file);
 
  private:
@@ -184,6 +185,8 @@ class WorkAreas {
   WorkArea& select(int number);
   WorkArea* find(std::string_view alias);
   WorkArea* find(int number);
+  // The area holding the table at this host path, or nullptr.
+  WorkArea* find_path(const std::string& host_path);
   // The selected area; an error when it holds no table.
   WorkArea& current();
   int selected() const { return selected_; }

@@ -112,6 +112,7 @@ ReadExit Get::read() {
     const Key k = keyboard().wait();
     form_.clear_flash();
     if (hot_key(k)) continue;
+    form_.exit_key_ = k;  // a check may read keys of its own (an alert)
     std::optional<ReadExit> exit;
     switch (k) {
       case Key::Enter: exit = ReadExit::Enter; break;
@@ -218,6 +219,7 @@ ReadExit Form::read_field(int i) {
   } reset{current_};
   g.active_ = true;
   const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
+  if (field(i).reader) exit_key_ = keyboard().last();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }
@@ -257,7 +259,7 @@ Key Form::read() {
   show_insert(false);
   screen().set_cursor_shape(shape);
   screen().show_cursor(visible);
-  exit_key_ = any ? keyboard().last() : Key::None;
+  if (!any) exit_key_ = Key::None;
   return exit_key_;
 }
 

@@ -122,7 +122,8 @@ class Form {
   bool confirm = false;
 
   // Draws every field (unselected) and reads them; returns the key that ended
-  // the form (also keyboard().last()): Key::Esc when cancelled.
+  // the form (Key::Esc when cancelled), even when a check read keys of its
+  // own afterwards; Key::None when no field could be entered.
   Key read();
   // Draws every field as the form shows it before reading.
   void display();

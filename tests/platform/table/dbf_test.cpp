@@ -371,6 +371,28 @@ TEST_F(DbfTest, MemosAreStoredInTheDbt) {
   EXPECT_EQ(t->str("TEXT"), "now short");
 }
 
+TEST_F(DbfTest, MemoHeaderThatPointsIntoOldMemosIsNotTrusted) {
+  make({{"TEXT", FieldType::Memo, 10}}).reset();
+  {
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->append_blank();
+    t->set_str("TEXT", "keep me");
+  }
+  for (const char next_free : {'\x01', '\x7f'}) {
+    std::string dbt = file_bytes(path("T.DBT"));
+    dbt[0] = next_free;
+    write_bytes(path("T.DBT"), dbt);
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->append_blank();
+    t->set_str("TEXT", "new");
+    t->go_to(1);
+    EXPECT_EQ(t->str("TEXT"), "keep me");
+    t->go_to(t->rec_count());
+    EXPECT_EQ(t->str("TEXT"), "new");
+  }
+  EXPECT_EQ(file_bytes(path("T.DBT")).size(), 4u * 512) << "no hole left";
+}
+
 TEST_F(DbfTest, MissingMemoFileIsRefused) {
   make({{"TEXT", FieldType::Memo, 10}}).reset();
   std::remove(path("T.DBT").c_str());

@@ -326,6 +326,35 @@ TEST_F(WorkAreaTest, CopyToAndAppendFromKeepRecordsMarksAndOrder) {
   EXPECT_EQ(v.field_count(), 4);
 }
 
+TEST_F(WorkAreaTest, MemosTravelWithCopyAndAppend) {
+  const std::vector<FieldDef> layout = {{"PROC", FieldType::Character, 10},
+                                        {"TEXT", FieldType::Memo, 10}};
+  areas.create_table("HELP", layout);
+  WorkArea& h = areas.use("HELP");
+  for (const char* text : {"first text", "", "third text"}) {
+    h.append_blank();
+    h.set_str("TEXT", text);
+  }
+  h.copy_to("HELPCOPY");
+  WorkArea& c = areas.use("HELPCOPY");
+  c.append_from("HELP");
+  ASSERT_EQ(c.rec_count(), 6u);
+  const char* want[] = {"first text", "", "third text"};
+  for (uint32_t r = 1; r <= 6; ++r) {
+    c.go_to(r);
+    EXPECT_EQ(c.str("TEXT"), want[(r - 1) % 3]) << r;
+  }
+  EXPECT_THROW(h.copy_to("HELPCOPY"), Failure) << "not over a table in use";
+  c.append_from("HELPCOPY");  // itself: doubles once, then stops
+  EXPECT_EQ(c.rec_count(), 12u);
+  c.go_to(9);
+  EXPECT_EQ(c.str("TEXT"), "third text");
+  c.zap();
+  c.append_blank();
+  c.set_str("TEXT", "after zap");
+  EXPECT_EQ(c.table().raw("TEXT"), "         1") << "the memo file starts over";
+}
+
 TEST_F(WorkAreaTest, CopyFollowsTheControllingOrder) {
   WorkArea& w = people({{"Dave", 0}, {"Bob", 0}, {"Carl", 0}});
   attach_name_order(w);

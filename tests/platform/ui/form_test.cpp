@@ -166,6 +166,19 @@ TEST(Form, FailedCheckKeepsTheCursorInTheField) {
   EXPECT_EQ(next, "z");
 }
 
+TEST(Form, ExitKeyIsTheFormsEvenWhenACheckReadKeys) {
+  Session s;
+  std::string code = "  ";
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code), .check = [](Get&) {
+              keyboard().wait();  // as an alert would
+              return true;
+            }});
+  s.keys().push({Key::PgDn, Key::Esc});
+  EXPECT_EQ(form.read(), Key::PgDn);
+  EXPECT_EQ(form.exit_key(), Key::PgDn);
+}
+
 TEST(Form, EscIsNotCheckedAndPutsARefusedValueBack) {
   Session s;
   std::string code = "ab";

@@ -1,0 +1,108 @@
+// BOWLMEMC: changing a member's particulars.
+#include <vector>
+
+#include "db/ft_field.h"
+#include "members/member_form.h"
+#include "members/members.h"
+#include "platform/core/proc_scope.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/table_binding.h"
+#include "scoring/member_rules.h"
+#include "scoring/member_table.h"
+#include "shell/hold_screen.h"
+#include "shell/screen_lines.h"
+#include "shell/yes_no.h"
+
+namespace lr {
+namespace {
+
+// Every field of the current record, to put back when the change is
+// abandoned.
+std::vector<Value> copy_record(const WorkArea& bowler) {
+  std::vector<Value> copy;
+  for (int i = 1; i <= bowler.field_count(); ++i) copy.push_back(FT_FVAL(i));
+  return copy;
+}
+
+void put_back(const std::vector<Value>& copy) {
+  for (std::size_t i = 0; i < copy.size(); ++i) FT_FPLACE(static_cast<int>(i + 1), copy[i]);
+}
+
+// The checks after the form is accepted, with the changes they make shown
+// in the form; false when the team does not pass.
+bool settle(WorkArea& bowler, Form& form, double old_team) {
+  const std::string type = bowler.str("BTYPE");
+  if ((type == "S" || type == "I") && bowler.num("BTEAMNO") != 0) {
+    bowler.set_num("BTEAMNO", 0);
+    bowler.set_num("BPOSITION", 0);
+  }
+  bool ok = true;
+  const double team = bowler.num("BTEAMNO");
+  if (team != old_team) {
+    if (team != 0)
+      ok = check_member_team(team);
+    else
+      show_team_place("No Team Assigned");
+  }
+  MemberRecord m = read_member(bowler);
+  settle_last_year_handicap(m);
+  bowler.set_num("BLYRHCAP", m.BLYRHCAP);
+  form.display();
+  return ok;
+}
+
+// One member, chosen already: true when changed.
+bool change_one(WorkArea& bowler) {
+  const double old_team = bowler.num("BTEAMNO");
+  const std::string old_name = GETTNAME(old_team);
+  const std::vector<Value> copy = copy_record(bowler);
+
+  SHOWSCRN("Member Change");
+  draw_member_form(MemberForm::Change);
+  screen().say(3, 35, number_text(bowler.num("BNO"), 4, 0));
+  show_team_place(old_name);
+
+  FormBuilder builder;
+  add_member_fields(builder, MemberForm::Change,
+                    [&bowler](const MemberFormField& f) { return bind(bowler, f.field); });
+  HOLDSCRN();
+
+  for (;;) {
+    SHOWTODO("Change information shown and press PgDn");
+    screen().show_cursor(true);
+    const Key k = builder.read();
+    screen().show_cursor(false);
+    if (k == Key::Esc) {
+      put_back(copy);
+      bowler.commit();
+      return false;
+    }
+    if (settle(bowler, builder.form(), old_team)) {
+      bowler.set_date("BLUDATE", work_areas().today());
+      bowler.commit();
+      return true;
+    }
+    bowler.set_num("BTEAMNO", old_team);
+    show_team_place(old_name);
+    builder.form().display();
+  }
+}
+
+}  // namespace
+
+void BOWLMEMC() {
+  ProcScope scope("BOWLMEMC");
+  WorkArea& bowler = work_areas().current();
+  for (;;) {
+    if (!BOWLMEMF()) return;
+    SHOWRESULT(change_one(bowler) ? "Member Information has been changed"
+                                  : "Member Information has not been changed");
+    SHOWTODO("Press Y to change another member or press Esc to exit");
+    if (!GETYORN()) return;
+  }
+}
+
+}  // namespace lr

@@ -1,0 +1,42 @@
+// BOWLMEMD: "deleting" a member makes him inactive; the record, its number,
+// its statistics and every score and award naming it stay.
+#include "members/member_display.h"
+#include "members/members.h"
+#include "platform/core/proc_scope.h"
+#include "platform/keys/keyboard.h"
+#include "platform/table/workarea.h"
+#include "platform/ui/form.h"
+#include "shell/hold_screen.h"
+#include "shell/screen_lines.h"
+#include "shell/yes_no.h"
+
+namespace lr {
+
+void BOWLMEMD() {
+  ProcScope scope("BOWLMEMD");
+  WorkArea& bowler = work_areas().current();
+  for (;;) {
+    if (!BOWLMEMF()) return;
+    SHOWSCRN("Delete Member");
+    show_member(bowler);
+    SHOWTODO("Press PgDn to delete or ESC to leave alone");
+    bool deleted = false;
+    {
+      FormBuilder hold;
+      HOLDSCRN();
+      deleted = hold.read() != Key::Esc;
+    }
+    if (deleted) {
+      bowler.set_str("BTYPE", "I");
+      bowler.set_num("BTEAMNO", 0);
+      bowler.set_num("BPOSITION", 0);
+      bowler.commit();
+      show_member_inactive();
+    }
+    SHOWRESULT(deleted ? "Member has been marked as inactive" : "Member has not been deleted");
+    SHOWTODO("Press Y to delete another member or press Esc to exit");
+    if (!GETYORN()) return;
+  }
+}
+
+}  // namespace lr

@@ -1,0 +1,56 @@
+// BOWLTEML: a team with its line-up, its high and low scores and its points.
+#include <string>
+
+#include "members/team_screen.h"
+#include "members/teams.h"
+#include "platform/core/proc_scope.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+#include "platform/ui/picture.h"
+#include "shell/screen_lines.h"
+#include "shell/yes_no.h"
+
+namespace lr {
+namespace {
+
+// One score in 5; a lowest value still at its "none yet" 9999 shows as 0.
+std::string score(const WorkArea& teams, const char* field) {
+  const double v = teams.num(field);
+  return number_text(v == 9999 ? 0 : v, 5, 0);
+}
+
+std::string points(const WorkArea& teams, const char* field, int width) {
+  return number_text(teams.num(field), width, 2);
+}
+
+void show_statistics(const WorkArea& teams) {
+  const std::string gap = "   ";
+  Screen& s = screen();
+  s.say(18, 0,
+        "  High Game:" + score(teams, "THIGAME") + gap + "High Series:" + score(teams, "THISERIES") + gap +
+            "   Low Game:" + score(teams, "TLOGAME") + gap + " Low Series:" + score(teams, "TLOSERIES"));
+  s.say(19, 0,
+        "  with Hcap:" + score(teams, "THIGAMEH") + gap + "  with Hcap:" + score(teams, "THISERIESH") + gap +
+            "  with Hcap:" + score(teams, "TLOGAMEH") + gap + "  with Hcap:" + score(teams, "TLOSERIESH"));
+  s.say(21, 2,
+        "Points:  1Q:" + points(teams, "TPTSQ1", 7) + "  2Q:" + points(teams, "TPTSQ2", 7) +
+            "  3Q:" + points(teams, "TPTSQ3", 7) + "  4Q:" + points(teams, "TPTSQ4", 7) +
+            "  Aggregate:" + points(teams, "TPTSYTD", 8));
+}
+
+}  // namespace
+
+void BOWLTEML() {
+  ProcScope scope("BOWLTEML");
+  WorkArea& teams = work_areas().current();
+  do {
+    if (!BOWLTEMF()) return;
+    SHOWSCRN("List Team");
+    show_team_heading(teams.num("TNO"), teams.str("TNAME"));
+    BOWLTELM(teams.num("TNO"));
+    show_statistics(teams);
+    SHOWTODO("Press Y to list another team or press Esc to exit");
+  } while (GETYORN());
+}
+
+}  // namespace lr

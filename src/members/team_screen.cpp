@@ -1,0 +1,20 @@
+#include "members/team_screen.h"
+
+#include "platform/screen/screen.h"
+#include "platform/ui/picture.h"
+
+namespace lr {
+
+void add_team_name_field(FormBuilder& builder, std::string& name) {
+  screen().say(7, 20, "          Name:");
+  // 30 places, the width of TNAME; the first letter forced to a capital.
+  builder.add({.row = 7, .col = 36, .name = "cTeamName", .bind = bind(name),
+               .picture = "!" + std::string(29, 'X')});
+}
+
+void show_team_heading(double number, const std::string& name) {
+  screen().say(5, 20, "   Team Number: " + number_text(number, 4, 0));
+  screen().say(7, 20, "          Name: " + name);
+}
+
+}  // namespace lr

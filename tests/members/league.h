@@ -1,0 +1,75 @@
+#pragma once
+// A league for the members and teams screens: a temporary data directory
+// with empty BOWLER and TEAM tables open as the menus open them, known
+// rules in the settings store, keys that are typed when the program waits,
+// and the tables read back from disk afterwards.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/workarea.h"
+#include "platform/ui/value.h"
+#include "support/recording_keys.h"
+#include "support/session.h"
+
+namespace lr::test {
+
+// One record read back from its file.
+struct Row {
+  std::map<std::string, Value> f;
+  bool deleted = false;
+  double num(const std::string& name) const;
+  std::string str(const std::string& name) const;  // trailing blanks removed
+};
+
+struct MemberSeed {
+  std::string name;
+  std::string type = "R";
+  double team = 0;
+  double position = 0;
+  double average = 0;
+  double handicap = 0;
+  double games = 0;
+  std::string sex = "M";
+  double start_avg = 0;
+  double last_hcap = 0;
+};
+
+// A row's text as SHOWRESULT and the other centred lines leave it.
+std::string centred(std::string_view text);
+
+// The line of the screen pictures a RecordingKeys took.
+std::string picture_row(const std::string& picture, int r);
+
+class League : public ::testing::Test {
+ protected:
+  League();
+  ~League() override;
+
+  // Appends a member or a team as the add screens would (numbers are record
+  // numbers), straight into the open tables.
+  void seed_member(const MemberSeed& m);
+  void seed_team(const std::string& name, bool deleted = false);
+  // Makes record n of the table current (where a picker starts).
+  void go_to(const std::string& alias, uint32_t n);
+  void seed_teams(int count);
+
+  // Empty BOWLER and TEAM again, open, BOWLER selected.
+  void fresh_league();
+
+  // Closes every table and reads the file back.
+  std::vector<Row> read_back(const std::string& file);
+
+  // Selects the table the procedures expect to be current.
+  void select(const std::string& alias) { s.tables().select(alias); }
+
+  TempDir dir;
+  Session s;
+  RecordingKeys keys{s};
+};
+
+}  // namespace lr::test
