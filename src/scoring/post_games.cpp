@@ -1,5 +1,6 @@
 #include "scoring/post_games.h"
 
+#include "platform/core/error.h"
 #include "scoring/arith.h"
 
 namespace lr {
@@ -40,7 +41,9 @@ bool post_games(MemberRecord& m, Date night, char game_type, const Games3& games
 
   // There is no pin total in the record: it is the average times the games.
   const double pins = ROUND(m.BAVG * m.BNGAMES, 1) + series_of(games) - absent_pins;
-  m.BAVG = ROUND(pins / (m.BNGAMES + counted_games), 4);  // as the field stores it
+  // A games count read back from a damaged table can cancel the night's
+  // games; the division then gives 0, as every division by zero does.
+  m.BAVG = ROUND(safe_div(pins, m.BNGAMES + counted_games), 4);  // as the field stores it
   m.BNGAMES += counted_games;
   m.BHCAP = handicap_for(m.BAVG, rules);
   m.BLUDATE = night;

@@ -121,6 +121,17 @@ TEST(PostGames, NothingPostedForATournamentAVacancyOrNoGameBowled) {
   }
 }
 
+TEST(PostGames, AGamesCountThatCancelsTheNightGivesAnAverageOfZero) {
+  // BNGAMES -3 can only come from a damaged table; dividing by the 0 games
+  // left must give 0, never an infinite average the table cannot hold.
+  MemberRecord m = nine_games();
+  m.BNGAMES = -3;
+  ASSERT_TRUE(post(m, Night{.games = {200, 110, 160}, .hcap = 39}));
+  EXPECT_EQ(m.BAVG, 0);
+  EXPECT_EQ(m.BNGAMES, 0);
+  EXPECT_EQ(m.BHCAP, 160);  // the handicap of an average of 0
+}
+
 TEST(PostGames, AnAbsentGameCountsOnlyInTheSeries) {
   MemberRecord m;
   m.BNO = 3;

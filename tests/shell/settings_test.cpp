@@ -51,6 +51,37 @@ TEST_F(Settings, ValuesBeforeStartUp) {
   EXPECT_FALSE(new_page_flag());
 }
 
+TEST_F(Settings, EveryOtherSettingBeforeStartUp) {
+  struct Number {
+    const char* name;
+    double (*get)();
+    double want;
+  } numbers[] = {
+      {"SCMARK", SCMARK, 0},   {"SCPERCENT", SCPERCENT, 0}, {"HCAPMIN", HCAPMIN, 0},
+      {"ABPERCENT", ABPERCENT, 0}, {"ABPINS", ABPINS, 0}, {"JDOEAVG", JDOEAVG, 0},
+      {"ESTAVG", ESTAVG, 0},   {"DEFAVGM", DEFAVGM, 0},     {"DEFAVGF", DEFAVGF, 0},
+  };
+  for (const auto& n : numbers) EXPECT_EQ(n.get(), n.want) << n.name;
+  EXPECT_FALSE(ISPBQTOK());
+  EXPECT_FALSE(ISSPQTOK());
+  EXPECT_FALSE(ISSENIOR());
+  EXPECT_EQ(LEAGUENAME(), "");
+  EXPECT_EQ(PRTFILE(), "");
+
+  // The colour accessors make the empty colour current before start-up.
+  test::Session s;
+  struct Colour {
+    const char* name;
+    std::string (*get)();
+  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
+                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
+  for (const auto& c : colours) {
+    s.screen().set_colour("W+/B");
+    EXPECT_EQ(c.get(), "") << c.name;
+    EXPECT_EQ(s.screen().colour(), "") << c.name;
+  }
+}
+
 TEST_F(Settings, StoringReturnsTheNewValueEvenWhenEmpty) {
   EXPECT_EQ(DATAPATH("C:\\FALL89\\"), "C:\\FALL89\\");
   EXPECT_EQ(DATAPATH(""), "");

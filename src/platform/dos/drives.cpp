@@ -52,11 +52,11 @@ namespace {
 // The path of dir below root, or nullopt when root does not hold it.
 std::optional<std::filesystem::path> below(const std::filesystem::path& root,
                                            const std::filesystem::path& dir) {
-  auto r = root.begin();
   auto d = dir.begin();
-  for (; r != root.end(); ++r, ++d) {
-    if (r->empty()) continue;  // the empty name after a trailing separator
-    if (d == dir.end() || *r != *d) return std::nullopt;
+  for (const auto& r : root) {
+    if (r.empty()) continue;  // the empty name after a trailing separator
+    if (d == dir.end() || r != *d) return std::nullopt;
+    ++d;
   }
   std::filesystem::path rest;
   for (; d != dir.end(); ++d)

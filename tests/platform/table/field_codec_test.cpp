@@ -56,6 +56,17 @@ TEST(FieldCodec, DecodesNumbersAndTreatsGarbageAsZero) {
   EXPECT_EQ(decode_number("4.1234"), 4.1234);  // the nearest double, not a sum of digits
 }
 
+TEST(FieldCodec, ScanReadingAgreesWithTheGeneralOne) {
+  const char* texts[] = {"0",   "7",    " 7",    "  ",   "187",  "  187", "9999", "1234567890123456789",
+                         "1 2", " 1 ",  "12 ",   "-5",   " -5",  "1.5",   "****", "1a3",
+                         ":",   "/",    "\xb9",  "01",   " 0 0", ""};
+  for (const char* t : texts) {
+    const std::string text(t);
+    const std::string buf = text + "77";  // what follows the field is not read
+    EXPECT_EQ(decode_number_fast(buf.data(), text.size()), decode_number(text)) << "[" << t << "]";
+  }
+}
+
 TEST(FieldCodec, ReadsLogicals) {
   for (char c : {'T', 't', 'Y', 'y'}) EXPECT_TRUE(decode_logical(c)) << c;
   for (char c : {'F', 'f', 'N', 'n', '?', ' ', '\0', 'x'}) EXPECT_FALSE(decode_logical(c)) << c;
