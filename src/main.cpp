@@ -1,47 +1,38 @@
-// Builds the real platform (terminal screen and keyboard, system clock) and
-// runs the program.
+// Builds the real platform (terminal screen and keyboard, system clock, the
+// table store's work areas) and runs the program.
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/terminal.h"
-#include "shell/bowllogo.h"
-#include "shell/settings.h"
+#include "platform/table/workarea.h"
+#include "shell/laneroll.h"
 
-namespace {
-
-// The palette start-up chooses: colour when the terminal has colours.
-void use_palette(const lr::Palette& p) {
-  lr::NCOLOR(p.normal);
-  lr::TCOLOR(p.title);
-  lr::HCOLOR(p.help);
-  lr::SCOLOR(p.shadow);
-  lr::MCOLOR(p.menu);
-  lr::TRCOLOR(p.hot_key);
-  lr::NCOLOR();
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
   try {
+    const std::vector<std::string> words(argv + 1, argv + argc);
     lr::Terminal terminal;
     lr::SystemClock clock;
     lr::Keyboard keyboard(terminal, clock);
     lr::Screen screen(terminal);
+    lr::WorkAreas areas([&clock] { return clock.today(); });
     lr::install_keyboard(&keyboard);
     lr::install_screen(&screen);
+    lr::install_work_areas(&areas);
+    int status = 0;
     try {
-      screen.show_cursor(false);
-      use_palette(terminal.colour_capable() ? lr::kColourPalette : lr::kMonoPalette);
-      lr::BOWLLOGO();
+      status = lr::LANEROLL(words, stderr);
     } catch (const lr::TerminalQuit&) {
     }
+    areas.close_all();
+    lr::install_work_areas(nullptr);
     lr::install_screen(nullptr);
     lr::install_keyboard(nullptr);
-    return 0;
+    return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

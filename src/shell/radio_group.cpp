@@ -44,6 +44,8 @@ int inner_width(const RadioGroup& grp) {
   return std::max(sum, static_cast<int>(grp.caption.size()) + 2);
 }
 
+bool enabled(const RadioGroup& grp) { return !grp.condition || grp.condition(); }
+
 int chosen_of(Get& g, int n) {
   const Value v = g.value();
   if (type_of(v) != ValueType::Number) return 0;
@@ -104,10 +106,13 @@ Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()>
   grp.framed = !unframed;
   grp.double_frame = double_frame;
   const int n = static_cast<int>(grp.items.size());
-  const int start = choice >= 1 && choice <= n ? static_cast<int>(choice) : 1;
+  // A group whose condition fails stands greyed out with nothing chosen from
+  // the start, not only once the cursor reaches it.
+  const bool off = !enabled(grp);
+  const int start = off ? 0 : choice >= 1 && choice <= n ? static_cast<int>(choice) : 1;
   value.set(Value(static_cast<double>(start)));
   registry()[field] = grp;
-  DRAWRADIOB(grp, start);
+  DRAWRADIOB(grp, start, off);
 
   return building_form().add({
       .row = row,
@@ -119,14 +124,14 @@ Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()>
       .reader = RADIOBTNRE,
       .show = [](Get& g, bool) {
         const RadioGroup& grp = group_of(g);
-        DRAWRADIOB(grp, chosen_of(g, static_cast<int>(grp.items.size())));
+        DRAWRADIOB(grp, chosen_of(g, static_cast<int>(grp.items.size())), !enabled(grp));
       },
   });
 }
 
 bool GETPREVALI(Get& g) {
   const RadioGroup& grp = group_of(g);
-  if (!grp.condition || grp.condition()) return true;
+  if (enabled(grp)) return true;
   g.set_value(Value(0.0));
   DRAWRADIOB(grp, 0, true);
   return false;

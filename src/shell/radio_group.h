@@ -27,7 +27,8 @@ struct RadioGroup {
 
 // Adds the group as a field of the form being built, registers it under the
 // field's name and draws it. A choice outside 1..items becomes 1 and is
-// written to the field; an absent gap becomes 2. Only the side-by-side form
+// written to the field; an absent gap becomes 2. While the condition is
+// false the items are drawn in the enhanced pair and the value is 0. Only the side-by-side form
 // without shadow is drawn; the others are refused (std::invalid_argument).
 // The colour is the one current now unless given.
 Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()> condition, int row,

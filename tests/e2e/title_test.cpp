@@ -4,32 +4,12 @@
 
 #include <fstream>
 
+#include "e2e/run_support.h"
 #include "support/session.h"
 #include "support/tmux.h"
 
 namespace lr::test {
 namespace {
-
-// Runs the program in dir, then reports how it ended and the terminal's
-// mode, and keeps the pane open for the test to read. The inner shell
-// leaves its process id for tests that signal the program.
-std::string run_and_report(const TempDir& dir) {
-  return "cd " + shell_quote(dir.str()) + " && sh -c 'echo $$ > laneroll.pid; exec \"$0\"' " +
-         shell_quote(laneroll_binary()) + "; echo \"laneroll ended $?\"; stty -a; exec sleep 600";
-}
-
-// True when the terminal is back in the mode a shell expects.
-void expect_restored(Tmux& t) {
-  EXPECT_EQ(t.display("#{alternate_on}"), "0") << "still on the program's screen";
-  EXPECT_EQ(t.display("#{cursor_flag}"), "1") << "cursor left hidden";
-  const std::string text = t.text();
-  EXPECT_NE(text.find(" icanon"), std::string::npos) << text;
-  EXPECT_EQ(text.find("-icanon"), std::string::npos) << text;
-  EXPECT_EQ(text.find("-echo "), std::string::npos) << text;
-}
-
-#define SKIP_WITHOUT_TMUX() \
-  if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
 
 TEST(EndToEnd, TitleInColourThenAKeyEndsTheProgram) {
   SKIP_WITHOUT_TMUX();
@@ -51,6 +31,7 @@ TEST(EndToEnd, TitleInColourThenAKeyEndsTheProgram) {
   EXPECT_NE(styled.find("97m"), std::string::npos) << styled;
 
   t.send_keys({"x"});
+  finish_first_run(t);
   ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
   expect_restored(t);
 }
@@ -80,6 +61,7 @@ TEST(EndToEnd, GlyphsAndColoursFollowTheTerminal) {
     EXPECT_EQ(styled.find("44m") != std::string::npos, c.colour) << styled;  // blue background
     EXPECT_NE(styled.find(c.bright), std::string::npos) << styled;
     t.send_keys({"Enter"});
+    finish_first_run(t);
     ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
     expect_restored(t);
   }
@@ -119,6 +101,7 @@ TEST(EndToEnd, TitleAppearsOnceTheTerminalGrows) {
   EXPECT_EQ(t.text().find("at least 80 columns"), std::string::npos) << t.text();
   EXPECT_EQ(t.rows().at(24), std::string(33, ' ') + "Version 1.50a");  // top left of the larger window
   t.send_keys({"Enter"});
+  finish_first_run(t);
   ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
 }
 

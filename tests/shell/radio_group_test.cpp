@@ -118,6 +118,27 @@ TEST(RadioGroup, FalseConditionSkipsTheGroupWithValueZero) {
   EXPECT_EQ(s.screen().cell(16, 13).ch, ' ');
 }
 
+TEST(RadioGroup, FalseConditionGreysTheGroupOutFromTheStart) {
+  // The form is left before the cursor reaches the group: it is still drawn
+  // greyed out with nothing chosen, and its value is 0.
+  Session s;
+  screen().set_colour(kNormal);
+  double port = 2;
+  std::string before = "  ";
+  FormBuilder form;
+  form.add({.row = 5, .col = 10, .bind = bind(before)});
+  RADIOBTNNE("nPort", bind(port), [] { return false; }, 15, 10, kCaption, 2, kPorts);
+  EXPECT_EQ(port, 0);
+  EXPECT_EQ(s.text(16, 11, 10), " ( ) LPT1 ");
+  EXPECT_EQ(s.text(16, 23, 4), "( ) ");
+  s.keys().push(Key::Esc);
+  EXPECT_EQ(form.read(), Key::Esc);
+  EXPECT_EQ(port, 0);
+  for (int c : {12, 13, 16, 23, 24}) EXPECT_EQ(s.screen().cell(16, c).attr, *parse_pair("N/BG")) << c;
+  EXPECT_EQ(s.screen().cell(15, 10).attr, *parse_pair("W+/B")) << "the frame keeps the standard pair";
+  RADIOBTNKI();
+}
+
 TEST(RadioGroup, FailingCheckKeepsTheReaderInTheGroup) {
   Session s;
   PortForm f(1);

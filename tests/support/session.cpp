@@ -1,6 +1,7 @@
 #include "support/session.h"
 
 #include "platform/ui/ui_settings.h"
+#include "shell/settings.h"
 
 #include <atomic>
 #include <random>
@@ -37,6 +38,9 @@ Session::Session(Date today, bool colour)
   install_screen(&screen_);
   install_work_areas(&areas_);
   ui_settings() = UiSettings{};
+  // The settings store lives for the whole test program; each test starts
+  // from the values before start-up.
+  reset_settings();
 }
 
 Session::~Session() {

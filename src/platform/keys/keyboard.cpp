@@ -39,6 +39,16 @@ void ScriptedKeys::type(std::string_view text) {
 }
 
 std::optional<Key> ScriptedKeys::read(double timeout) {
+  // Key::None marks a pause in the typing.
+  if (!keys_.empty() && keys_.front() == Key::None) {
+    if (timeout == 0) return std::nullopt;
+    keys_.pop_front();
+    if (timeout > 0) {
+      clock_.sleep(timeout);
+      return std::nullopt;
+    }
+    return read(timeout);
+  }
   if (!keys_.empty()) {
     const Key k = keys_.front();
     keys_.pop_front();

@@ -65,6 +65,11 @@ class ScriptExhausted : public std::logic_error {
 
 // Keys handed over by a test. A timed wait with no key left lets the time run
 // out on the clock at once; a wait for ever with no key left throws.
+// pause() marks where the user stops typing: a look at waiting keys (peek,
+// flush) sees none there, a timed wait runs out on the clock and takes the
+// mark, and a wait for ever goes on with the keys after it. So a menu that
+// discards keys typed ahead keeps the keys meant for it, and a script can
+// let a timed pause run out.
 class ScriptedKeys : public KeySource {
  public:
   explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
@@ -72,6 +77,7 @@ class ScriptedKeys : public KeySource {
   void push(std::initializer_list<Key> ks) { keys_.insert(keys_.end(), ks); }
   // Each character of the text as its key ('\r' is Enter, '\x1b' is Esc).
   void type(std::string_view text);
+  void pause() { keys_.push_back(Key::None); }
   std::size_t left() const { return keys_.size(); }
   std::optional<Key> read(double timeout) override;
 

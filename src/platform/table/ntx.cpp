@@ -142,7 +142,9 @@ void Index::write_header() {
 uint32_t Index::allocate_page() {
   if (header_.free_list != 0) {
     const uint32_t off = header_.free_list;
-    const uint32_t next = page(off).child[0];
+    const std::optional<uint32_t> next_link = free_link(off);
+    if (!next_link) damaged("a free page is damaged");
+    const uint32_t next = *next_link;
     if (next != 0 && !valid_page_offset(next, end_)) damaged("the free list points outside the file");
     header_.free_list = next;
     return off;
@@ -151,6 +153,17 @@ uint32_t Index::allocate_page() {
   if (end_ + kPageSize > UINT32_MAX) fail({"write", file_->name(), "the index is too large"});
   end_ += kPageSize;
   return off;
+}
+
+std::optional<uint32_t> Index::free_link(uint32_t off) const {
+  if (!valid_page_offset(off, end_)) return std::nullopt;
+  uint8_t raw[kPageSize];
+  if (!file_->read_at(off, raw, kPageSize)) return std::nullopt;
+  // A free page links on through the child of its first item.
+  const size_t item = static_cast<size_t>(raw[2] | raw[3] << 8);
+  if (item + 4 > kPageSize) return std::nullopt;
+  return static_cast<uint32_t>(raw[item] | raw[item + 1] << 8 | raw[item + 2] << 16 |
+                               static_cast<uint32_t>(raw[item + 3]) << 24);
 }
 
 void Index::free_page(uint32_t off) {

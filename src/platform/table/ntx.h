@@ -141,6 +141,9 @@ class Index {
   void write_page(uint32_t off, const Page& p);
   void write_header();
   uint32_t allocate_page();
+  // The next page on the free list after the free page at off. A free page's
+  // other bytes are leftovers and are never decoded.
+  std::optional<uint32_t> free_link(uint32_t off) const;
   void free_page(uint32_t off);
 
   void set_current();

@@ -224,13 +224,9 @@ std::string Index::walk(uint64_t& keys) const {
     if (!valid_page_offset(off, end_)) return "the free list points outside the file";
     if (w.seen[off / kPageSize]) return "the free list loops or holds a page in use";
     w.seen[off / kPageSize] = true;
-    uint8_t raw[kPageSize];
-    if (!file_->read_at(off, raw, kPageSize)) return "the free list points outside the file";
-    // A free page links on through the child of its first item.
-    const size_t item = static_cast<size_t>(raw[2] | raw[3] << 8);
-    if (item + 4 > kPageSize) return "a free page is damaged";
-    off = static_cast<uint32_t>(raw[item] | raw[item + 1] << 8 | raw[item + 2] << 16 |
-                                static_cast<uint32_t>(raw[item + 3]) << 24);
+    const std::optional<uint32_t> next = free_link(off);
+    if (!next) return "a free page is damaged";
+    off = *next;
   }
   return {};
 }

@@ -32,6 +32,22 @@ TEST_F(KeyboardTest, FlushDiscardsKeysTypedAheadIncludingAPeekedOne) {
   EXPECT_EQ(kb.wait(), Key::Enter);
 }
 
+TEST_F(KeyboardTest, APauseInTheScriptHoldsBackTheKeysAfterIt) {
+  keys.push(key_of('a'));
+  keys.pause();
+  keys.push(key_of('b'));
+  kb.flush();  // takes 'a', stops at the pause
+  EXPECT_FALSE(kb.peek().has_value());
+  EXPECT_EQ(kb.wait(), key_of('b'));  // a wait for ever goes past it
+
+  keys.pause();
+  keys.push(key_of('c'));
+  const double start = clock.now();
+  EXPECT_FALSE(kb.wait_for(3).has_value());  // a timed wait runs out there
+  EXPECT_DOUBLE_EQ(clock.now() - start, 3.0);
+  EXPECT_EQ(kb.wait_for(3), key_of('c'));
+}
+
 TEST_F(KeyboardTest, TimedWaitRunsOutOnTheClock) {
   const double start = clock.now();
   EXPECT_FALSE(kb.wait_for(3).has_value());

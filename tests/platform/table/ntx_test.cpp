@@ -224,6 +224,36 @@ TEST(NtxChange, EmptiedPagesAreReused) {
   expect_matches(*ix, model);
 }
 
+// A free page keeps only its link; the rest of it is whatever was there
+// before. Taking it from the free list must not decode it as a key page.
+TEST(NtxChange, FreePagesWithLeftoverBytesAreReused) {
+  std::vector<Item> items;
+  for (uint32_t r = 1; r <= 400; ++r) items.push_back({key_of(kTiny, static_cast<int>(r)), r});
+  MemoryStorage* raw = nullptr;
+  auto ix = build_mem(kTiny, items, &raw);
+  for (uint32_t r = 1; r <= 300; ++r) ASSERT_TRUE(ix->remove(key_of(kTiny, static_cast<int>(r)), r));
+  ix->flush();
+  std::vector<uint8_t> bytes = raw->bytes();
+  ASSERT_NE(ix->header().free_list, 0u);
+  ix.reset();
+  // Scribble over the key count of every free page, leaving the links.
+  const auto get32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[at + 3]) << 24);
+  };
+  for (uint32_t off = get32(8); off != 0;) {
+    const size_t item = off + static_cast<size_t>(bytes[off + 2] | bytes[off + 3] << 8);
+    bytes[off] = bytes[off + 1] = 0xFF;
+    off = get32(item);
+  }
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), spec(kTiny), {100});
+  ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
+  for (uint32_t n = 1; n <= 300; ++n) r.index->insert(key_of(kTiny, static_cast<int>(n)), n);
+  EXPECT_EQ(r.index->check(), "");
+  Model model(items.begin(), items.end());
+  expect_matches(*r.index, model);
+}
+
 TEST(NtxChange, CursorFollowsItsKeyAcrossChanges) {
   std::vector<Item> items;
   for (uint32_t r = 1; r <= 50; ++r) items.push_back({key_of(kTiny, static_cast<int>(r * 2)), r});

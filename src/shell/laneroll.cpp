@@ -1,0 +1,140 @@
+#include "shell/laneroll.h"
+
+#include <cstdio>
+
+#include "db/bowlinit.h"
+#include "db/tables.h"
+#include "platform/core/error.h"
+#include "platform/core/proc_scope.h"
+#include "platform/dos/dos.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+#include "platform/ui/alert.h"
+#include "platform/ui/ui_settings.h"
+#include "rules/bowlrule.h"
+#include "rules/rules_record.h"
+#include "shell/bowllogo.h"
+#include "shell/error_handler.h"
+#include "shell/ft_exist.h"
+#include "shell/help.h"
+#include "shell/main_menu.h"
+#include "shell/screen_lines.h"
+#include "shell/settings.h"
+#include "shell/start_options.h"
+
+namespace lr {
+
+namespace {
+
+void set_run_options() {
+  work_areas().set_hide_deleted(true);
+  UiSettings& ui = ui_settings();
+  ui.menu_wrap = true;
+  ui.message_row = ScreenRows::kTodo;
+  ui.message_centred = true;
+  ui.exit_at_ends = false;
+  // Four-digit years stay as they were found; the program never turns
+  // them on itself.
+  screen().show_cursor(false);
+}
+
+void use_palette(const Palette& p) {
+  NCOLOR(p.normal);
+  TCOLOR(p.title);
+  HCOLOR(p.help);
+  SCOLOR(p.shadow);
+  MCOLOR(p.menu);
+  TRCOLOR(p.hot_key);
+  NCOLOR();
+}
+
+// Makes the data path the directory of every bare file name, for the DOS
+// layer and the table store alike.
+void use_data_directory(const std::string& path) {
+  DATAPATH(path);
+  dos().set_default_dir(path);
+  if (const auto host = dos().resolve(path)) work_areas().set_data_directory(host->string());
+}
+
+void tell_bad_data_path(const DataPath& p, const std::string& start_colour, std::FILE* echo) {
+  Screen& s = screen();
+  const auto lines = bad_data_path_lines(p);
+  for (const std::string& line : lines) s.console_line(line);
+  keyboard().wait();
+  s.set_colour(start_colour);
+  s.show_cursor(true);
+  s.refresh();
+  if (!echo) return;
+  // The console lines go with the program's screen; the user still gets
+  // to read them once the terminal is back.
+  s.backend().release();
+  for (const std::string& line : lines) std::fprintf(echo, "%s\n", line.c_str());
+}
+
+void warn_if_no_help() {
+  WorkAreas& areas = work_areas();
+  if (areas.exists(kHelpFile) && areas.exists("HELP.DBT", "")) return;
+  SHOWTODO("Press Enter to continue ...");
+  alert("The Help Database was not found.;Help is not available.");
+}
+
+// The run-wide error handler and F1 for as long as the program runs.
+class RunWide {
+ public:
+  RunWide() : handler_(error_handler()) {
+    install_error_handler();
+    bind_help();
+  }
+  ~RunWide() {
+    keyboard().unbind(Key::F1);
+    set_error_handler(handler_);
+  }
+  RunWide(const RunWide&) = delete;
+  RunWide& operator=(const RunWide&) = delete;
+
+ private:
+  ErrorHandler handler_;
+};
+
+}  // namespace
+
+int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
+  ProcScope proc("LANEROLL");
+  Screen& s = screen();
+  const std::string start_colour = s.colour();
+  PARMSET(words);
+
+  set_run_options();
+  DFLTDATE(today());
+  const StartOptions options = read_options(s.backend().colour_capable());
+  ISFIVEPIN(options.five_pin);
+  use_palette(options.colour ? kColourPalette : kMonoPalette);
+  PRTFILE(std::string(60, ' '));
+  PRTPORT(0);
+  HCAPMIN(0);
+
+  const DataPath path = find_data_path(options, dos());
+  if (!FT_EXIST(path.path)) {
+    tell_bad_data_path(path, start_colour, echo);
+    return 1;
+  }
+  use_data_directory(path.path);
+
+  RunWide run_wide;
+  if (options.logo) BOWLLOGO();
+  BOWLINIT(BOWLRULE);
+  warn_if_no_help();
+  load_rules_from_table();
+
+  main_menu();
+
+  s.set_colour(start_colour);
+  work_areas().close_all();
+  s.clear_all();
+  s.set_cursor(0, 0);
+  s.show_cursor(true);
+  return 0;
+}
+
+}  // namespace lr

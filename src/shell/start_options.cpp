@@ -1,0 +1,95 @@
+#include "shell/start_options.h"
+
+#include "shell/command_line.h"
+#include "shell/settings.h"
+
+namespace lr {
+
+namespace {
+
+bool any_of(std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (ISPARM(w)) return true;
+  return false;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+StartOptions read_options(bool colour_capable) {
+  StartOptions o;
+  o.five_pin = any_of({"/5", "/5PIN", "/FIVEPIN"});
+  o.colour = colour_capable;
+  if (any_of({"/C", "/COLOR", "/COLOUR", "/CGA"})) o.colour = true;
+  if (any_of({"/M", "/MONO", "/BW", "/B&W", "/MDA"})) o.colour = false;
+  o.logo = !any_of({"/NOLOGO", "/NL"});
+  for (const std::string& w : PARMSET()) {
+    if (w.size() < 2 || w[0] != '/' || (w[1] != 'D' && w[1] != 'd')) continue;
+    if (w.size() > 2) o.data_path = w.substr(2);
+    break;  // only the first /D word counts, even a bare one
+  }
+  return o;
+}
+
+DataPath find_data_path(const StartOptions& o, const Dos& dos) {
+  DataPath p;
+  p.from_d = o.data_path.has_value();
+  if (p.from_d) {
+    p.path = *o.data_path;
+  } else {
+    p.path = upper(dos.getenv("BOWLDRV").value_or(""));
+    if (p.path.empty()) p.path = dos.current_path();
+  }
+  if (p.path.empty() || (p.path.back() != ':' && p.path.back() != '\\')) p.path += '\\';
+  return p;
+}
+
+std::vector<std::string> bad_data_path_lines(const DataPath& p) {
+  if (p.from_d)
+    return {
+        "The data path specified in the /D does not point to a valid drive or path",
+        "",
+        "        Current setting -->LANEROLL /D" + p.path + "<--",
+        "",
+        "Please correct your /D to ensure that it is specified correctly.",
+        "",
+        "For example:",
+        "",
+        "   If you store your data in drive B: in the root or \\ directory use:",
+        "",
+        "       LANEROLL /DB:\\         or   LANEROLL /DB:",
+        "",
+        "   If you store your data on drive C: in subdirectory FALL89 use:",
+        "",
+        "       LANEROLL /DC:\\FALL89   or   LANEROLL /D\\FALL89",
+        "",
+        "Press Enter to continue ...",
+    };
+  return {
+      "The DOS SET variable BOWLDRV does not point to a valid drive or path",
+      "",
+      "        Current setting -->SET BOWLDRV=" + p.path + "<--",
+      "",
+      "Please correct your SET BOWLDRV=x: or SET BOWLDRV=x:\\path\\ to",
+      "ensure that it is specified correctly.",
+      "",
+      "For example:",
+      "",
+      "   If you store your data in drive B: in the root or \\ directory use:",
+      "",
+      "       SET BOWLDRV=B:\\    or   SET BOWLDRV=B:",
+      "",
+      "   If you store your data on drive C: in subdirectory FALL89 use:",
+      "",
+      "       SET BOWLDRV=C:\\FALL89\\   or   SET BOWLDRV=\\FALL89\\",
+      "",
+      "Press Enter to continue ...",
+  };
+}
+
+}  // namespace lr

@@ -1,0 +1,37 @@
+#pragma once
+// What start-up takes from the command line and the environment: the
+// options, and the data directory with the messages for a bad one.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace lr {
+
+struct StartOptions {
+  bool five_pin = false;
+  bool colour = false;  // the colour palette, else the monochrome one
+  bool logo = true;     // show the title screen
+  std::optional<std::string> data_path;  // the text after /D, as typed
+};
+
+// Reads the words kept by PARMSET. colour_capable: what the display says,
+// before the colour and monochrome words have their say (monochrome wins).
+StartOptions read_options(bool colour_capable);
+
+struct DataPath {
+  std::string path;  // ends in ":" or "\"
+  bool from_d;       // given by /D (else BOWLDRV or the current directory)
+};
+
+// The /D path, else BOWLDRV in capitals, else the current drive and
+// directory; "\" appended unless it already ends in ":" or "\".
+DataPath find_data_path(const StartOptions& options, const Dos& dos);
+
+// The console lines telling the user that the data path does not exist
+// ("" for a blank line).
+std::vector<std::string> bad_data_path_lines(const DataPath& p);
+
+}  // namespace lr

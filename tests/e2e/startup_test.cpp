@@ -1,0 +1,110 @@
+// Start-up of the real program in a real terminal: a new league set up
+// through the rules pages, the data directory found each way, and a bad one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/tables.h"
+#include "e2e/run_support.h"
+#include "platform/table/workarea.h"
+#include "support/session.h"
+#include "support/tmux.h"
+
+namespace lr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EndToEnd, NewLeagueThroughTheRulesPagesToTheMainMenuAndOut) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  Tmux t(run_and_report(dir, "/NL"));
+  ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
+  t.send_text("Tuesday Mixed");
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("League Rules 2/4")) << t.text();
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("League Rules 3/4")) << t.text();
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("League Rules 4/4")) << t.text();
+  t.send_keys({"Enter", "Enter", "Enter", "Left", "Space", "PgDn"});  // COM2
+  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  // The light bar starts on Quit: its message stands on the last row.
+  ASSERT_TRUE(t.wait_for_text("Leave Quillmoor's Laneroll and Return to DOS")) << t.text();
+  EXPECT_NE(t.rows().at(13).find("Quit"), std::string::npos) << t.text();
+
+  t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"n"});
+  ASSERT_TRUE(t.wait_for_text("Add, Change, Delete or List ABC/WIBC Awards")) << t.text();
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  expect_restored(t);
+
+  WorkAreas areas;
+  areas.set_data_directory(dir.str());
+  WorkArea& r = areas.use(kRulesFile);
+  r.go_top();
+  EXPECT_EQ(r.str("LNAME"), "Tuesday Mixed" + std::string(17, ' '));
+  EXPECT_EQ(r.num("PRNPORT"), 4);
+  areas.close_all();
+}
+
+TEST(EndToEnd, DataDirectoryFromTheCommandLineOrBowldrv) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* what;
+    bool by_d;         // else BOWLDRV
+    bool dos_style;    // C:\tmp\... rather than the host path
+    bool upper;
+  };
+  const Case cases[] = {
+      {"/D host path", true, false, false},
+      {"/D DOS path", true, true, false},
+      {"BOWLDRV, upper-cased by the program", false, false, false},
+      {"BOWLDRV in capitals, DOS style", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data, elsewhere;
+    std::string path = data.str();
+    if (c.dos_style) {
+      for (char& ch : path)
+        if (ch == '/') ch = '\\';
+      path = "C:" + path;
+    }
+    if (c.upper)
+      for (char& ch : path) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    Tmux::Env env;
+    if (!c.by_d) env.push_back({"BOWLDRV", path});
+    Tmux t(run_and_report(elsewhere, c.by_d ? shell_quote("/NL") + " " + shell_quote("/D" + path) : "/NL"), 80,
+           25, env);
+    finish_first_run(t);
+    ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+    for (const char* f : {"BOWLER.DBF", "RULES.DBF", "SCORESD.NTX"}) EXPECT_TRUE(fs::exists(data.path() / f)) << f;
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "BOWLER.DBF"));
+  }
+}
+
+TEST(EndToEnd, BadDataPathEndsWithAnErrorStatusAndTheMessageStaysReadable) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  Tmux t(run_and_report(dir, shell_quote("/D/no/such/league")), 80, 60);  // room for the message and stty
+  ASSERT_TRUE(t.wait_for_text("does not point to a valid drive or path")) << t.text();
+  EXPECT_EQ(t.text().find("Version 1.50a"), std::string::npos) << "no title screen";
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("laneroll ended 1")) << t.text();
+  EXPECT_NE(t.text().find("        Current setting -->LANEROLL /D/no/such/league\\<--"), std::string::npos)
+      << t.text();
+  expect_restored(t);
+  EXPECT_TRUE(fs::directory_iterator(dir.path()) != fs::directory_iterator());  // only the pid file
+  EXPECT_FALSE(fs::exists(dir.path() / "BOWLER.DBF"));
+}
+
+}  // namespace
+}  // namespace lr::test

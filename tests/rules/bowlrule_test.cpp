@@ -1,0 +1,337 @@
+// The rules editor on a real RULES table: what each page shows, what the
+// record holds after each field, and what the settings store takes from an
+// accepted page.
+
+#include "rules/bowlrule.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "db/console_transcript.h"
+#include "db/tables.h"
+#include "platform/keys/keyboard.h"
+#include "platform/table/workarea.h"
+#include "shell/palette_fixture.h"
+#include "shell/settings.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+class RulesEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_.tables().set_data_directory(dir_.str());
+    fresh_rules();
+    test::load_palette(kColourPalette);
+    // F10 takes a picture of the screen wherever the editor waits.
+    s_.keyboard().bind(Key::F10, [this] { shots_.push_back(console_.screen()); });
+  }
+
+  // A new league's rules record, and nothing written yet.
+  void fresh_rules() {
+    CRRULEDB();
+    WorkArea& r = s_.tables().use(kRulesFile);
+    r.append_blank();
+    fill_new_rules(r);
+    r.commit();
+    s_.tables().close_all();
+    console_.clear_lines();
+    shots_.clear();
+  }
+
+  void keys(std::initializer_list<Key> ks) { s_.keys().push(ks); }
+  void type(std::string_view text) { s_.keys().type(text); }
+  void snap() { s_.keys().push(Key::F10); }
+  void escape_pages(int n) {
+    for (int i = 0; i < n; ++i) s_.keys().push(Key::Esc);
+  }
+
+  void run() {
+    BOWLRULE();
+    EXPECT_EQ(s_.keys().left(), 0u);
+    EXPECT_EQ(s_.tables().find("RULES"), nullptr) << "the editor closes its tables";
+  }
+
+  // The RULES record as it is on disk.
+  double num(const char* field) {
+    WorkArea& r = s_.tables().use(kRulesFile);
+    const double v = r.num(field);
+    s_.tables().close(r);
+    return v;
+  }
+  std::string str(const char* field) {
+    WorkArea& r = s_.tables().use(kRulesFile);
+    const std::string v = r.str(field);
+    s_.tables().close(r);
+    return v;
+  }
+
+  bool wrote(std::string_view text) const {
+    for (const auto& l : console_.lines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string shot_text(std::size_t i, int row, int col, int n) const {
+    return shots_.at(i).row_text(row, col, col + n - 1);
+  }
+  std::string shot_row(std::size_t i, int row) const {
+    std::string t = shots_.at(i).row_text(row);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  }
+
+  test::Session s_;
+  test::TempDir dir_;
+  test::ConsoleTranscript console_;
+  std::vector<Screen> shots_;
+};
+
+TEST_F(RulesEditor, PageOneShowsTheStartingRulesWhereTheyBelong) {
+  snap();
+  escape_pages(4);
+  run();
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shot_text(0, 1, 0, 40), "Quillmoor's Laneroll - League Rules 1/4 ");
+  EXPECT_EQ(shot_row(0, 3), std::string(17, ' ') + "Change the following information to correspond");
+  EXPECT_EQ(shot_row(0, 4), std::string(23, ' ') + "with what your league has defined");
+  EXPECT_EQ(shot_row(0, 6), "          The name of your bowling league is");
+  EXPECT_EQ(shot_row(0, 8), std::string(24, ' ') + "ABC Suggested Rule 9 - Handicap");
+  EXPECT_EQ(shot_row(0, 9), std::string(24, ' ') + std::string(31, '-'));
+  EXPECT_EQ(shot_row(0, 10), "          The handicap allowance shall be  90.00 percent,");
+  EXPECT_EQ(shot_row(0, 12), "          average and a scratch figure of 200");
+  EXPECT_EQ(shot_row(0, 16), "          Rosters will be limited to 5 players per team.");
+  EXPECT_EQ(shot_row(0, 21), "          A legal lineup in league play is 3 players per team.");
+  EXPECT_EQ(shot_row(0, 24), std::string(15, ' ') + "Change the information shown above and press PgDn");
+  // The league name is a 30-place field at column 45, the cursor in it.
+  const Screen& sc = shots_[0];
+  EXPECT_EQ(sc.cell(6, 45).attr, test::attr_of(kColourPalette.normal, kEnhanced));
+  EXPECT_EQ(sc.cell(6, 74).attr, test::attr_of(kColourPalette.normal, kEnhanced));
+  EXPECT_NE(sc.cell(6, 75).attr, test::attr_of(kColourPalette.normal, kEnhanced));
+  EXPECT_EQ(sc.row(), 6);
+  EXPECT_EQ(sc.col(), 45);
+  EXPECT_TRUE(sc.cursor_visible());
+}
+
+TEST_F(RulesEditor, PageFourShowsThePortGroupInItsFrame) {
+  escape_pages(3);
+  snap();
+  escape_pages(1);
+  run();
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shot_row(0, 3), std::string(33, ' ') + "Other Options");
+  EXPECT_EQ(shot_row(0, 5), "          The utility functions \"Backup Databases\" and \"Restore Databases\"");
+  EXPECT_EQ(shot_row(0, 6), "          will backup to and restore from disk drive  B:");
+  EXPECT_EQ(shot_row(0, 13), "          How many lines can fit on your printer's page ?   62");
+  EXPECT_EQ(shot_row(0, 15), "          \xDA Which printer port would you like your reports sent to? \xBF");
+  EXPECT_EQ(shot_row(0, 16), "          \xB3 (\x07) LPT1   ( ) LPT2   ( ) LPT3   ( ) COM1   ( ) COM2    \xB3");
+  EXPECT_EQ(shot_text(0, 17, 68, 1), "\xD9");
+  EXPECT_EQ(shot_row(0, 18), "           Use the space bar to select your choice then press Enter.");
+  EXPECT_EQ(shot_row(0, 4), "") << "page four has no heading lines";
+}
+
+TEST_F(RulesEditor, LegalLineupIsProposedFromTheRosterSize) {
+  const struct {
+    char roster;
+    const char* proposed;
+  } cases[] = {{'5', "3"}, {'4', "2"}, {'3', "2"}, {'2', "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("roster ") + c.roster);
+    fresh_rules();
+    keys({Key::Enter, Key::Enter, Key::Enter, key_of(static_cast<unsigned char>(c.roster))});
+    snap();  // in the legal-lineup field
+    keys({Key::PgDn});
+    escape_pages(3);
+    run();
+    EXPECT_EQ(shot_text(0, 21, 43, 1), c.proposed);
+    EXPECT_EQ(num("LMPERTEAM"), c.roster - '0');
+    EXPECT_EQ(num("MINPERTEAM"), c.proposed[0] - '0');
+    EXPECT_EQ(TEAMMINP(), c.proposed[0] - '0');
+  }
+}
+
+TEST_F(RulesEditor, LegalLineupAboveTheRosterIsRefused) {
+  keys({Key::Enter, Key::Enter, Key::Enter, key_of('4')});
+  type("5");  // refused: the cursor stays
+  snap();
+  type("3");
+  keys({Key::PgDn});
+  escape_pages(3);
+  run();
+  EXPECT_TRUE(wrote(std::string(60, ' ') + "Range: 1 - 4"));
+  EXPECT_EQ(shots_.at(0).row(), 21);
+  EXPECT_EQ(shots_.at(0).col(), 43);
+  EXPECT_EQ(num("MINPERTEAM"), 3);
+  EXPECT_EQ(TEAMMAXP(), 4);
+  EXPECT_EQ(TEAMMINP(), 3);
+}
+
+TEST_F(RulesEditor, EscOnPageOneKeepsTheRecordButNotTheStore) {
+  LEAGUENAME("Old League");
+  type("New League");
+  keys({Key::Enter, Key::Esc});
+  escape_pages(3);
+  run();
+  EXPECT_EQ(str("LNAME"), "New League" + std::string(20, ' '));
+  EXPECT_EQ(LEAGUENAME(), "Old League");
+  for (const char* title : {"League Rules 2/4", "League Rules 3/4", "League Rules 4/4"})
+    EXPECT_TRUE(wrote(title)) << title;
+}
+
+TEST_F(RulesEditor, AcceptedPageOneFillsTheStore) {
+  type("Tuesday Mixed");
+  keys({Key::Enter});
+  type("80");  // percent
+  keys({Key::Enter});
+  type("210");
+  keys({Key::PgDn});
+  escape_pages(3);
+  run();
+  EXPECT_EQ(LEAGUENAME(), "Tuesday Mixed" + std::string(17, ' '));
+  EXPECT_EQ(SCMARK(), 210);
+  EXPECT_DOUBLE_EQ(SCPERCENT(), 0.8);
+  EXPECT_EQ(TEAMMAXP(), 5);
+  EXPECT_EQ(TEAMMINP(), 3);
+}
+
+TEST_F(RulesEditor, AbsenteePinsNeedTheWholeAverage) {
+  const struct {
+    const char* percent;  // typed, or "" to keep 90.00
+    const char* pins;
+    bool accepted;
+  } cases[] = {{"", "10", false}, {"", "0", true}, {"100", "10", true}, {"99.99", "1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.percent) + " percent, pins " + c.pins);
+    fresh_rules();
+    escape_pages(1);
+    keys({Key::Enter});  // vacancy score
+    type(c.percent);
+    keys({Key::Enter});
+    type(c.pins);
+    keys({Key::PgDn});  // a refused value keeps the cursor: PgDn then does not leave
+    if (!c.accepted) keys({Key::Esc});
+    escape_pages(2);
+    ABPINS(-1);
+    run();
+    const double pins = std::stod(c.pins);
+    EXPECT_EQ(num("MISSPINS"), c.accepted ? pins : 0);
+    EXPECT_EQ(ABPINS(), c.accepted ? pins : -1);
+    EXPECT_FALSE(wrote("Range")) << "the pins check has no message";
+  }
+}
+
+TEST_F(RulesEditor, VacancyHandicapFollowsPagesTwoAndThree) {
+  keys({Key::PgDn});  // page 1: scratch 200, 90 percent
+  type("150");
+  keys({Key::PgDn});  // page 2: vacancy score 150
+  type("Y");          // pre-bowling: auto-advances
+  keys({Key::Enter});
+  type("Y");
+  type("80");
+  keys({Key::PgDn});  // page 3: minimum handicap 80
+  escape_pages(1);
+  run();
+  EXPECT_EQ(JDOEAVG(), 150);
+  EXPECT_EQ(JDOEHCAP(), 80);
+  EXPECT_EQ(HCAPMIN(), 80);
+  EXPECT_TRUE(ISPBQTOK());
+  EXPECT_FALSE(ISSPQTOK());
+  EXPECT_TRUE(ISSENIOR());
+  EXPECT_DOUBLE_EQ(ABPERCENT(), 0.9);
+}
+
+TEST_F(RulesEditor, VacancyHandicapWithoutPageThreeKeepsTheOldMinimum) {
+  keys({Key::PgDn});
+  type("150");
+  keys({Key::PgDn});
+  escape_pages(2);
+  HCAPMIN(0);
+  run();
+  EXPECT_EQ(JDOEHCAP(), 45);  // 90 percent of 200 - 150
+  EXPECT_EQ(HCAPMIN(), 0);
+}
+
+TEST_F(RulesEditor, PrinterPortIsWrittenOnlyWhenPageFourIsAccepted) {
+  const struct {
+    Key last;
+    double record, store;
+  } cases[] = {{Key::PgDn, 4, 4}, {Key::Esc, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(key_name(c.last));
+    fresh_rules();
+    escape_pages(3);
+    keys({Key::Enter, Key::Enter, Key::Enter});  // drive, directory, page size
+    keys({Key::Left, key_of(' '), c.last});      // from LPT1 back round to COM2
+    PRTPORT(2);
+    run();
+    EXPECT_EQ(num("PRNPORT"), c.record);
+    EXPECT_EQ(PRTPORT(), c.store);
+  }
+}
+
+TEST_F(RulesEditor, BackupDriveAndDirectoryMakeTheBackupPath) {
+  const struct {
+    const char* drive;  // typed into the drive field, "" to keep B:
+    const char* dir;
+    const char* record_drive;
+    const char* path;
+  } cases[] = {
+      {"", "\\save", "B:", "B:\\SAVE\\"},
+      {"c", "\\SAVE\\", "C:", "C:\\SAVE\\"},
+      {"a", "", "A:", "A:"},
+      {"1d", "", "D:", "D:"},  // a digit is no drive: the field waits for a letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.drive) + " " + c.dir);
+    fresh_rules();
+    escape_pages(3);
+    for (char ch : std::string(c.drive)) {
+      type(std::string(1, ch));
+      if (ch >= '0' && ch <= '9') keys({Key::Home});
+    }
+    if (!*c.drive) keys({Key::Enter});
+    type(c.dir);
+    keys({Key::PgDn});
+    run();
+    EXPECT_EQ(str("BKUPDRIVE"), c.record_drive);
+    EXPECT_EQ(BKUPPATH(), c.path);
+    EXPECT_FALSE(wrote("Range"));
+  }
+}
+
+TEST_F(RulesEditor, PageSizeBelowFiftySixIsRefused) {
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"55", false}, {"56", true}, {"999", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fresh_rules();
+    escape_pages(3);
+    keys({Key::Enter, Key::Enter});
+    type(c.typed);
+    keys({Key::Enter});  // refused: the cursor stays in the page size
+    keys({Key::Esc});    // the page left without acceptance either way
+    MAXLPP(62);
+    run();
+    EXPECT_EQ(wrote(std::string(60, ' ') + "Range: 56 - 999"), !c.accepted);
+    EXPECT_EQ(num("PAGESIZE"), c.accepted ? std::stod(c.typed) : 62);
+    EXPECT_EQ(MAXLPP(), 62);
+  }
+}
+
+TEST_F(RulesEditor, AcceptedPageFourSetsThePageLength) {
+  escape_pages(3);
+  keys({Key::Enter, Key::Enter});
+  type("66");
+  keys({Key::PgDn});
+  run();
+  EXPECT_EQ(MAXLPP(), 66);
+  EXPECT_EQ(BKUPPATH(), "B:");
+  EXPECT_EQ(PRTPORT(), 0);
+}
+
+}  // namespace
+}  // namespace lr

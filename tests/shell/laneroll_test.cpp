@@ -1,0 +1,289 @@
+// The whole program on a headless screen: start-up on a bad data path, a
+// first run in an empty directory, a run on an existing league, and the
+// end of the run.
+
+#include "shell/laneroll.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "db/bowlinit.h"
+#include "db/console_transcript.h"
+#include "db/tables.h"
+#include "platform/core/error.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/colour.h"
+#include "platform/table/workarea.h"
+#include "shell/help_table.h"
+#include "shell/settings.h"
+#include "support/dos_tree.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kBadDPath = {
+    "The data path specified in the /D does not point to a valid drive or path",
+    "",
+    "        Current setting -->LANEROLL /DC:\\FALL89\\<--",
+    "",
+    "Please correct your /D to ensure that it is specified correctly.",
+    "",
+    "For example:",
+    "",
+    "   If you store your data in drive B: in the root or \\ directory use:",
+    "",
+    "       LANEROLL /DB:\\         or   LANEROLL /DB:",
+    "",
+    "   If you store your data on drive C: in subdirectory FALL89 use:",
+    "",
+    "       LANEROLL /DC:\\FALL89   or   LANEROLL /D\\FALL89",
+    "",
+    "Press Enter to continue ...",
+};
+
+const std::vector<std::string> kBadBowldrv = {
+    "The DOS SET variable BOWLDRV does not point to a valid drive or path",
+    "",
+    "        Current setting -->SET BOWLDRV=C:\\NOTHERE\\<--",
+    "",
+    "Please correct your SET BOWLDRV=x: or SET BOWLDRV=x:\\path\\ to",
+    "ensure that it is specified correctly.",
+    "",
+    "For example:",
+    "",
+    "   If you store your data in drive B: in the root or \\ directory use:",
+    "",
+    "       SET BOWLDRV=B:\\    or   SET BOWLDRV=B:",
+    "",
+    "   If you store your data on drive C: in subdirectory FALL89 use:",
+    "",
+    "       SET BOWLDRV=C:\\FALL89\\   or   SET BOWLDRV=\\FALL89\\",
+    "",
+    "Press Enter to continue ...",
+};
+
+bool empty_dir(const fs::path& p) { return fs::directory_iterator(p) == fs::directory_iterator(); }
+
+TEST(BadDataPath, ConsoleLinesThenAKeyThenTheEnd) {
+  const struct {
+    std::vector<std::string> words;
+    test::DosTree::Env env;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"/NL", "/DC:\\FALL89"}, {}, kBadDPath},
+      {{"/dc:\\Fall89"}, {}, kBadDPath},  // the third line shows the path as typed
+      {{"/D"}, {{"BOWLDRV", "c:\\nothere"}}, kBadBowldrv},  // /D alone: BOWLDRV decides
+      {{}, {{"BOWLDRV", "C:\\NotHere"}}, kBadBowldrv},
+      {{"/DAB:X"}, {}, {}},  // a colon anywhere but second
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.empty() ? "(no words)" : c.words.back());
+    test::Session s;
+    test::DosTree tree(c.env, "c");
+    s.screen().set_colour("W/N");
+    s.keys().push(key_of('x'));
+    EXPECT_NE(LANEROLL(c.words), 0);
+    EXPECT_EQ(s.keys().left(), 0u) << "waits for one key";
+    std::vector<std::string> expected = c.lines;
+    if (expected.empty()) {
+      expected = kBadDPath;
+      expected[2] = "        Current setting -->LANEROLL /DAB:X\\<--";
+    }
+    if (c.words == std::vector<std::string>{"/dc:\\Fall89"})
+      expected[2] = "        Current setting -->LANEROLL /Dc:\\Fall89\\<--";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(s.row(static_cast<int>(i) + 1), expected[i]) << "line " << i + 1;
+    EXPECT_EQ(s.row(static_cast<int>(expected.size()) + 1), "");
+    EXPECT_EQ(s.row(0), "") << "no title screen, no frame";
+    EXPECT_TRUE(s.screen().cursor_visible());
+    EXPECT_EQ(s.screen().colour(), "W/N");
+    EXPECT_TRUE(empty_dir(tree.host("c"))) << "no table was touched";
+  }
+}
+
+// A run of the program on a data directory below a DOS tree, with F10
+// taking a picture of the screen wherever the program waits.
+class Run : public ::testing::Test {
+ protected:
+  Run() : tree_({}, "c/league") {
+    s_.keyboard().bind(Key::F10, [this] { shots_.push_back(console_.screen()); });
+  }
+
+  void keys(std::initializer_list<Key> ks) { s_.keys().push(ks); }
+  void type(std::string_view t) { s_.keys().type(t); }
+  void snap() { s_.keys().push(Key::F10); }
+  // Keys after this are typed once the program waits for them.
+  void pause() { s_.keys().pause(); }
+
+  int run(const std::vector<std::string>& words) {
+    const int status = LANEROLL(words);
+    EXPECT_EQ(s_.keys().left(), 0u);
+    return status;
+  }
+
+  bool wrote(std::string_view text) const {
+    for (const auto& l : console_.lines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string shot_row(std::size_t i, int row) const {
+    std::string t = shots_.at(i).row_text(row);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  }
+  bool file(const char* name) const { return fs::exists(tree_.host("c/league") / name); }
+
+  // An existing league: the start-up check already ran once, the rules are
+  // the given ones, and the help table is there.
+  void existing_league() {
+    WorkAreas& areas = s_.tables();
+    areas.set_data_directory(tree_.host("c/league").string());
+    BOWLINIT();
+    WorkArea& r = areas.use(kRulesFile);
+    r.go_top();
+    r.set_str("LNAME", "Friday Fives");
+    r.set_num("JDAVG", 150);
+    r.set_num("MINHCAP", 80);
+    r.set_num("PRNPORT", 3);
+    r.set_str("BKUPDRIVE", "A:");
+    r.set_str("BKUPPATH", "\\SAVE");
+    r.set_num("LMPERTEAM", 4);
+    r.set_num("MINPERTEAM", 2);
+    r.commit();
+    areas.close_all();
+    write_help_table(areas, {{.proc = "LANEROLL", .var = "-", .row = 6, .col = 12, .width = 30, .lines = 3,
+                              .text = "Choose a function."}});
+    areas.set_data_directory("");
+    console_.clear_lines();
+  }
+
+  test::Session s_;
+  test::DosTree tree_;
+  test::ConsoleTranscript console_;
+  std::vector<Screen> shots_;
+};
+
+TEST_F(Run, FirstRunInAnEmptyDirectory) {
+  const std::string start_colour = console_.screen().colour();
+  snap();                // the rules editor's first page
+  keys({Key::Esc, Key::Esc, Key::Esc, Key::Esc});
+  pause();               // the pause after the creation runs out
+  keys({Key::Enter});    // the help warning
+  pause();
+  snap();                // the main menu
+  keys({key_of('q'), key_of('y')});
+  EXPECT_EQ(run({"/NL"}), 0);
+
+  const std::vector<std::string> creation = {
+      "Creating League Member Database",       "Creating League Team Database",
+      "Creating League Scoring Database",      "Creating League Scores Date Index",
+      "Creating League Team Scoring Database", "Creating League Team Scores Date Index",
+      "Creating League Awards Database",       "Creating League Rules Database",
+  };
+  const auto& lines = console_.lines();
+  ASSERT_GE(lines.size(), creation.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), creation);
+
+  ASSERT_EQ(shots_.size(), 2u);
+  EXPECT_EQ(shot_row(0, 1).substr(0, 39), "Quillmoor's Laneroll - League Rules 1/4");
+  EXPECT_EQ(shot_row(0, 10), "          The handicap allowance shall be  90.00 percent,");
+  EXPECT_EQ(shot_row(0, 16), "          Rosters will be limited to 5 players per team.");
+  EXPECT_EQ(shot_row(0, 21), "          A legal lineup in league play is 3 players per team.");
+  EXPECT_DOUBLE_EQ(s_.clock().now(), 3.0) << "the 3-second pause after the creation";
+  EXPECT_TRUE(wrote("The Help Database was not found."));
+  EXPECT_TRUE(wrote("Help is not available."));
+
+  // The main menu, the light bar on Quit.
+  const Screen& menu = shots_[1];
+  EXPECT_EQ(shot_row(1, 1).substr(0, 32), "Quillmoor's Laneroll - Main Menu");
+  EXPECT_EQ(shot_row(1, 13), std::string(28, ' ') + "\xB3 Quit                \xB3\xDB\xDB");
+  const ColourSpec m = parse_colour(kColourPalette.menu);
+  EXPECT_EQ(menu.cell(13, 31).attr, m[kEnhanced]);
+  EXPECT_EQ(menu.cell(6, 31).attr, m[kStandard]);
+  EXPECT_EQ(shot_row(1, 24), std::string(18, ' ') + "Leave Quillmoor's Laneroll and Return to DOS");
+  EXPECT_FALSE(menu.cursor_visible());
+
+  // The end of the run.
+  EXPECT_TRUE(console_.blank());
+  EXPECT_EQ(console_.screen().row(), 0);
+  EXPECT_EQ(console_.screen().col(), 0);
+  EXPECT_TRUE(console_.screen().cursor_visible());
+  EXPECT_EQ(console_.screen().colour(), start_colour);
+  EXPECT_EQ(s_.tables().find(1), nullptr) << "every table closed";
+  for (const char* f : {"BOWLER.DBF", "TEAM.DBF", "SCORES.DBF", "SCORESD.NTX", "TSCORES.DBF", "TSCORESD.NTX",
+                        "AWARDS.DBF", "RULES.DBF"})
+    EXPECT_TRUE(file(f)) << f;
+
+  // What start-up put in the settings store.
+  EXPECT_EQ(DATAPATH(), "C:\\league\\");
+  EXPECT_EQ(DFLTDATE(), s_.clock().today());
+  EXPECT_FALSE(ISFIVEPIN());
+  EXPECT_EQ(PRTFILE(), std::string(60, ' '));
+  EXPECT_EQ(TEAMMAXP(), 5);
+  EXPECT_EQ(JDOEAVG(), 120);
+  EXPECT_EQ(JDOEHCAP(), 72);
+  EXPECT_EQ(MAXLPP(), 62);
+  EXPECT_EQ(BKUPPATH(), "B:");
+  EXPECT_EQ(NCOLOR(), kColourPalette.normal);
+}
+
+TEST_F(Run, ExistingLeagueGoesStraightToTheMainMenuWithItsRules) {
+  existing_league();
+  const double start = s_.clock().now();
+  pause();
+  snap();
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/nl", "/5", "/mono"}), 0);
+  EXPECT_FALSE(wrote("Creating"));
+  EXPECT_FALSE(wrote("Help Database"));
+  EXPECT_DOUBLE_EQ(s_.clock().now(), start) << "no pause";
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shot_row(0, 1).substr(0, 32), "Quillmoor's Laneroll - Main Menu");
+
+  EXPECT_EQ(LEAGUENAME(), "Friday Fives" + std::string(18, ' '));
+  EXPECT_EQ(JDOEAVG(), 150);
+  EXPECT_EQ(JDOEHCAP(), 80) << "the minimum handicap is loaded before the vacancy score";
+  EXPECT_EQ(TEAMMAXP(), 4);
+  EXPECT_EQ(TEAMMINP(), 2);
+  EXPECT_EQ(PRTPORT(), 3);
+  EXPECT_EQ(BKUPPATH(), "A:\\SAVE\\");
+  EXPECT_TRUE(ISFIVEPIN());
+  EXPECT_EQ(NCOLOR(), kMonoPalette.normal);
+}
+
+TEST_F(Run, MainMenuRunsTheRulesEditorAndHelp) {
+  existing_league();
+  pause();
+  keys({key_of('r')});
+  snap();  // the editor's first page, on the league's own rules
+  keys({Key::PgDn, Key::Esc, Key::Esc, Key::Esc});
+  pause();
+  keys({Key::F1, Key::Esc});  // help for the main menu, and out of it
+  snap();                      // back in the menu, the bar on the editor's item
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/NL"}), 0);
+  ASSERT_EQ(shots_.size(), 2u);
+  EXPECT_EQ(shot_row(0, 6), "          The name of your bowling league is Friday Fives");
+  EXPECT_EQ(shot_row(0, 16), "          Rosters will be limited to 4 players per team.");
+  EXPECT_TRUE(wrote("\xB3" "Choose a function."));
+  EXPECT_EQ(shots_[1].cell(8, 31).attr, parse_colour(kColourPalette.menu)[kEnhanced]);
+  EXPECT_EQ(TEAMMAXP(), 4) << "the accepted first page";
+}
+
+TEST_F(Run, ErrorHandlerAndHelpKeyLastOnlyForTheRun) {
+  existing_league();
+  pause();
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/NL"}), 0);
+  EXPECT_FALSE(s_.keyboard().bound(Key::F1));
+  EXPECT_THROW(handle_error(Error{"open", "X.DBF", "test"}), Failure);
+}
+
+}  // namespace
+}  // namespace lr
