@@ -40,7 +40,6 @@ Menu build_menu() {
 }
 
 void draw_frame() {
-  ScreenUpdate update(screen());
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
   SHOWMINST();
@@ -68,9 +67,12 @@ void main_menu() {
   const int quit = static_cast<int>(items.size());
   int choice = quit;
   for (;;) {
-    draw_frame();
     keyboard().flush();
-    const Menu menu = build_menu();
+    Menu menu = build_menu();
+    menu.frame = [] {
+      draw_frame();
+      MCOLOR();
+    };
     const int chosen = run_menu(menu, choice);
     SHOWINFO();
     NCOLOR();
