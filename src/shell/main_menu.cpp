@@ -37,10 +37,15 @@ Menu build_menu() {
   return m;
 }
 
+// The whole menu in one screen update (the light bar follows when the menu
+// runs).
 void draw_frame() {
-  ScreenUpdate update(screen());
+  Screen& s = screen();
+  ScreenUpdate update(s);
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
+  const Attr item = parse_colour(MCOLOR())[kStandard];
+  for (const MainMenuItem& it : main_menu_items()) s.put(it.row, kItemCol, padded(it.text), item);
   SHOWMINST();
 }
 
