@@ -5,6 +5,8 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
+#include "members/members.h"
+#include "members/teams.h"
 #include "rules/bowlrule.h"
 #include "shell/confirm_exit.h"
 #include "shell/screen_lines.h"
@@ -54,11 +56,11 @@ void draw_frame() {
 const std::vector<MainMenuItem>& main_menu_items() {
   static const std::vector<MainMenuItem> items = {
       {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", not_built_yet /* BOWLAWFM */},
-      {7, "Members Functions", "Add, Change, Delete or List League Members", not_built_yet /* BOWLMEMM */},
+      {7, "Members Functions", "Add, Change, Delete or List League Members", BOWLMEMM},
       {8, "Rules of the League", "Modify Rules and Options for your League", BOWLRULE},
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
        not_built_yet /* BOWLSCFM */},
-      {10, "Team Functions", "Add, Change, Delete or List League Teams", not_built_yet /* BOWLTEMM */},
+      {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
       {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
       {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
