@@ -39,15 +39,10 @@ Menu build_menu() {
   return m;
 }
 
-// The whole menu in one screen update (the light bar follows when the menu
-// runs).
+// The frame of the menu; run_menu draws it and the items in one update.
 void draw_frame() {
-  Screen& s = screen();
-  ScreenUpdate update(s);
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
-  const Attr item = parse_colour(MCOLOR())[kStandard];
-  for (const MainMenuItem& it : main_menu_items()) s.put(it.row, kItemCol, padded(it.text), item);
   SHOWMINST();
 }
 
@@ -73,9 +68,12 @@ void main_menu() {
   const int quit = static_cast<int>(items.size());
   int choice = quit;
   for (;;) {
-    draw_frame();
     keyboard().flush();
-    const Menu menu = build_menu();
+    Menu menu = build_menu();
+    menu.frame = [] {
+      draw_frame();
+      MCOLOR();
+    };
     const int chosen = run_menu(menu, choice);
     SHOWINFO();
     NCOLOR();
