@@ -39,6 +39,7 @@ Menu build_menu() {
   return m;
 }
 
+// The frame of the menu; run_menu draws it and the items in one update.
 void draw_frame() {
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
