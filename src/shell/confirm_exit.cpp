@@ -33,11 +33,10 @@ bool CONFIRMEXI() {
   };
   menu.colour = MCOLOR();
   menu.hot_colour = TRCOLOR();
-  {
-    ScreenUpdate update(s);
+  menu.frame = [&s] {
     SHADBOX(kTop, kLeft, kBottom, kRight, MCOLOR());
     s.say(kTop, kItemCol, "Exit to DOS");
-  }
+  };
   const int choice = run_menu(menu, 1);
 
   s.restore(under);

@@ -39,8 +39,8 @@ Menu build_menu() {
   return m;
 }
 
+// The frame of the menu; run_menu draws it and the items in one update.
 void draw_frame() {
-  ScreenUpdate update(screen());
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
   SHOWMINST();
@@ -68,9 +68,12 @@ void main_menu() {
   const int quit = static_cast<int>(items.size());
   int choice = quit;
   for (;;) {
-    draw_frame();
     keyboard().flush();
-    const Menu menu = build_menu();
+    Menu menu = build_menu();
+    menu.frame = [] {
+      draw_frame();
+      MCOLOR();
+    };
     const int chosen = run_menu(menu, choice);
     SHOWINFO();
     NCOLOR();

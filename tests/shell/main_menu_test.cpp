@@ -103,6 +103,26 @@ TEST_F(MainMenu, ScreenOfTheMenu) {
   EXPECT_EQ(row(24), std::string(18, ' ') + "Leave Quillmoor's Laneroll and Return to DOS");
 }
 
+TEST_F(MainMenu, MenuAppearsAtOnce) {
+  int presents = -1;
+  const int before = s.backend().presents();
+  s.keyboard().bind(Key::F9, [&] { presents = s.backend().presents() - before; });
+  s.keys().pause();
+  s.keys().push({Key::F9, key_of('q'), key_of('y')});
+  main_menu();
+  EXPECT_EQ(presents, 1) << "the frame was shown before the items";
+}
+
+TEST(ConfirmExit, BoxAppearsWithItsItems) {
+  test::PaletteSession s;
+  int presents = -1;
+  const int before = s.backend().presents();
+  s.keyboard().bind(Key::F9, [&] { presents = s.backend().presents() - before; });
+  s.keys().push({Key::F9, key_of('n')});
+  EXPECT_FALSE(CONFIRMEXI());
+  EXPECT_EQ(presents, 1) << "the box was shown before its items";
+}
+
 TEST_F(MainMenu, EveryItemHasItsMessage) {
   const struct {
     char hot;
