@@ -47,6 +47,19 @@ TEST_F(LeagueSettings, RulesReadTheStoreAsItStandsNow) {
   EXPECT_EQ(m.BHIGAMEH, 192);
 }
 
+TEST_F(LeagueSettings, BasisDefaultsComeFromTheStoreForEachSex) {
+  MemberRecord man;
+  man.BNO = 3;
+  man.BSEX = "M";
+  man.BNGAMES = 2;
+  const Basis m = CALC_BASIS(man);
+  EXPECT_EQ(m.average, 170);
+  EXPECT_EQ(m.handicap, 21);  // 30 x 0.7
+  man.BSTARTAVG = 181.5;
+  EXPECT_EQ(CALC_BASIS(man).average, 181.5);
+  EXPECT_EQ(CALC_BASIS(man).handicap, 13);  // 181.5 counts as 181: 19 x 0.7 = 13.3
+}
+
 TEST_F(LeagueSettings, SettingTheVacancyScoreUsesTheSameHandicap) {
   JDOEAVG(110);
   EXPECT_EQ(JDOEHCAP(), 62);
