@@ -76,7 +76,7 @@ void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
     } else {
       s.box(grp.row, grp.col, grp.row + 2, right, normal);
     }
-    if (!grp.caption.empty()) s.put(grp.row, grp.col + 1, " " + grp.caption + " ", normal);
+    s.put(grp.row, grp.col + 1, " " + grp.caption + " ", normal);  // blanks even without a caption
   }
   const int n = static_cast<int>(grp.items.size());
   for (int i = 1; i <= n; ++i) {

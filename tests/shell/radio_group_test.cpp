@@ -86,6 +86,8 @@ TEST(RadioGroup, FrameWidthFollowsTheItemsWhenTheCaptionIsShort) {
   // 1 + (1 + 4 + 1) + (2 + 4 + 2) = 15 inside: the right edge at column 16.
   EXPECT_EQ(s.screen().cell(2, 16).ch, 191);
   EXPECT_EQ(s.text(3, 1, 15), " (\x07) A  ( ) BB ");
+  // An absent caption is an empty one, still set in its two blanks.
+  EXPECT_EQ(s.text(2, 0, 4), "\xDA  \xC4");
   RADIOBTNKI();
 }
 

@@ -113,6 +113,7 @@ ReadExit Get::read() {
     form_.clear_flash();
     if (hot_key(k)) continue;
     form_.exit_key_ = k;  // a check may read keys of its own (an alert)
+    read_by_layer_ = true;
     std::optional<ReadExit> exit;
     switch (k) {
       case Key::Enter: exit = ReadExit::Enter; break;
@@ -219,7 +220,9 @@ ReadExit Form::read_field(int i) {
   } reset{current_};
   g.active_ = true;
   const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
-  if (field(i).reader) exit_key_ = keyboard().last();
+  // A reader of its own ended on the last key it read, unless it wrapped the
+  // layer's reading, whose key stands (its checks may have read more keys).
+  if (field(i).reader && !g.read_by_layer_) exit_key_ = keyboard().last();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }

@@ -57,7 +57,9 @@ struct Field {
   // unselected and enhanced pairs of the colour current when drawn.
   std::string colour{};
   // Takes over the reading of the field: keys, drawing, checks
-  // (Get::post_validate) and the value (Get::set_value).
+  // (Get::post_validate) and the value (Get::set_value). The form's exit
+  // key is then the last key read, or, when the reader wraps Get::read, the
+  // key that ended that reading.
   std::function<ReadExit(Get&)> reader{};
   // Draws the field in place of its text (a reader's own look); active: the
   // cursor is in it.
@@ -102,6 +104,7 @@ class Get {
   Value original_;
   bool written_ = false;
   bool active_ = false;  // the cursor is in the field (not just its condition running)
+  bool read_by_layer_ = false;  // read() ran in this visit and set the form's exit key
   std::optional<EditBuffer> buf_;
 };
 

@@ -1,4 +1,4 @@
-#include "members/subsystem_menu.h"
+#include "shell/subsystem_menu.h"
 
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
