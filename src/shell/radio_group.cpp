@@ -184,6 +184,7 @@ ReadExit RADIOBTNRE(Get& g) {
     }
     if (chosen != was_chosen || lit != was_lit) DRAWRADIOB(grp, chosen);
     if (!exit) continue;
+    g.exit_on(k);
     g.set_value(Value(static_cast<double>(chosen)));
     if (!GETPOSTVAL(g)) continue;
     return *exit;

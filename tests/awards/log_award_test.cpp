@@ -77,6 +77,23 @@ TEST_F(AwardsTable, CheckAwardsLogsEachAwardInOrderUnderTheLeaguesSettings) {
   });
 }
 
+TEST_F(AwardsTable, CheckAwardsJudgesTheNightItIsGiven) {
+  // A woman at 150.0 with 200 200 200, the last an absentee score: her
+  // series awards, but no Triplicate.
+  EXPECT_TRUE(CHK_AWARDS(kNight, 'A', 9, "F", {200, 200, 200}, {'R', 'R', 'M'}, 150.0, 34, 33));
+  EXPECT_EQ(logged(),
+            (std::vector<std::string>{"600 Series Award", "125 Pins over Average Series"}));
+  WorkArea& a = *s.tables().find("AWARDS");
+  a.for_each([](WorkArea& w) {
+    EXPECT_EQ(w.str("AGTYPE"), "A");
+    EXPECT_EQ(w.num("ABNO"), 9);
+    EXPECT_EQ(w.num("AAVG"), 150.0);
+    EXPECT_EQ(w.num("AHCAP"), 34);
+    EXPECT_EQ(w.num("AGAMES"), 33);
+    EXPECT_EQ(w.num("ASERIESH"), 702);
+  });
+}
+
 TEST_F(AwardsTable, NothingLoggedWithoutAnAward) {
   EXPECT_FALSE(CHK_AWARDS(kNight, 'R', 5, "M", {180, 170, 190}, {'R', 'R', 'R'}, 180.0, 8, 60));
   EXPECT_TRUE(logged().empty());

@@ -152,6 +152,18 @@ TEST(RadioGroup, FailingCheckKeepsTheReaderInTheGroup) {
   EXPECT_EQ(f.port, 1);
 }
 
+TEST(RadioGroup, FormEndsOnTheGroupsKeyEvenWhenItsCheckReadsKeys) {
+  Session s;
+  PortForm f(1);
+  f.form.form().field(0).check = [](Get&) {
+    keyboard().wait();  // as an alert would
+    return true;
+  };
+  s.keys().push({Key::PgDn, Key::Esc});
+  EXPECT_EQ(f.form.read(), Key::PgDn) << "the alert's Esc is not the form's";
+  EXPECT_EQ(f.port, 1);
+}
+
 TEST(RadioGroup, UpAndDownMoveBetweenFields) {
   Session s;
   PortForm f(1);
