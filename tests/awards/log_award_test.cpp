@@ -61,6 +61,13 @@ TEST_F(AwardsTable, LogAwardAppendsTheRecordAndSelectsBack) {
   EXPECT_EQ(logged(), std::vector<std::string>{"7-10 Split Conversion"});
 }
 
+TEST_F(AwardsTable, LogAwardPutsBackAnEmptySelection) {
+  s.tables().reselect(5);  // an area with no table, as a caller may have selected
+  LOG_AWARD(kNight, 'R', 23, 300, 100, 100, 190, 10, 30, "300 Game Award");
+  EXPECT_EQ(s.tables().selected(), 5);
+  EXPECT_EQ(logged(), std::vector<std::string>{"300 Game Award"});
+}
+
 TEST_F(AwardsTable, CheckAwardsLogsEachAwardInOrderUnderTheLeaguesSettings) {
   ISSENIOR(true);
   EXPECT_TRUE(CHK_AWARDS(kNight, 'R', 5, "M", {300, 300, 300}, {'R', 'R', 'R'}, 190.0, 8, 60));

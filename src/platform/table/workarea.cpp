@@ -544,6 +544,12 @@ WorkArea& WorkAreas::select(int number) {
   return *a;
 }
 
+void WorkAreas::reselect(int number) {
+  if (number < 1 || number > kMaxAreas)
+    fail(Error{"select", "", "there is no work area " + std::to_string(number)});
+  selected_ = number;
+}
+
 WorkArea& WorkAreas::current() {
   WorkArea* a = find(selected_);
   if (!a) fail(Error{"use", "", "no table is open in the selected work area"});
