@@ -39,16 +39,6 @@ void set_run_options() {
   screen().show_cursor(false);
 }
 
-void use_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
-}
-
 // Makes the data path the directory of every bare file name, for the DOS
 // layer and the table store alike.
 void use_data_directory(const std::string& path) {
