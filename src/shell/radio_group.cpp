@@ -57,9 +57,9 @@ int chosen_of(Get& g, int n) {
 
 void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
   Screen& s = screen();
-  const ColourSpec spec = parse_colour(grp.colour);
-  const Attr normal = spec[kStandard];
-  const Attr items = enhanced ? spec[kEnhanced] : normal;
+  const ColourSpec pairs = parse_colour(grp.colour);
+  const Attr normal = pairs[kStandard];
+  const Attr items = enhanced ? pairs[kEnhanced] : normal;
   ScreenUpdate u(s);
   const int right = grp.col + inner_width(grp) + 1;
   if (grp.framed) {

@@ -16,7 +16,7 @@ namespace {
 class MenuRun {
  public:
   explicit MenuRun(const Menu& m)
-      : m_(m), spec_(m.colour.empty() ? screen().spec() : parse_colour(m.colour)) {
+      : m_(m), spec_(m.colour.empty() ? screen().pairs() : parse_colour(m.colour)) {
     has_hot_ = !m.hot_colour.empty();
     if (has_hot_) hot_ = parse_colour(m.hot_colour);
     for (const auto& it : m.items)
