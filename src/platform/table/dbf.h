@@ -54,11 +54,9 @@ class Table {
   void go_to(uint32_t recno);
   // The next record in record order; false (past the end) after the last.
   bool step_forward() {
-    if (rec_dirty_ || recno_ >= count_) return step_forward_slow();
-    const uint32_t n = recno_ + 1;
-    if (n < win_first_ || n >= win_first_ + win_count_) return step_forward_slow();
-    cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
-    recno_ = n;
+    if (recno_ >= step_last_) return step_forward_slow();
+    ++recno_;
+    cur_ += rec_len_;
     return true;
   }
   // A blank record added at the end becomes the current record.
@@ -73,9 +71,9 @@ class Table {
   double num(FieldRef f) const {
     // A numbered N field, the scans' case, goes straight to the bytes.
     const size_t i = static_cast<size_t>(f.position() - 1);
-    if (i < numeric_.size() && numeric_[i] != 0)
+    if (i < numeric_.size() && numeric_[i] != 0) [[likely]]
       return decode_number_fast(cur_ + (numeric_[i] >> 8), numeric_[i] & 0xFF);
-    return num_checked(f);
+    return num_checked(f.position(), f.name());  // in registers: nothing to store on the fast path
   }
   Date date(FieldRef f) const;
   bool logical(FieldRef f) const;
@@ -105,7 +103,7 @@ class Table {
 
  private:
   Table(File f, std::optional<MemoFile> memo, Date today);
-  double num_checked(FieldRef f) const;
+  double num_checked(int position, std::string_view name) const;
   void parse_header();
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
@@ -134,10 +132,15 @@ class Table {
   const char* cur_ = nullptr;  // the current record: in rec_ or in window_
   bool rec_dirty_ = false;
   bool header_dirty_ = false;
-  // Records read ahead, so a scan costs one read per window.
+  // Records read ahead, so a scan costs one read per window. Both buffers
+  // keep kNumberReadBytes readable past their last record for num().
   mutable std::vector<char> window_;
   uint32_t win_first_ = 0;
   uint32_t win_count_ = 0;
+  // step_forward() may go on to this record by moving cur_ through the
+  // window: it is in the window and the current record is too, unchanged.
+  // 0 whenever that does not hold.
+  uint32_t step_last_ = 0;
 };
 
 // The .DBT that goes with a .DBF path: same name, extension in the same case.
