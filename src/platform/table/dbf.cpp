@@ -219,7 +219,7 @@ void Table::parse_header() {
                           fd.decimals < fd.width))
       bad(why);
     fields_.push_back(fd);
-    if (fields_.size() > 255) bad("too many fields");
+    if (fields_.size() > kMaxFieldsRead) bad("too many fields");
     at += 32;
   }
   if (fields_.empty()) bad("the table has no fields");
@@ -230,7 +230,7 @@ void Table::parse_header() {
   uint32_t sum = 1;
   for (const FieldDef& fd : fields_) {
     offsets_.push_back(sum);
-    numeric_.push_back(fd.type == FieldType::Numeric ? sum << 8 | static_cast<uint32_t>(fd.width) : 0);
+    if (fd.type == FieldType::Numeric) numeric_[offsets_.size() - 1] = number_slot(sum, fd.width);
     sum += static_cast<uint32_t>(fd.width);
   }
   if (sum != rec_len_) bad("the record length does not match the fields");

@@ -4,6 +4,7 @@
 // through the records in an order, filters and deleted-record hiding belong
 // to the work area (workarea.h); a Table only goes to record numbers.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ namespace lr {
 
 class Table {
  public:
+  // The most fields a table written by any program may have to be read.
+  static constexpr size_t kMaxFieldsRead = 255;
+
   // Writes a new empty table (and its empty .DBT when a field is a memo).
   // An existing file of that name is replaced.
   static void create(const std::string& host_path, const std::string& shown_name,
@@ -71,8 +75,8 @@ class Table {
   double num(FieldRef f) const {
     // A numbered N field, the scans' case, goes straight to the bytes.
     const size_t i = static_cast<size_t>(f.position() - 1);
-    if (i < numeric_.size() && numeric_[i] != 0) [[likely]]
-      return decode_number_fast(cur_ + (numeric_[i] >> 8), numeric_[i] & 0xFF);
+    if (i < numeric_.size() && numeric_[i].way != NumberSlot::General) [[likely]]
+      return read_number(cur_, numeric_[i]);
     return num_checked(f.position(), f.name());  // in registers: nothing to store on the fast path
   }
   Date date(FieldRef f) const;
@@ -123,7 +127,10 @@ class Table {
   Date today_;
   std::vector<FieldDef> fields_;
   std::vector<uint32_t> offsets_;  // of each field inside the record
-  std::vector<uint32_t> numeric_;  // N fields: offset << 8 | width; others 0
+  // How to read each field as a number; fixed in size, so that num() needs
+  // no length to check a position against (the slots past the last field,
+  // like those of other types, send it to the checked reading).
+  std::array<NumberSlot, kMaxFieldsRead> numeric_{};
   uint32_t count_ = 0;
   uint32_t header_len_ = 0;
   uint32_t rec_len_ = 0;

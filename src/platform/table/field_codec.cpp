@@ -66,8 +66,10 @@ double decode_number(std::string_view s) {
 
 namespace detail {
 
-double decode_signed_or_point(uint64_t x, uint64_t t, uint64_t other, const char* p, size_t n) {
+double decode_signed_or_point(uint64_t x, const char* p, size_t n) {
   constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
+  const uint64_t t = x ^ (kOnes * '0');
+  const uint64_t other = not_digits(x);
   const uint64_t z = t ^ (kOnes * 0x10);  // blanks are now 0
   const uint64_t blank = (~(((z & ~kHigh) + ~kHigh) | z) & kHigh);
   const uint64_t lead = (blank << 1) - (blank >> 7);

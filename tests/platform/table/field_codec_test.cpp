@@ -95,7 +95,7 @@ TEST(FieldCodec, ScanReadingAgreesWithTheGeneralOne) {
 
 TEST(FieldCodec, ScanReadingAgreesOnEveryShortText) {
   // Every text of up to five bytes over the bytes that matter to a number.
-  const std::string alphabet = std::string(" -.+09a*", 8) + std::string(1, '\0') + "\xb9";
+  const std::string alphabet = std::string(" -.+09a*", 8) + std::string(1, '\0') + "\xb9\xff";
   std::string text;
   for (size_t len = 1; len <= 5; ++len) {
     std::vector<size_t> at(len, 0);
