@@ -59,7 +59,7 @@ TEST(FieldCodec, DecodesNumbersAndTreatsGarbageAsZero) {
   EXPECT_EQ(decode_number("4.1234"), 4.1234);  // the nearest double, not a sum of digits
 }
 
-// Same value and same sign of zero, or both not numbers.
+// The same double, down to the sign of a zero.
 bool same_reading(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -88,8 +88,8 @@ TEST(FieldCodec, ScanReadingAgreesWithTheGeneralOne) {
     const std::string text(t);
     for (char after : {'7', ' ', '.', '\0'})
       EXPECT_TRUE(same_reading(fast_reading(text, after), decode_number(text)))
-          << "[" << text << "] followed by [" << after << "]: " << fast_reading(text, after) << " vs "
-          << decode_number(text);
+          << "[" << text << "] followed by [" << after << "]: " << fast_reading(text, after)
+          << " vs " << decode_number(text);
   }
 }
 
