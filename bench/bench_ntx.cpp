@@ -54,7 +54,7 @@ void BM_BuildScoresIndex(benchmark::State& state) {
     ItemList items(lr::SCORESD_KEY.size);
     items.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) items.add(keys[i], static_cast<uint32_t>(i + 1));
-    auto ix = Index::build_file(path, "SCORESD.NTX", lr::SCORESD_KEY.spec(), items);
+    auto ix = Index::build_file(path, "SCORESD.NTX", lr::SCORESD_KEY.key_spec(), items);
     ix->flush();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
@@ -93,7 +93,7 @@ void BM_InsertInPlace(benchmark::State& state) {
   const auto path = scratch("INSERT.NTX");
   for (auto _ : state) {
     state.PauseTiming();
-    auto ix = Index::build_file(path, "INSERT.NTX", lr::SCORESD_KEY.spec(), ItemList(lr::SCORESD_KEY.size));
+    auto ix = Index::build_file(path, "INSERT.NTX", lr::SCORESD_KEY.key_spec(), ItemList(lr::SCORESD_KEY.size));
     state.ResumeTiming();
     for (size_t i : order) ix->insert(keys[i], static_cast<uint32_t>(i + 1));
     ix->flush();
@@ -109,9 +109,9 @@ void BM_Seek(benchmark::State& state) {
   {
     ItemList items(lr::SCORESD_KEY.size);
     for (size_t i = 0; i < n; ++i) items.add(keys[i], static_cast<uint32_t>(i + 1));
-    Index::build_file(path, "SEEK.NTX", lr::SCORESD_KEY.spec(), items)->flush();
+    Index::build_file(path, "SEEK.NTX", lr::SCORESD_KEY.key_spec(), items)->flush();
   }
-  auto opened = Index::open_file(path, "SEEK.NTX", lr::SCORESD_KEY.spec());
+  auto opened = Index::open_file(path, "SEEK.NTX", lr::SCORESD_KEY.key_spec());
   if (!opened.index) {
     state.SkipWithError("the index did not open");
     return;
@@ -135,10 +135,10 @@ void BM_OpenChecked(benchmark::State& state) {
   {
     ItemList items(lr::SCORESD_KEY.size);
     for (size_t i = 0; i < n; ++i) items.add(keys[i], static_cast<uint32_t>(i + 1));
-    Index::build_file(path, "OPEN.NTX", lr::SCORESD_KEY.spec(), items)->flush();
+    Index::build_file(path, "OPEN.NTX", lr::SCORESD_KEY.key_spec(), items)->flush();
   }
   for (auto _ : state) {
-    auto opened = Index::open_file(path, "OPEN.NTX", lr::SCORESD_KEY.spec(), {n});
+    auto opened = Index::open_file(path, "OPEN.NTX", lr::SCORESD_KEY.key_spec(), {n});
     if (!opened.index) state.SkipWithError("the index did not open");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));

@@ -43,27 +43,27 @@ void exercise(Index& ix, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::vector<uint8_t> bytes;
-  KeySpec spec;
+  KeySpec key_spec;
   std::optional<uint64_t> keys;
   if ((data[0] & 1) == 0) {
     bytes.assign(data + 1, data + size);
     if (bytes.size() >= kPageSize) {
       const Header h = decode_header(bytes.data());
-      spec = {h.expression, h.key_size, h.decimals};
+      key_spec = {h.expression, h.key_size, h.decimals};
     } else {
-      spec = {"KEY", 10, 0};
+      key_spec = {"KEY", 10, 0};
     }
   } else {
     if (size < 4) return 0;
     static const uint16_t sizes[] = {250, 40, 17, 12};
     const uint16_t ks = sizes[data[1] % 4];
     const unsigned count = (data[2] | data[3] << 8) % 600u;
-    spec = {"KEY", ks, 0};
+    key_spec = {"KEY", ks, 0};
     ItemList items(ks);
     for (unsigned i = 0; i < count; ++i) items.add(key_for(ks, i * 7919u), i + 1);
     auto mem = std::make_unique<MemoryStorage>();
     MemoryStorage* raw = mem.get();
-    auto built = Index::build(std::move(mem), spec, items);
+    auto built = Index::build(std::move(mem), key_spec, items);
     bytes = raw->bytes();
     for (size_t at = 4; at + 3 <= size; at += 3) {
       const size_t off = (static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8 |
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     keys = count;
   }
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), spec, {keys});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec, {keys});
   if (r.status == OpenStatus::Ok) {
     if (!r.index) std::abort();
     exercise(*r.index, data, size);

@@ -25,7 +25,7 @@ void append_award_record(const AwardRecord& r) {
   awards.set_num("ASERIESH", r.ASERIESH);
   awards.set_str("AAWARD", r.AAWARD);
   awards.flush();
-  if (areas.find(previous)) areas.select(previous);
+  areas.reselect(previous);
 }
 
 void LOG_AWARD(Date date, char game_type, double member, double game1, double game2,

@@ -65,12 +65,24 @@ void build_tscores_index() {
   build_index(a, kTScoresIndexFile, TSCORESD_KEY);
 }
 
+// Gives the rules table the starting rules when it holds no live record,
+// as after a first run cut short between creating the table and filling
+// it. True when it did.
+bool give_starting_rules_if_none() {
+  WorkArea& r = work_areas().use(kRulesFile);
+  const bool none = !go_to_rules_record(r);
+  if (none) {
+    r.append_blank();
+    fill_new_rules(r);
+    r.commit();
+  }
+  work_areas().close_all();
+  return none;
+}
+
 void create_rules_with_starting_values() {
   CRRULEDB();
-  WorkArea& r = work_areas().use(kRulesFile);
-  r.append_blank();
-  fill_new_rules(r);
-  r.commit();
+  give_starting_rules_if_none();
 }
 
 }  // namespace
@@ -104,8 +116,10 @@ void BOWLINIT(const RulesEditor& rules_editor) {
   } else {
     if (upgrade_if_old(rules_upgrades())) rules_upgraded = true;
     work_areas().close_all();
-    // The user sees the options the new layout brought.
-    if (rules_upgraded && rules_editor) rules_editor();
+    const bool league_set_up = give_starting_rules_if_none();
+    // The user sees the options the new layout brought, or sets up the
+    // league that the earlier run never got to.
+    if ((rules_upgraded || league_set_up) && rules_editor) rules_editor();
   }
   work_areas().close_all();
 

@@ -39,13 +39,13 @@ KeyFn key_fn(const KeyDef& key) {
 
 int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
-                                           key.spec(), area.rec_count(),
+                                           key.key_spec(), area.rec_count(),
                                            [&] { return all_keys(area, key); });
   return area.add_order(std::move(opened.order), key_fn(key));
 }
 
 int build_index(WorkArea& area, std::string_view file, const KeyDef& key) {
-  auto index = ntx::Index::build_file(work_areas().path_of(file, ".NTX"), shown_name(file), key.spec(),
+  auto index = ntx::Index::build_file(work_areas().path_of(file, ".NTX"), shown_name(file), key.key_spec(),
                                       all_keys(area, key));
   return area.add_order(std::make_unique<NtxOrder>(std::move(index)), key_fn(key));
 }

@@ -49,7 +49,7 @@ struct KeyDef {
   uint16_t decimals;
   std::string (*build)(const KeyFields& record);
 
-  ntx::KeySpec spec() const { return {std::string(expression), size, decimals}; }
+  ntx::KeySpec key_spec() const { return {std::string(expression), size, decimals}; }
 };
 
 // SCORESD.NTX: date, team, lineup position, member.

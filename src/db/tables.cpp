@@ -143,6 +143,12 @@ void fill_new_rules(WorkArea& w) {
   w.set_num("DFLTAVGF", 0);
 }
 
+bool go_to_rules_record(WorkArea& w) {
+  w.go_top();
+  while (!w.eof() && w.deleted()) w.skip();
+  return !w.eof();
+}
+
 NumberCheck go_to_number(WorkArea& w, double number) {
   // A typed number is whole; anything else names no record.
   if (!(number >= 1 && number <= w.rec_count()) || std::floor(number) != number) {

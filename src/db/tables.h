@@ -54,6 +54,11 @@ void fill_new_team(WorkArea& w, Date today);
 // The starting rules of a new league (vacancy score 120, scratch 200, ...).
 void fill_new_rules(WorkArea& w);
 
+// The league's rules are the first RULES record not marked as deleted,
+// whether or not deleted records are hidden. Goes there; false when the
+// table holds no such record (the area is then at eof).
+bool go_to_rules_record(WorkArea& rules);
+
 // Member and team numbers are record numbers. Goes to record `number` of
 // `w` and tells whether it is a live record. Outside 1..rec_count the area
 // is left at eof.

@@ -11,6 +11,7 @@
 #include "platform/ui/picture.h"
 #include "scoring/member_rules.h"
 #include "shell/hold_screen.h"
+#include "shell/notify.h"
 #include "shell/screen_lines.h"
 #include "shell/yes_no.h"
 

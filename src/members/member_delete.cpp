@@ -31,7 +31,7 @@ void BOWLMEMD() {
       bowler.set_num("BTEAMNO", 0);
       bowler.set_num("BPOSITION", 0);
       bowler.commit();
-      show_member_inactive();
+      show_member_inactive(bowler);
     }
     SHOWRESULT(deleted ? "Member has been marked as inactive" : "Member has not been deleted");
     SHOWTODO("Press Y to delete another member or press Esc to exit");

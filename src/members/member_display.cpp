@@ -88,27 +88,31 @@ std::string shown_value(const DisplayItem& it, const WorkArea& bowler) {
   return {};
 }
 
+void draw_item(const DisplayItem& it, const WorkArea& bowler) {
+  Screen& s = screen();
+  if (!it.label.empty()) s.say(it.row, it.col, it.label);
+  s.say(it.row, it.col + static_cast<int>(it.label.size()), shown_value(it, bowler));
+}
+
 }  // namespace
 
 void show_member(const WorkArea& bowler) {
-  Screen& s = screen();
-  s.show_cursor(false);
-  for (const DisplayItem& it : display_items()) {
-    const int col = it.col + static_cast<int>(it.label.size());
-    if (!it.label.empty()) s.say(it.row, it.col, it.label);
-    s.say(it.row, col, shown_value(it, bowler));
-  }
+  screen().show_cursor(false);
+  for (const DisplayItem& it : display_items()) draw_item(it, bowler);
 }
 
-void show_member_inactive() {
+void show_member_inactive(const WorkArea& bowler) {
   Screen& s = screen();
   s.say(15, 21, "Inactive");
   s.say(18, 21, std::string(4, ' '));
   // The name is blanked to its full width: a long team name must not show
-  // through.
+  // through. That reaches into the right column, so its item on this row is
+  // drawn again.
   std::string none = "Team not assigned";
   none.resize(30, ' ');
   s.say(18, 27, none);
+  for (const DisplayItem& it : display_items())
+    if (it.row == 18 && it.col > 27) draw_item(it, bowler);
   s.say(19, 21, std::string(4, ' '));
 }
 

@@ -11,6 +11,6 @@ void show_member(const WorkArea& bowler);
 
 // Redraws the type, team and position of the display after the member was
 // made inactive.
-void show_member_inactive();
+void show_member_inactive(const WorkArea& bowler);
 
 }  // namespace lr

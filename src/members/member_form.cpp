@@ -4,7 +4,7 @@
 #include "members/select_back.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
-#include "platform/ui/alert.h"
+#include "shell/notify.h"
 #include "shell/proper_case.h"
 #include "shell/screen_lines.h"
 #include "shell/settings.h"
@@ -127,10 +127,5 @@ bool check_member_team(double team) {
 
 bool valid_sex(const std::string& code) { return code == "M" || code == "F"; }
 bool valid_type(const std::string& code) { return code == "R" || code == "S" || code == "I"; }
-
-void notify(const std::string& message) {
-  SHOWTODO("Press Enter to continue ...");
-  alert(message);
-}
 
 }  // namespace lr

@@ -52,7 +52,4 @@ bool check_member_team(double team);
 bool valid_sex(const std::string& code);
 bool valid_type(const std::string& code);
 
-// An alert with the single default button, with its instruction.
-void notify(const std::string& message);
-
 }  // namespace lr

@@ -13,8 +13,11 @@
 namespace lr {
 namespace {
 
-// One score in 5; a lowest value still at its "none yet" 9999 shows as 0.
-std::string score(const WorkArea& teams, const char* field) {
+// One score in 5. A highest score of 9999 is a real score; a lowest one is
+// still at its "none yet" value and shows as 0.
+std::string high(const WorkArea& teams, const char* field) { return number_text(teams.num(field), 5, 0); }
+
+std::string low(const WorkArea& teams, const char* field) {
   const double v = teams.num(field);
   return number_text(v == 9999 ? 0 : v, 5, 0);
 }
@@ -27,11 +30,11 @@ void show_statistics(const WorkArea& teams) {
   const std::string gap = "   ";
   Screen& s = screen();
   s.say(18, 0,
-        "  High Game:" + score(teams, "THIGAME") + gap + "High Series:" + score(teams, "THISERIES") + gap +
-            "   Low Game:" + score(teams, "TLOGAME") + gap + " Low Series:" + score(teams, "TLOSERIES"));
+        "  High Game:" + high(teams, "THIGAME") + gap + "High Series:" + high(teams, "THISERIES") + gap +
+            "   Low Game:" + low(teams, "TLOGAME") + gap + " Low Series:" + low(teams, "TLOSERIES"));
   s.say(19, 0,
-        "  with Hcap:" + score(teams, "THIGAMEH") + gap + "  with Hcap:" + score(teams, "THISERIESH") + gap +
-            "  with Hcap:" + score(teams, "TLOGAMEH") + gap + "  with Hcap:" + score(teams, "TLOSERIESH"));
+        "  with Hcap:" + high(teams, "THIGAMEH") + gap + "  with Hcap:" + high(teams, "THISERIESH") + gap +
+            "  with Hcap:" + low(teams, "TLOGAMEH") + gap + "  with Hcap:" + low(teams, "TLOSERIESH"));
   s.say(21, 2,
         "Points:  1Q:" + points(teams, "TPTSQ1", 7) + "  2Q:" + points(teams, "TPTSQ2", 7) +
             "  3Q:" + points(teams, "TPTSQ3", 7) + "  4Q:" + points(teams, "TPTSQ4", 7) +

@@ -1,5 +1,5 @@
 // BOWLTEMM: the Team Functions menu.
-#include "members/subsystem_menu.h"
+#include "shell/subsystem_menu.h"
 #include "members/teams.h"
 #include "platform/core/proc_scope.h"
 

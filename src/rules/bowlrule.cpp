@@ -44,7 +44,7 @@ void BOWLRULE() {
   ProcScope proc("BOWLRULE");
   WorkAreas& areas = work_areas();
   WorkArea& rules = areas.use(kRulesFile);
-  rules.go_top();
+  go_to_rules_record(rules);
   RulesPageState state{rules};
   for (const RulesPage& page : rules_pages()) read_page(page, state);
   rules.commit();

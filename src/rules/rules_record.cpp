@@ -31,7 +31,7 @@ RulesRecord read_rules_record(const WorkArea& r) {
 void load_rules_from_table() {
   WorkAreas& areas = work_areas();
   WorkArea& rules = areas.use(kRulesFile);
-  rules.go_top();
+  go_to_rules_record(rules);
   load_rules(read_rules_record(rules));
   areas.close(rules);
   // Printing is not built yet; once it is, the printer output is directed

@@ -1,19 +1,12 @@
 #include "scoring/member_table.h"
 
+#include "platform/core/text.h"
+
 namespace lr {
-namespace {
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
-
 MemberRecord read_member(const WorkArea& w) {
   MemberRecord m;
   m.BNO = w.num("BNO");
-  m.BSEX = trimmed(w.str("BSEX"));
+  m.BSEX = rtrim(w.str("BSEX"));
   m.BAVG = w.num("BAVG");
   m.BNGAMES = w.num("BNGAMES");
   m.BHCAP = w.num("BHCAP");

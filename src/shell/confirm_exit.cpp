@@ -1,5 +1,6 @@
 #include "shell/confirm_exit.h"
 
+#include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
 #include "shell/settings.h"
@@ -19,6 +20,7 @@ constexpr int kItemCol = kLeft + 3;
 }  // namespace
 
 bool CONFIRMEXI() {
+  ProcScope proc("CONFIRMEXI");
   Screen& s = screen();
   const std::string colour = s.colour();
   const int row = s.row(), col = s.col();
@@ -31,11 +33,10 @@ bool CONFIRMEXI() {
   };
   menu.colour = MCOLOR();
   menu.hot_colour = TRCOLOR();
-  {
-    ScreenUpdate update(s);
+  menu.frame = [&s] {
     SHADBOX(kTop, kLeft, kBottom, kRight, MCOLOR());
     s.say(kTop, kItemCol, "Exit to DOS");
-  }
+  };
   const int choice = run_menu(menu, 1);
 
   s.restore(under);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 
@@ -12,10 +13,8 @@ bool FT_EXIST(std::string_view path) {
   const auto colon = path.rfind(':');
   if (colon != std::string_view::npos && colon != 1) return false;
 
-  std::string p(path);
+  std::string p = ascii_upper(path);
   while (!p.empty() && p.back() == ' ') p.pop_back();
-  for (auto& c : p)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
   const bool has_drive = p.size() >= 2 && p[1] == ':';
   if (p.size() == 2 && has_drive) return dos().drive_exists(p[0]);

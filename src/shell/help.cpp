@@ -50,9 +50,7 @@ void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   WorkArea& help = areas.use("HELP.DBF");
   const auto window = look_up(help, proc, rtrim(variable));
   areas.close(help);
-  // An empty area cannot be selected in the store; help then took that
-  // very area (the lowest free one) in the usual case, so it is selected.
-  if (areas.find(area)) areas.select(area);
+  areas.reselect(area);
 
   if (window) {
     const HelpWindow& w = *window;

@@ -10,7 +10,6 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
-#include "platform/ui/alert.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
 #include "rules/rules_record.h"
@@ -19,6 +18,7 @@
 #include "shell/ft_exist.h"
 #include "shell/help.h"
 #include "shell/main_menu.h"
+#include "shell/notify.h"
 #include "shell/screen_lines.h"
 #include "shell/settings.h"
 #include "shell/start_options.h"
@@ -37,16 +37,6 @@ void set_run_options() {
   // Four-digit years stay as they were found; the program never turns
   // them on itself.
   screen().show_cursor(false);
-}
-
-void use_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
 }
 
 // Makes the data path the directory of every bare file name, for the DOS
@@ -75,8 +65,7 @@ void tell_bad_data_path(const DataPath& p, const std::string& start_colour, std:
 void warn_if_no_help() {
   WorkAreas& areas = work_areas();
   if (areas.exists(kHelpFile) && areas.exists("HELP.DBT", "")) return;
-  SHOWTODO("Press Enter to continue ...");
-  alert("The Help Database was not found.;Help is not available.");
+  notify("The Help Database was not found.;Help is not available.");
 }
 
 // The run-wide error handler and F1 for as long as the program runs.

@@ -5,6 +5,8 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
+#include "members/members.h"
+#include "members/teams.h"
 #include "rules/bowlrule.h"
 #include "shell/confirm_exit.h"
 #include "shell/screen_lines.h"
@@ -37,8 +39,8 @@ Menu build_menu() {
   return m;
 }
 
+// The frame of the menu; run_menu draws it and the items in one update.
 void draw_frame() {
-  ScreenUpdate update(screen());
   SHOWSCRN("Main Menu");
   SHADBOX(5, kItemCol - 2, 14, kItemCol + kItemWidth + 1, MCOLOR());
   SHOWMINST();
@@ -49,11 +51,11 @@ void draw_frame() {
 const std::vector<MainMenuItem>& main_menu_items() {
   static const std::vector<MainMenuItem> items = {
       {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", not_built_yet /* BOWLAWFM */},
-      {7, "Members Functions", "Add, Change, Delete or List League Members", not_built_yet /* BOWLMEMM */},
+      {7, "Members Functions", "Add, Change, Delete or List League Members", BOWLMEMM},
       {8, "Rules of the League", "Modify Rules and Options for your League", BOWLRULE},
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
        not_built_yet /* BOWLSCFM */},
-      {10, "Team Functions", "Add, Change, Delete or List League Teams", not_built_yet /* BOWLTEMM */},
+      {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
       {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
       {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
@@ -66,9 +68,12 @@ void main_menu() {
   const int quit = static_cast<int>(items.size());
   int choice = quit;
   for (;;) {
-    draw_frame();
     keyboard().flush();
-    const Menu menu = build_menu();
+    Menu menu = build_menu();
+    menu.frame = [] {
+      draw_frame();
+      MCOLOR();
+    };
     const int chosen = run_menu(menu, choice);
     SHOWINFO();
     NCOLOR();

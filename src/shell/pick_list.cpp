@@ -7,7 +7,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
-#include "platform/ui/alert.h"
+#include "shell/notify.h"
 #include "shell/screen_lines.h"
 #include "shell/screen_stack.h"
 #include "shell/settings.h"
@@ -66,8 +66,7 @@ std::string shown_value(const WorkArea& a, const std::string& field) {
 
 BrowseAction AS_DBEEXIT(BrowseMode mode, int /*column*/) {
   if (mode == BrowseMode::Empty) {
-    SHOWTODO(kPressEnter);
-    alert(kEmptyTable);
+    notify(kEmptyTable);
     AS_DBEFOUN(false);
     return BrowseAction::Abort;
   }

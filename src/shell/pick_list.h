@@ -32,6 +32,5 @@ bool pick_from_list(const PickList& list);
 BrowseAction AS_DBEEXIT(BrowseMode mode, int column);
 
 inline constexpr const char* kEmptyTable = "The database is empty.";
-inline constexpr const char* kPressEnter = "Press Enter to continue ...";
 
 }  // namespace lr

@@ -57,9 +57,9 @@ int chosen_of(Get& g, int n) {
 
 void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
   Screen& s = screen();
-  const ColourSpec spec = parse_colour(grp.colour);
-  const Attr normal = spec[kStandard];
-  const Attr items = enhanced ? spec[kEnhanced] : normal;
+  const ColourSpec pairs = parse_colour(grp.colour);
+  const Attr normal = pairs[kStandard];
+  const Attr items = enhanced ? pairs[kEnhanced] : normal;
   ScreenUpdate u(s);
   const int right = grp.col + inner_width(grp) + 1;
   if (grp.framed) {
@@ -76,7 +76,7 @@ void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
     } else {
       s.box(grp.row, grp.col, grp.row + 2, right, normal);
     }
-    if (!grp.caption.empty()) s.put(grp.row, grp.col + 1, " " + grp.caption + " ", normal);
+    s.put(grp.row, grp.col + 1, " " + grp.caption + " ", normal);  // blanks even without a caption
   }
   const int n = static_cast<int>(grp.items.size());
   for (int i = 1; i <= n; ++i) {
@@ -184,6 +184,7 @@ ReadExit RADIOBTNRE(Get& g) {
     }
     if (chosen != was_chosen || lit != was_lit) DRAWRADIOB(grp, chosen);
     if (!exit) continue;
+    g.exit_on(k);
     g.set_value(Value(static_cast<double>(chosen)));
     if (!GETPOSTVAL(g)) continue;
     return *exit;

@@ -11,11 +11,6 @@ void centred_line(int row, std::string_view text) { screen().say(row, 0, centre8
 
 }  // namespace
 
-std::string rtrim(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 std::string centre80(std::string_view text) {
   constexpr std::size_t w = Screen::kCols;
   if (text.size() >= w) return std::string(text.substr(0, w));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/text.h"  // rtrim, which the screen routines' callers use
 #include "platform/screen/screen.h"
 
 namespace lr {
@@ -27,7 +28,6 @@ inline constexpr std::string_view kMenuHint2 = "and press the Enter Key         
 // The text padded (or cut) to 80 columns with the text in the middle; an odd
 // blank goes to the right.
 std::string centre80(std::string_view text);
-std::string rtrim(std::string_view text);
 
 // "Quillmoor's Laneroll - " + title, padded to 72, then today's date: 80
 // characters.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/text.h"
 #include "platform/screen/screen.h"
 #include "scoring/handicap.h"
 
@@ -47,13 +48,8 @@ const std::string& current(const std::string& colour) {
 
 bool blank_field(const std::string& f) { return f.empty() || f.front() == ' '; }
 
-std::string trim_right(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string trim(std::string s) {
-  s = trim_right(std::move(s));
+  s = rtrim(s);
   const auto first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);
 }
@@ -141,7 +137,7 @@ bool new_page_flag(bool v) { return put(store().new_page, v); }
 std::string backup_path(const std::string& drive, const std::string& dir) {
   if (blank_field(drive)) return {};
   if (blank_field(dir)) return trim(drive);
-  std::string p = drive + trim_right(dir);
+  std::string p = drive + rtrim(dir);
   if (p.back() != '\\') p += '\\';
   return p;
 }

@@ -1,5 +1,6 @@
 #include "shell/start_options.h"
 
+#include "platform/core/text.h"
 #include "shell/command_line.h"
 #include "shell/settings.h"
 
@@ -11,12 +12,6 @@ bool any_of(std::initializer_list<const char*> words) {
   for (const char* w : words)
     if (ISPARM(w)) return true;
   return false;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 }  // namespace
@@ -36,13 +31,23 @@ StartOptions read_options(bool colour_capable) {
   return o;
 }
 
+void use_palette(const Palette& p) {
+  NCOLOR(p.normal);
+  TCOLOR(p.title);
+  HCOLOR(p.help);
+  SCOLOR(p.shadow);
+  MCOLOR(p.menu);
+  TRCOLOR(p.hot_key);
+  NCOLOR();
+}
+
 DataPath find_data_path(const StartOptions& o, const Dos& dos) {
   DataPath p;
   p.from_d = o.data_path.has_value();
   if (p.from_d) {
     p.path = *o.data_path;
   } else {
-    p.path = upper(dos.getenv("BOWLDRV").value_or(""));
+    p.path = ascii_upper(dos.getenv("BOWLDRV").value_or(""));
     if (p.path.empty()) p.path = dos.current_path();
   }
   if (p.path.empty() || (p.path.back() != ':' && p.path.back() != '\\')) p.path += '\\';

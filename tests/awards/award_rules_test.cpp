@@ -147,6 +147,15 @@ TEST(Awards, RulesTable) {
        night("F", 150.0, {200, 200, 175}), {"125 Pins over Average Series"}, kSenior},
       {"man 125 over series, senior", night("M", 150.0, {200, 200, 175}),
        {"125 Over Average Series Senior Award"}, kSenior},
+      // without an average only the series totals, the high games and the
+      // Triplicate can be earned, in a senior league too
+      {"senior man without an average, 300 300 300", night("M", 0, {300, 300, 300}),
+       {"900 Series Award", "300 Game Award", "Triplicate Award"}, kSenior},
+      {"senior woman without an average, 550", night("F", 0, {200, 200, 150}), {}, kSenior},
+      {"senior woman without an average, 680 with a 280 game", night("F", 0, {280, 200, 200}),
+       {"WIBC 275-297 Game Award"}, kSenior},
+      {"senior woman 75 over: the women's game award only", night("F", 150.0, {225, 100, 100}),
+       {"75 Pins over Average Game"}, kSenior},
       // the women's 275 to 297 game
       {"woman 275", night("F", 0, {275, 100, 100}), {"WIBC 275-297 Game Award"}},
       {"woman 297", night("F", 0, {100, 297, 100}), {"WIBC 275-297 Game Award"}},

@@ -61,6 +61,13 @@ TEST_F(AwardsTable, LogAwardAppendsTheRecordAndSelectsBack) {
   EXPECT_EQ(logged(), std::vector<std::string>{"7-10 Split Conversion"});
 }
 
+TEST_F(AwardsTable, LogAwardPutsBackAnEmptySelection) {
+  s.tables().reselect(5);  // an area with no table, as a caller may have selected
+  LOG_AWARD(kNight, 'R', 23, 300, 100, 100, 190, 10, 30, "300 Game Award");
+  EXPECT_EQ(s.tables().selected(), 5);
+  EXPECT_EQ(logged(), std::vector<std::string>{"300 Game Award"});
+}
+
 TEST_F(AwardsTable, CheckAwardsLogsEachAwardInOrderUnderTheLeaguesSettings) {
   ISSENIOR(true);
   EXPECT_TRUE(CHK_AWARDS(kNight, 'R', 5, "M", {300, 300, 300}, {'R', 'R', 'R'}, 190.0, 8, 60));
@@ -74,6 +81,23 @@ TEST_F(AwardsTable, CheckAwardsLogsEachAwardInOrderUnderTheLeaguesSettings) {
   a.for_each([](WorkArea& w) {
     EXPECT_EQ(w.num("ASERIES"), 900);
     EXPECT_EQ(w.num("ASERIESH"), 924);
+  });
+}
+
+TEST_F(AwardsTable, CheckAwardsJudgesTheNightItIsGiven) {
+  // A woman at 150.0 with 200 200 200, the last an absentee score: her
+  // series awards, but no Triplicate.
+  EXPECT_TRUE(CHK_AWARDS(kNight, 'A', 9, "F", {200, 200, 200}, {'R', 'R', 'M'}, 150.0, 34, 33));
+  EXPECT_EQ(logged(),
+            (std::vector<std::string>{"600 Series Award", "125 Pins over Average Series"}));
+  WorkArea& a = *s.tables().find("AWARDS");
+  a.for_each([](WorkArea& w) {
+    EXPECT_EQ(w.str("AGTYPE"), "A");
+    EXPECT_EQ(w.num("ABNO"), 9);
+    EXPECT_EQ(w.num("AAVG"), 150.0);
+    EXPECT_EQ(w.num("AHCAP"), 34);
+    EXPECT_EQ(w.num("AGAMES"), 33);
+    EXPECT_EQ(w.num("ASERIESH"), 702);
   });
 }
 

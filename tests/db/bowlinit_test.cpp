@@ -4,6 +4,7 @@
 
 #include "db/bowlinit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include "platform/core/error.h"
 #include "platform/table/workarea.h"
 #include "db/console_transcript.h"
+#include "db/tables.h"
+#include "rules/bowlrule.h"
 #include "support/league_fixtures.h"
 #include "support/session.h"
 
@@ -192,6 +195,79 @@ TEST_F(Bowlinit, CurrentDatabaseIsLeftAloneWithoutAWordOrAPause) {
   for (const auto& e : fs::directory_iterator(dir_.path()))
     after[e.path().filename()] = bytes(e.path().filename());
   EXPECT_EQ(after, before) << "no file written, none left behind";
+}
+
+// A rules table that holds no live record (a first run cut short after the
+// table was created, or its one record marked as deleted) gets the starting
+// rules, and the real editor opens on them, as for a new league; the next
+// start leaves it alone.
+TEST_F(Bowlinit, RulesTableWithoutALiveRecordGetsTheStartingRulesAndTheEditor) {
+  const struct {
+    const char* name;
+    std::string old_layout;  // "RULES:16:0" written by the independent writer, "" for our own table
+    bool deleted_record;     // one record, marked as deleted, before the check
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty current table", "", false, {}},
+      {"only a deleted record", "", true, {}},
+      {"empty 16-field table", "RULES:16:0", false,
+       {"Your League Rules Database is being converted to Version 1.50"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.old_layout.empty() && !test::have_dbf_readers())
+      GTEST_SKIP() << "python3-dbf and python3-dbfread are not installed";
+    run();  // everything else of the league in place
+    fs::remove(dir_.path() / "RULES.DBF");
+    if (!c.old_layout.empty()) {
+      write({c.old_layout});
+    } else {
+      CRRULEDB();
+      if (c.deleted_record) {
+        WorkArea& r = s_.tables().use(kRulesFile);
+        r.append_blank();
+        r.set_str("LNAME", "Last Season");
+        r.set_num("JDAVG", 150);
+        r.set_deleted(true);
+        r.commit();
+      }
+      s_.tables().close_all();
+    }
+    console_.clear_lines();
+    const double t0 = s_.clock().now();
+
+    s_.keys().pause();  // the conversion's pause runs out
+    s_.keys().type("Gutter Gang");
+    s_.keys().push({Key::PgDn, Key::Esc, Key::Esc, Key::Esc});
+    BOWLINIT(BOWLRULE);
+    EXPECT_EQ(s_.keys().left(), 0u) << "the editor ran";
+    const auto editor = std::find_if(lines().begin(), lines().end(), [](const std::string& l) {
+      return l.starts_with("Quillmoor's Laneroll - League Rules 1/4");
+    });
+    ASSERT_NE(editor, lines().end()) << "the editor's first page";
+    EXPECT_EQ(std::vector<std::string>(lines().begin(), editor), c.lines) << "before the editor";
+    EXPECT_DOUBLE_EQ(s_.clock().now(), t0 + (c.old_layout.empty() ? 0 : 3)) << "no pause of a creation";
+
+    auto recs = read("RULES.DBF", {"LNAME", "JDAVG", "LMPERTEAM", "BKUPDRIVE", "PAGESIZE"});
+    ASSERT_EQ(recs.size(), c.deleted_record ? 2u : 1u);
+    const Rec& live = recs.back();
+    EXPECT_FALSE(live.deleted);
+    EXPECT_EQ(live.v.at("LNAME"), Value("Gutter Gang" + std::string(19, ' '))) << "the editor edits the live record";
+    EXPECT_EQ(live.v.at("JDAVG"), Value(120.0));
+    EXPECT_EQ(live.v.at("LMPERTEAM"), Value(5.0));
+    EXPECT_EQ(live.v.at("BKUPDRIVE"), Value(std::string("B:")));
+    EXPECT_EQ(live.v.at("PAGESIZE"), Value(62.0));
+    if (c.deleted_record) {
+      EXPECT_TRUE(recs[0].deleted);
+      EXPECT_EQ(recs[0].v.at("LNAME"), Value("Last Season" + std::string(19, ' ')));
+      EXPECT_EQ(recs[0].v.at("JDAVG"), Value(150.0));
+    }
+
+    console_.clear_lines();
+    BOWLINIT(BOWLRULE);  // no keys: an editor would run out of them
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(read("RULES.DBF", {"LNAME"}).size(), recs.size()) << "no second record";
+  }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(LeagueIndexes, ScoresIndexIsBuiltKeptAndReused) {
   s.tables().close_all();
 
   // Opened again: trusted as it is, and still in step with the table.
-  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.spec(), 210,
+  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 210,
                                   [] { return ntx::ItemList(17); });
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   EXPECT_EQ(kept.order->index().check(), "");
@@ -134,7 +134,7 @@ TEST_F(LeagueIndexes, ChangedKeyFieldMovesTheRecord) {
   w.go_top();
   EXPECT_EQ(w.recno(), 3u);
   s.tables().close_all();
-  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.spec(), 3,
+  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 3,
                                   [] { return ntx::ItemList(17); });
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   kept.order->top();
@@ -216,7 +216,7 @@ TEST_F(LeagueIndexes, PerlXBaseReadsOurIndexesInOurOrder) {
   for (const auto& [file, key, count] : {std::tuple{"SCORESD.NTX", &SCORESD_KEY, 36 * 10 * 5},
                                          std::tuple{"TSCORESD.NTX", &TSCORESD_KEY, 120}}) {
     SCOPED_TRACE(file);
-    auto opened = open_or_build_index(path(file), file, key->spec(), static_cast<uint64_t>(count),
+    auto opened = open_or_build_index(path(file), file, key->key_spec(), static_cast<uint64_t>(count),
                                       [&] { return ntx::ItemList(key->size); });
     ASSERT_FALSE(opened.rebuilt) << opened.reason;
     const std::vector<std::string> ours = lines(our_listing(opened.order->index()));

@@ -47,10 +47,10 @@ class Upgrade : public ::testing::Test {
     ASSERT_EQ(test::write_league_tables(dir_.str(), specs), "");
   }
   // Writes one sample table under another file name.
-  void write_as(std::string_view spec, const std::string& file) {
+  void write_as(std::string_view key_spec, const std::string& file) {
     test::TempDir side;
-    ASSERT_EQ(test::write_league_tables(side.str(), {spec}), "");
-    const std::string table(spec.substr(0, spec.find(':')));
+    ASSERT_EQ(test::write_league_tables(side.str(), {key_spec}), "");
+    const std::string table(key_spec.substr(0, key_spec.find(':')));
     fs::copy_file(side.path() / (table + ".DBF"), dir_.path() / file,
                   fs::copy_options::overwrite_existing);
   }
@@ -85,7 +85,7 @@ class Upgrade : public ::testing::Test {
   // The record numbers of an index file in key order; empty when it is
   // missing or does not hold one key per record of its table.
   std::vector<uint32_t> index_order(const std::string& file, const KeyDef& key, uint64_t records) {
-    ntx::OpenResult r = ntx::Index::open_file((dir_.path() / file).string(), file, key.spec(),
+    ntx::OpenResult r = ntx::Index::open_file((dir_.path() / file).string(), file, key.key_spec(),
                                               {.expected_keys = records});
     std::vector<uint32_t> out;
     if (r.status != ntx::OpenStatus::Ok) return out;
@@ -105,7 +105,7 @@ class Upgrade : public ::testing::Test {
 using FieldValues = std::vector<std::pair<const char*, std::vector<Value>>>;
 
 struct UpgradeCase {
-  const char* spec;  // table and old field count
+  const char* key_spec;  // table and old field count
   const char* file;
   const char* message;
   const char* index_line;  // the index rebuilt afterwards, or nullptr
@@ -166,8 +166,8 @@ const UpgradeCase kUpgrades[] = {
 
 TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
   for (const UpgradeCase& c : kUpgrades) {
-    SCOPED_TRACE(c.spec);
-    write({c.spec});
+    SCOPED_TRACE(c.key_spec);
+    write({c.key_spec});
     console_.clear_lines();
     t0_ = s_.clock().now();
     editor_calls_ = 0;
@@ -179,7 +179,7 @@ TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
     // The message's pause, and the final one only when an index was made.
     EXPECT_DOUBLE_EQ(waited(), c.index_line ? 6.0 : 3.0);
     EXPECT_EQ(editor_calls_, std::string(c.file) == "RULES.DBF" ? 1 : 0);
-    EXPECT_EQ(check({c.spec}), "") << "read back by dbfread";
+    EXPECT_EQ(check({c.key_spec}), "") << "read back by dbfread";
     EXPECT_EQ(strays(), std::vector<std::string>{}) << "work files erased";
 
     WorkArea& a = s_.tables().use(c.file);
@@ -201,7 +201,7 @@ TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
     EXPECT_DOUBLE_EQ(waited(), 0.0);
     EXPECT_EQ(editor_calls_, 0);
 
-    write({std::string_view(c.spec).substr(0, std::string_view(c.spec).find(':'))});
+    write({std::string_view(c.key_spec).substr(0, std::string_view(c.key_spec).find(':'))});
   }
 }
 
@@ -225,8 +225,8 @@ TEST_F(Upgrade, EveryOldTableAtOnceInStepOrder) {
 // one table: how its work file and the table itself look.
 struct Interrupted {
   const char* what;
-  const char* work;   // spec of the work file's contents, or nullptr for none
-  const char* table;  // spec of the table's contents, or nullptr when it is missing
+  const char* work;   // key_spec of the work file's contents, or nullptr for none
+  const char* table;  // key_spec of the table's contents, or nullptr when it is missing
   bool rebuilt;       // the upgrade is redone (message shown)
   int table_records = -1;  // records the table holds when it is partly filled
 };
@@ -252,7 +252,7 @@ const Subject kSubjects[] = {
 
 // "old" is the old layout with every sample record, "old:N" its first N
 // records; "new" and "new:N" the same in the current layout.
-std::string spec(const Subject& s, std::string_view shape) {
+std::string key_spec(const Subject& s, std::string_view shape) {
   const bool old = shape.substr(0, 3) == "old";
   std::string out = old ? std::string(s.old_spec) : std::string(s.name) + ":";
   if (auto colon = shape.find(':'); colon != std::string_view::npos)
@@ -274,8 +274,8 @@ TEST_F(Upgrade, InterruptedUpgradeIsSettledWithoutLosingARecord) {
       SCOPED_TRACE(std::string(subj.name) + ": " + st.what);
       if (st.table_records >= subj.records) continue;  // cannot be short of records
       fs::remove(dir_.path() / (std::string(subj.name) + ".DBF"));
-      if (st.table) write({spec(subj, st.table)});
-      write_as(spec(subj, st.work), subj.work_file);
+      if (st.table) write({key_spec(subj, st.table)});
+      write_as(key_spec(subj, st.work), subj.work_file);
       const std::string before = st.table ? bytes(std::string(subj.name) + ".DBF") : "";
       console_.clear_lines();
       editor_calls_ = 0;

@@ -244,6 +244,40 @@ TEST_F(AddMember, AverageLimitIs300OrInFivePin450) {
   }
 }
 
+TEST_F(AddMember, HandicapLimitIs300OrInFivePin450) {
+  struct Case {
+    bool five_pin;
+    const char* typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {false, "300\r", true},   {false, "301\r", false},
+      {true, "450\r", true},    {true, "451\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fresh_league();
+    ISFIVEPIN(c.five_pin);
+    RecordingKeys k(s);
+    k.type("max\r");
+    for (int i = 0; i < 10; ++i) k.push(Key::Down);
+    k.type("mr\r");  // sex, type, and no last year's average
+    k.type(c.typed);
+    k.push(Key::PgDn);
+    if (!c.accepted) k.push({Key::Esc, Key::Esc});  // the refused field keeps the cursor
+    k.push(Key::Esc);
+    BOWLMEMA();
+    const auto rows = read_back("BOWLER");
+    if (c.accepted) {
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].num("BLYRHCAP"), c.five_pin ? 450 : 300);
+    } else {
+      EXPECT_TRUE(rows.empty());
+      EXPECT_GE(k.find(0, 60, c.five_pin ? "Range: 0 - 450" : "Range: 0 - 300"), 0);
+    }
+  }
+}
+
 TEST_F(AddMember, YesStartsAnEmptyFormForTheNextNumber) {
   keys.type("first\r");
   down_to_sex();

@@ -132,6 +132,26 @@ TEST_F(ChangeMember, RefusedTeamGoesBackAndEscStillPutsTheCopyBack) {
   }
 }
 
+TEST_F(ChangeMember, RefusedTeamCorrectedOnTheFormReadAgainIsStoredWithTheOtherEdits) {
+  seed_member({.name = "Jo", .team = 3, .position = 2});
+  pick(1);
+  keys.type("X");  // the name edited: "Xo"
+  downs(kToTeam);
+  keys.type("9");
+  keys.push({Key::Enter, Key::PgDn, Key::Enter});  // team, accept, the alert
+  downs(kToTeam);
+  keys.type("1");
+  keys.push({Key::PgDn, Key::Esc});
+  BOWLMEMC();
+  EXPECT_EQ(s.text(18, 45, 6), "Team 1");
+  EXPECT_EQ(s.row(22), centred("Member Information has been changed"));
+  const auto rows = read_back("BOWLER");
+  EXPECT_EQ(rows[0].str("BNAME"), "Xo");
+  EXPECT_EQ(rows[0].num("BTEAMNO"), 1);
+  EXPECT_EQ(rows[0].num("BPOSITION"), 2);
+  EXPECT_EQ(as_date(rows[0].f.at("BLUDATE")), Session::default_today());
+}
+
 TEST_F(ChangeMember, MovingToAnotherLiveTeamShowsItsName) {
   seed_member({.name = "Jo", .team = 3});
   pick(1);

@@ -125,8 +125,10 @@ TEST_F(MemberDisplay, DeleteMakesTheMemberInactiveAndKeepsEverythingElse) {
 
   EXPECT_EQ(s.text(1, 23, 13), "Delete Member");
   EXPECT_EQ(s.text(15, 5, 25), "Type of bowler: Inactive ");
-  // No tail of the longer old name shows through.
-  EXPECT_EQ(s.text(18, 5, 52), "          Team:       Team not assigned             ");
+  // No tail of the longer old name shows through, and the right column
+  // beside it stays whole.
+  EXPECT_EQ(s.text(18, 5, 45), "          Team:       Team not assigned      ");
+  EXPECT_EQ(s.text(18, 50, 20), " Lowest Series:     ");
   EXPECT_EQ(s.text(19, 5, 21), "      Position:      ");
   EXPECT_EQ(s.row(22), centred("Member has been marked as inactive"));
   EXPECT_EQ(s.row(24), centred("Press Y to delete another member or press Esc to exit"));

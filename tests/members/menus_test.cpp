@@ -65,6 +65,20 @@ TEST_F(Menus, ItemsInTheirBoxWithTheBarOnQuit) {
   }
 }
 
+TEST_F(Menus, WholeMenuAppearsAtOnce) {
+  for (const MenuCase& m : kMenus) {
+    SCOPED_TRACE(m.title);
+    RecordingKeys k(s);
+    int shown = -1;
+    const int before = s.backend().presents();
+    keyboard().bind(Key::F2, [&] { shown = s.backend().presents() - before; });
+    k.push({Key::F2, Key::Esc});
+    m.menu();
+    keyboard().unbind(Key::F2);
+    EXPECT_EQ(shown, 1) << "the frame, box and instructions came before the items";
+  }
+}
+
 TEST_F(Menus, BarOnQuitInTheMenusEnhancedColourAndHotKeysInTheirOwn) {
   keys.push(Key::Esc);
   BOWLMEMM();

@@ -225,6 +225,19 @@ TEST_F(Teams, ListShowsStatisticsAndPoints) {
   EXPECT_EQ(s.row(24), centred("Press Y to list another team or press Esc to exit"));
 }
 
+TEST_F(Teams, OnlyALowestScoreOf9999ShowsAsZero) {
+  seed_teams(1);
+  WorkArea& t = s.tables().select("TEAM");
+  t.go_to(1);
+  // The highest fields hold their largest value; the lowest are still "none yet".
+  for (const char* f : {"THIGAME", "THIGAMEH", "THISERIES", "THISERIESH"}) t.set_num(f, 9999);
+  pick(1);
+  keys.push(Key::Esc);
+  BOWLTEML();
+  EXPECT_EQ(s.row(18), "  High Game: 9999   High Series: 9999      Low Game:    0    Low Series:    0");
+  EXPECT_EQ(s.row(19), "  with Hcap: 9999     with Hcap: 9999     with Hcap:    0     with Hcap:    0");
+}
+
 TEST_F(Teams, EmptyTableEndsEveryTeamAction) {
   for (void (*action)() : {BOWLTEMC, BOWLTEMD, BOWLTEML}) {
     RecordingKeys k(s);

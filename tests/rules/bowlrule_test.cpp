@@ -333,5 +333,112 @@ TEST_F(RulesEditor, AcceptedPageFourSetsThePageLength) {
   EXPECT_EQ(PRTPORT(), 0);
 }
 
+// Every line of every page, with the starting rules in their fields.
+TEST_F(RulesEditor, EveryPageShowsItsTextsAndFieldsWhereTheyBelong) {
+  for (int page = 0; page < 4; ++page) {
+    snap();
+    escape_pages(1);
+  }
+  run();
+  ASSERT_EQ(shots_.size(), 4u);
+  const std::string heading3 = std::string(17, ' ') + "Change the following information to correspond";
+  const std::string heading4 = std::string(23, ' ') + "with what your league has defined";
+  const std::string todo = std::string(15, ' ') + "Change the information shown above and press PgDn";
+  const std::vector<std::vector<std::pair<int, std::string>>> pages = {
+      {{3, heading3},
+       {4, heading4},
+       {5, ""},
+       {6, "          The name of your bowling league is"},
+       {7, ""},
+       {8, std::string(24, ' ') + "ABC Suggested Rule 9 - Handicap"},
+       {9, std::string(24, ' ') + std::string(31, '-')},
+       {10, "          The handicap allowance shall be  90.00 percent,"},
+       {11, "          and shall be based upon the difference between the individual's"},
+       {12, "          average and a scratch figure of 200"},
+       {13, ""},
+       {14, std::string(22, ' ') + "ABC Suggested Rule 10 - Team Rosters"},
+       {15, std::string(22, ' ') + std::string(36, '-')},
+       {16, "          Rosters will be limited to 5 players per team."},
+       {17, "          IE. How many players do you have per team (2,3,4 or 5)"},
+       {18, ""},
+       {19, std::string(26, ' ') + "ABC Rule 105a - Legal Lineup"},
+       {20, std::string(26, ' ') + std::string(28, '-')},
+       {21, "          A legal lineup in league play is 3 players per team."},
+       {22, "          IE. How many players must be present to prevent a forfeit."},
+       {23, ""},
+       {24, todo}},
+      {{3, heading3},
+       {4, heading4},
+       {5, ""},
+       {6, std::string(14, ' ') + "ABC Suggested Rule 14 - Absentee and Vacancy Scores"},
+       {7, std::string(14, ' ') + std::string(51, '-')},
+       {8, ""},
+       {9, "          When a team does not have enough players on its roster for a"},
+       {10, "          full lineup, a vacancy score of 120 shall be used."},
+       {11, ""},
+       {12, "          If a player is absent for any game, then either:"},
+       {13, ""},
+       {14, "            a)  90.00 percent of their average shall be used as their score."},
+       {15, "               (If your league uses option b), enter 100.00 for the above)"},
+       {16, ""},
+       {17, "            b) their average less   0 pins shall be used as their score."},
+       {18, "               (If your league uses option a), enter 0 for the above)"},
+       {19, ""},
+       {23, ""},
+       {24, todo}},
+      {{3, heading3},
+       {4, heading4},
+       {5, ""},
+       {6, "     Are regular members allowed to pre-bowl for quarter ends ?  N"},
+       {7, ""},
+       {8, "     Do you allow substitues/spares to bowl for quarter ends ?   N"},
+       {9, ""},
+       {10, "     Is your league a seniors league ?  N"},
+       {11, ""},
+       {12, "     What is your minimum handicap ?       0"},
+       {13, ""},
+       {14, "     How many games must you bowl before using this season's average ?    0"},
+       {15, ""},
+       {16, "     If you require a minimum number of games (above), existing members"},
+       {17, "     will use their last year's average. However for any new members .."},
+       {18, ""},
+       {19, "               What average will be used for men ?      0"},
+       {20, "               What average will be used for women ?    0"},
+       {21, ""},
+       {23, ""},
+       {24, todo}},
+      {{2, ""},
+       {3, std::string(33, ' ') + "Other Options"},
+       {4, ""},
+       {5, "          The utility functions \"Backup Databases\" and \"Restore Databases\""},
+       {6, "          will backup to and restore from disk drive  B:"},
+       {7, "          (Note. Enter a drive letter between A: and Z:)"},
+       {8, ""},
+       {9, "          ... using subdirectory"},
+       {10, "          (Note. If you do not use subdirectories leave this blank, otherwise"},
+       {11, "                 specify the complete subdirectory name (eg. \\BACKUP) )"},
+       {12, ""},
+       {13, "          How many lines can fit on your printer's page ?   62"},
+       {14, ""},
+       {19, ""},
+       {23, ""},
+       {24, todo}},
+  };
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_EQ(shot_row(p, 1), "Quillmoor's Laneroll - League Rules " + std::to_string(p + 1) + "/4" +
+                                  std::string(33, ' ') + "26.12.22");
+    for (const auto& [row, text] : pages[p]) EXPECT_EQ(shot_row(p, row), text) << "row " << row;
+  }
+  // Pictures place the values: the percentages in six places, the scores in
+  // three, the minimum handicap in four.
+  EXPECT_EQ(shot_text(0, 10, 42, 6), " 90.00");
+  EXPECT_EQ(shot_text(1, 10, 42, 3), "120");
+  EXPECT_EQ(shot_text(1, 17, 34, 3), "  0");
+  EXPECT_EQ(shot_text(2, 12, 40, 4), "   0");
+  EXPECT_EQ(shot_text(2, 14, 72, 3), "  0");
+  EXPECT_EQ(shot_text(3, 9, 34, 40), std::string(40, ' '));
+}
+
 }  // namespace
 }  // namespace lr

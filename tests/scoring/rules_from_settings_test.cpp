@@ -3,6 +3,7 @@
 #include "scoring/absent.h"
 #include "scoring/basis.h"
 #include "scoring/handicap.h"
+#include "scoring/member_rules.h"
 #include "scoring/post_games.h"
 #include "shell/settings.h"
 
@@ -45,6 +46,47 @@ TEST_F(LeagueSettings, RulesReadTheStoreAsItStandsNow) {
   EXPECT_EQ(m.BAVG, 150);
   EXPECT_EQ(m.BHCAP, 35);  // 50 x 0.7
   EXPECT_EQ(m.BHIGAMEH, 192);
+}
+
+TEST_F(LeagueSettings, BasisDefaultsComeFromTheStoreForEachSex) {
+  MemberRecord man;
+  man.BNO = 3;
+  man.BSEX = "M";
+  man.BNGAMES = 2;
+  const Basis m = CALC_BASIS(man);
+  EXPECT_EQ(m.average, 170);
+  EXPECT_EQ(m.handicap, 21);  // 30 x 0.7
+  man.BSTARTAVG = 181.5;
+  EXPECT_EQ(CALC_BASIS(man).average, 181.5);
+  EXPECT_EQ(CALC_BASIS(man).handicap, 13);  // 181.5 counts as 181: 19 x 0.7 = 13.3
+}
+
+TEST_F(LeagueSettings, EveryOtherRuleReadsTheStoreToo) {
+  MemberRecord fresh;
+  fresh.BNO = 4;
+  fresh.BSEX = "M";
+  // (445 - 135) / 2 = 155: 45 x 0.7 = 31.5
+  EXPECT_EQ(first_night_handicap(fresh, 0, 445, 135, 2), 31);
+
+  MemberRecord posted = fresh;
+  ASSERT_TRUE(POST_GAMES(posted, *Date::from_ymd(2026, 9, 8), 'R', {150, 160, 170},
+                         {'R', 'R', 'R'}, 3, 0, 31, false));
+  EXPECT_EQ(posted.BAVG, 160);
+  EXPECT_EQ(posted.BHCAP, 28);  // 40 x 0.7
+  EXPECT_EQ(posted.BHIGAME, 0);  // no records without the flag
+
+  MemberRecord added;
+  added.BSTARTAVG = 150;
+  start_new_member(added);
+  EXPECT_EQ(added.BLYRHCAP, 35);  // 50 x 0.7
+
+  MemberRecord changed;
+  changed.BSTARTAVG = 160;
+  changed.BNGAMES = 5;
+  settle_last_year_handicap(changed);
+  EXPECT_EQ(changed.BLYRHCAP, 28);
+
+  EXPECT_EQ(average_for_handicap(28), 160.0);  // 200 - 28 / 0.7
 }
 
 TEST_F(LeagueSettings, SettingTheVacancyScoreUsesTheSameHandicap) {

@@ -11,6 +11,9 @@ TEST(FtExist, DrivesAndDirectories) {
   lr::test::DosTree tree(lr::test::DosTree::Env{{"LANEROLL_DRIVE_F", "{tree}/gone"}}, "c");
   tree.write_file("c/fall89/bowler.dbf", "x");
   tree.make_dir("c/league/old");
+  // The host allows a colon in a name, DOS does not: these are never looked at.
+  tree.make_dir("c/AB:X");
+  tree.make_dir("c/fall89/bowler:");
   struct Case {
     const char* path;
     bool exists;
@@ -19,6 +22,7 @@ TEST(FtExist, DrivesAndDirectories) {
       {"AB:X", false},  // a colon anywhere but second
       {":", false},
       {"C:\\FALL89:", false},
+      {"C:\\FALL89\\BOWLER:", false},
       {"C:", true},
       {"c:", true},
       {"E:", false},

@@ -17,6 +17,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/colour.h"
 #include "platform/table/workarea.h"
+#include "platform/ui/ui_settings.h"
 #include "shell/help_table.h"
 #include "shell/settings.h"
 #include "support/dos_tree.h"
@@ -274,6 +275,33 @@ TEST_F(Run, MainMenuRunsTheRulesEditorAndHelp) {
   EXPECT_TRUE(wrote("\xB3" "Choose a function."));
   EXPECT_EQ(shots_[1].cell(8, 31).attr, parse_colour(kColourPalette.menu)[kEnhanced]);
   EXPECT_EQ(TEAMMAXP(), 4) << "the accepted first page";
+}
+
+TEST_F(Run, RunWideOptionsAreSetAndFourDigitYearsLeftAsFound) {
+  existing_league();
+  for (bool four : {false, true}) {
+    SCOPED_TRACE(four ? "four-digit years on" : "two-digit years");
+    UiSettings& ui = ui_settings();
+    ui.menu_wrap = false;
+    ui.message_row = -1;
+    ui.message_centred = false;
+    ui.exit_at_ends = true;
+    ui.four_digit_years = four;
+    s_.tables().set_hide_deleted(false);
+    console_.screen().show_cursor(true);
+    pause();
+    snap();
+    keys({Key::Esc, key_of('y')});
+    EXPECT_EQ(run({"/NL"}), 0);
+    EXPECT_TRUE(ui.menu_wrap);
+    EXPECT_EQ(ui.message_row, 24);
+    EXPECT_TRUE(ui.message_centred);
+    EXPECT_FALSE(ui.exit_at_ends);
+    EXPECT_EQ(ui.four_digit_years, four);
+    EXPECT_TRUE(s_.tables().hide_deleted());
+    ASSERT_FALSE(shots_.empty());
+    EXPECT_FALSE(shots_.back().cursor_visible());
+  }
 }
 
 TEST_F(Run, ErrorHandlerAndHelpKeyLastOnlyForTheRun) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/tables.h"
 #include "platform/keys/keyboard.h"
 #include "shell/confirm_exit.h"
 #include "shell/palette_fixture.h"
@@ -17,10 +18,15 @@ namespace {
 using test::attr_of;
 
 struct MainMenu : ::testing::Test {
+  test::TempDir dir;
   test::PaletteSession s;
   std::vector<Screen> shots;
   MainMenu() {
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
+    // The tables the members and teams menus open.
+    s.tables().set_data_directory(dir.str());
+    CRMEMDB();
+    CRTEAMDB();
   }
   // The row of the item the light bar stands on in a picture.
   int bar_row(const Screen& sc) const {
@@ -41,7 +47,7 @@ TEST_F(MainMenu, LightBarAfterEachWayBack) {
       {"Esc, then Esc", {Key::Esc, Key::Esc}, 6},
       {"Quit, then No", {key_of('q'), key_of('N')}, 13},
       {"Enter on Quit, then No", {Key::Enter, Key::Down, Key::Enter}, 13},
-      {"an item", {key_of('t')}, 10},
+      {"an item", {key_of('t'), Key::None, Key::Esc}, 10},  // Team Functions, left with Esc
       {"moved and chosen", {Key::Up, Key::Up, Key::Enter}, 11},
       {"wrapped round", {Key::Down, Key::Enter}, 6},
   };
@@ -97,24 +103,49 @@ TEST_F(MainMenu, ScreenOfTheMenu) {
   EXPECT_EQ(row(24), std::string(18, ' ') + "Leave Quillmoor's Laneroll and Return to DOS");
 }
 
+TEST_F(MainMenu, MenuAppearsAtOnce) {
+  int presents = -1;
+  const int before = s.backend().presents();
+  s.keyboard().bind(Key::F9, [&] { presents = s.backend().presents() - before; });
+  s.keys().pause();
+  s.keys().push({Key::F9, key_of('q'), key_of('y')});
+  main_menu();
+  EXPECT_EQ(presents, 1) << "the frame was shown before the items";
+}
+
+TEST(ConfirmExit, BoxAppearsWithItsItems) {
+  test::PaletteSession s;
+  int presents = -1;
+  const int before = s.backend().presents();
+  s.keyboard().bind(Key::F9, [&] { presents = s.backend().presents() - before; });
+  s.keys().push({Key::F9, key_of('n')});
+  EXPECT_FALSE(CONFIRMEXI());
+  EXPECT_EQ(presents, 1) << "the box was shown before its items";
+}
+
 TEST_F(MainMenu, EveryItemHasItsMessage) {
   const struct {
     char hot;
     const char* message;
+    bool has_menu;  // a subsystem menu, left with Esc; otherwise not built yet: straight back
   } cases[] = {
-      {'A', "Add, Change, Delete or List ABC/WIBC Awards"},
-      {'M', "Add, Change, Delete or List League Members"},
-      {'S', "Add or List Scores and Team Point Ranking for a given night"},
-      {'T', "Add, Change, Delete or List League Teams"},
-      {'P', "Produce Various Printed Reports for the League"},
-      {'U', "Backup and Restore Databases and New Season Setup"},
+      {'A', "Add, Change, Delete or List ABC/WIBC Awards", false},
+      {'M', "Add, Change, Delete or List League Members", true},
+      {'S', "Add or List Scores and Team Point Ranking for a given night", false},
+      {'T', "Add, Change, Delete or List League Teams", true},
+      {'P', "Produce Various Printed Reports for the League", false},
+      {'U', "Backup and Restore Databases and New Season Setup", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hot);
     shots.clear();
     s.keys().pause();
-    s.keys().push(key_of(static_cast<unsigned char>(c.hot)));  // not built yet: straight back
+    s.keys().push(key_of(static_cast<unsigned char>(c.hot)));
     s.keys().pause();
+    if (c.has_menu) {
+      s.keys().push(Key::Esc);
+      s.keys().pause();
+    }
     s.keys().push({Key::F10, Key::Esc, key_of('y')});
     main_menu();
     ASSERT_EQ(shots.size(), 1u);

@@ -4,19 +4,13 @@
 
 #include "platform/screen/colour.h"
 #include "shell/settings.h"
+#include "shell/start_options.h"
 #include "support/session.h"
 
 namespace lr::test {
 
-inline void load_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
-}
+// As start-up loads it.
+inline void load_palette(const Palette& p) { use_palette(p); }
 
 struct PaletteSession : Session {
   PaletteSession() { load_palette(kColourPalette); }

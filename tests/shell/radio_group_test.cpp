@@ -86,6 +86,8 @@ TEST(RadioGroup, FrameWidthFollowsTheItemsWhenTheCaptionIsShort) {
   // 1 + (1 + 4 + 1) + (2 + 4 + 2) = 15 inside: the right edge at column 16.
   EXPECT_EQ(s.screen().cell(2, 16).ch, 191);
   EXPECT_EQ(s.text(3, 1, 15), " (\x07) A  ( ) BB ");
+  // An absent caption is an empty one, still set in its two blanks.
+  EXPECT_EQ(s.text(2, 0, 4), "\xDA  \xC4");
   RADIOBTNKI();
 }
 
@@ -147,6 +149,18 @@ TEST(RadioGroup, FailingCheckKeepsTheReaderInTheGroup) {
   s.keys().push({key_of(' '), Key::Enter});             // LPT1 is taken
   s.keys().push(Key::Esc);
   f.form.read();
+  EXPECT_EQ(f.port, 1);
+}
+
+TEST(RadioGroup, FormEndsOnTheGroupsKeyEvenWhenItsCheckReadsKeys) {
+  Session s;
+  PortForm f(1);
+  f.form.form().field(0).check = [](Get&) {
+    keyboard().wait();  // as an alert would
+    return true;
+  };
+  s.keys().push({Key::PgDn, Key::Esc});
+  EXPECT_EQ(f.form.read(), Key::PgDn) << "the alert's Esc is not the form's";
   EXPECT_EQ(f.port, 1);
 }
 

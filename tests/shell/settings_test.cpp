@@ -139,6 +139,22 @@ TEST_F(Settings, LoadTakesEveryField) {
   EXPECT_EQ(BKUPPATH(), "B:\\SAVE\\");
 }
 
+TEST_F(Settings, EachLogicalRuleLoadsFromItsOwnField) {
+  struct Case {
+    bool pbqt, spqt, senior;
+  } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    RulesRecord r = new_league_rules();
+    r.ALLOWPBQT = c.pbqt;
+    r.ALLOWSPQT = c.spqt;
+    r.SNRLEAGUE = c.senior;
+    load_rules(r);
+    EXPECT_EQ(ISPBQTOK(), c.pbqt);
+    EXPECT_EQ(ISSPQTOK(), c.spqt);
+    EXPECT_EQ(ISSENIOR(), c.senior);
+  }
+}
+
 TEST_F(Settings, VacancyHandicapFollowsTheVacancyScore) {
   SCMARK(200);
   SCPERCENT(0.9);
@@ -215,6 +231,20 @@ TEST_F(Settings, ColourAccessorsMakeTheirColourCurrent) {
   EXPECT_EQ(s.screen().colour(), "");
   EXPECT_EQ(HCOLOR(), "N/BG");
   EXPECT_EQ(s.screen().colour(), "N/BG");
+}
+
+TEST_F(Settings, EachColourMadeCurrentWhenStored) {
+  test::Session s;
+  struct Colour {
+    const char* name;
+    std::string (*set)(std::string);
+  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
+                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
+  for (const auto& c : colours) {
+    s.screen().set_colour("W/N");
+    EXPECT_EQ(c.set("GR+/B"), "GR+/B") << c.name;
+    EXPECT_EQ(s.screen().colour(), "GR+/B") << c.name;
+  }
 }
 
 TEST_F(Settings, HotKeyColourLeavesTheScreenAlone) {

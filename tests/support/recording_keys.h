@@ -26,6 +26,8 @@ class RecordingKeys : public KeySource {
   void push(std::initializer_list<Key> ks) { keys_.push(ks); }
   void type(std::string_view text) { keys_.type(text); }
   std::size_t left() const { return keys_.left(); }
+  // The keyboard installed (for binding hot keys).
+  Keyboard& keyboard() { return keyboard_; }
 
   std::optional<Key> read(double timeout) override;
 

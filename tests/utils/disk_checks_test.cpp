@@ -20,6 +20,9 @@ class DiskChecks : public ::testing::Test {
     tree_.write_file("c/league/tscores.dbf", std::string(4, 'u'));
     tree_.write_file("c/league/rules.dbf", std::string(500, 'r'));
     tree_.make_dir("c/league/awards.dbf");  // a directory, not a table
+    // The host allows wildcard characters in a name; a DOS name cannot hold one.
+    tree_.write_file("c/league/bowl?r.dbf", "?");
+    tree_.write_file("c/league/*.dbf", "*");
   }
   ~DiskChecks() override { reset_settings(); }
   test::DosTree tree_;

@@ -99,7 +99,6 @@ int expand_two_digit_year(int yy, Date today) {
 }
 
 std::optional<Date> parse_dtoc(std::string_view text, Date today) {
-  std::string digits_only;
   bool any_digit = false;
   for (char c : text) {
     if (c >= '0' && c <= '9') any_digit = true;

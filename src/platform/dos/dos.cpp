@@ -12,9 +12,8 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// The entry of dir that stands for name: the exact name when it exists, else
-// the first (in name order) that equals it without regard to case, else the
-// name as written.
+}  // namespace
+
 fs::path match_entry(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   if (fs::symlink_status(dir / name, ec).type() != fs::file_type::not_found && !ec) return dir / name;
@@ -25,8 +24,6 @@ fs::path match_entry(const fs::path& dir, const std::string& name) {
   }
   return dir / (best ? *best : name);
 }
-
-}  // namespace
 
 DriveSplit split_drive(std::string_view p) {
   if (p.size() >= 2 && p[1] == ':' && drive_letter(p[0])) return {drive_letter(p[0]), p.substr(2)};

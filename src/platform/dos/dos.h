@@ -78,6 +78,12 @@ Dos& dos();
 // Installs d (nullptr: back to the host's); returns the one installed before.
 Dos* install_dos(Dos* d);
 
+// The entry of a host directory that stands for a name: the exact name when
+// it exists, else the first (in name order) that equals it without regard to
+// case, else the name as written. Path resolution and the table store find
+// every file this one way.
+std::filesystem::path match_entry(const std::filesystem::path& dir, const std::string& name);
+
 // Splits a DOS path at its drive: 'C' and "\FALL89" for "c:\FALL89"; 0 and
 // the whole text when there is no drive prefix.
 struct DriveSplit {

@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
+#include "platform/core/text.h"
+
 namespace lr {
 
 char drive_letter(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return c;
-  return 0;
+  const char u = ascii_upper(c);
+  return (u >= 'A' && u <= 'Z') ? u : 0;
 }
 
 EnvLookup host_environment() {

@@ -1,9 +1,9 @@
 #include "platform/dos/names.h"
 
+#include "platform/core/text.h"
+
 namespace lr {
 namespace {
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool match_part(std::string_view p, std::string_view n) {
   while (!p.empty()) {
@@ -16,7 +16,7 @@ bool match_part(std::string_view p, std::string_view n) {
     if (n.empty()) {
       if (c != '?') return false;  // "?" matches nothing at the end of a part
     } else {
-      if (c != '?' && fold(c) != fold(n.front())) return false;
+      if (c != '?' && ascii_upper(c) != ascii_upper(n.front())) return false;
       n.remove_prefix(1);
     }
     p.remove_prefix(1);
@@ -39,7 +39,7 @@ Parts split_ext(std::string_view s) {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
   return true;
 }
 

@@ -67,16 +67,16 @@ std::optional<Attr> parse_pair(std::string_view pair) {
 }
 
 ColourSpec parse_colour(std::string_view text) {
-  ColourSpec spec;
+  ColourSpec pairs;
   std::size_t start = 0;
   for (int slot = 0; slot < kSlotCount && start <= text.size(); ++slot) {
     const auto comma = text.find(',', start);
     const auto part = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-    if (auto a = parse_pair(part)) spec.slot[slot] = *a;
+    if (auto a = parse_pair(part)) pairs.slot[slot] = *a;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  return spec;
+  return pairs;
 }
 
 std::string enhanced_colour(std::string_view text) {

@@ -82,7 +82,7 @@ class Screen {
   // Makes a colour string current (an empty text: the default W/N,N/W).
   void set_colour(std::string_view colour_string);
   const std::string& colour() const { return colour_text_; }
-  const ColourSpec& spec() const { return spec_; }
+  const ColourSpec& pairs() const { return spec_; }
   Attr attr(ColourSlot s = kStandard) const { return spec_[s]; }
 
   // --- cells --------------------------------------------------------------

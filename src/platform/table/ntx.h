@@ -67,11 +67,11 @@ struct OpenOptions {
 class Index {
  public:
   // Writes a new index holding `items` into `file` (replacing what it held).
-  static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& spec,
+  static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
                                       const ItemList& items);
   // `path` on the host; errors and reasons name it as `shown`.
   static std::unique_ptr<Index> build_file(const std::string& path, const std::string& shown,
-                                           const KeySpec& spec, const ItemList& items);
+                                           const KeySpec& key_spec, const ItemList& items);
   static OpenResult open(std::unique_ptr<Storage> file, const KeySpec& expected,
                          const OpenOptions& options = {});
   // A missing file is NeedsRebuild too.

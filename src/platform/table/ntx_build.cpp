@@ -117,23 +117,23 @@ class TreeWriter {
 
 }  // namespace
 
-std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& spec,
+std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
                                     const ItemList& items) {
-  if (items.key_size() != spec.key_size) fail({"create", file->name(), "the keys do not fit the index's key size"});
+  if (items.key_size() != key_spec.key_size) fail({"create", file->name(), "the keys do not fit the index's key size"});
   Header h;
-  h.key_size = spec.key_size;
-  h.item_size = static_cast<uint16_t>(spec.key_size + 8);
-  h.decimals = spec.decimals;
-  h.max_items = max_items_for(spec.key_size);
+  h.key_size = key_spec.key_size;
+  h.item_size = static_cast<uint16_t>(key_spec.key_size + 8);
+  h.decimals = key_spec.decimals;
+  h.max_items = max_items_for(key_spec.key_size);
   h.half_page = static_cast<uint16_t>(h.max_items / 2);
-  h.expression = spec.expression;
-  if (h.max_items < 2 || spec.key_size == 0 || spec.expression.size() >= kExpressionSize)
+  h.expression = key_spec.expression;
+  if (h.max_items < 2 || key_spec.key_size == 0 || key_spec.expression.size() >= kExpressionSize)
     fail({"create", file->name(), "the index key is too long"});
   if (items.size() > UINT32_MAX) fail({"create", file->name(), "too many keys for one index"});
 
   std::vector<uint32_t> order(items.size());
   std::iota(order.begin(), order.end(), 0u);
-  const size_t ks = spec.key_size;
+  const size_t ks = key_spec.key_size;
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const int c = std::memcmp(items.key(a).data(), items.key(b).data(), ks);
     return c != 0 ? c < 0 : items.recno(a) < items.recno(b);
@@ -154,8 +154,8 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
 }
 
 std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
-                                         const KeySpec& spec, const ItemList& items) {
-  return build(create_file(path, shown), spec, items);
+                                         const KeySpec& key_spec, const ItemList& items) {
+  return build(create_file(path, shown), key_spec, items);
 }
 
 OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,

@@ -37,10 +37,10 @@ void NtxOrder::clear() {
 }
 
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
-                                const ntx::KeySpec& spec, uint64_t records,
+                                const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<ntx::ItemList()>& keys) {
   OpenedIndex out;
-  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, spec, {records});
+  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, {records});
   if (r.status == ntx::OpenStatus::Ok) {
     out.order = std::make_unique<NtxOrder>(std::move(r.index));
     return out;
@@ -49,7 +49,7 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
   r.index.reset();
   out.rebuilt = true;
   out.reason = r.reason;
-  out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, spec, keys()));
+  out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, key_spec, keys()));
   return out;
 }
 

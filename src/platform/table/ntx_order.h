@@ -49,7 +49,7 @@ struct OpenedIndex {
 // key, damaged, stale) is built afresh from keys(): every record's key,
 // deleted records included.
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
-                                const ntx::KeySpec& spec, uint64_t records,
+                                const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<ntx::ItemList()>& keys);
 
 }  // namespace lr

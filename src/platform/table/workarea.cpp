@@ -1,6 +1,5 @@
 #include "platform/table/workarea.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cassert>
@@ -9,6 +8,7 @@
 #include <ctime>
 
 #include "platform/core/error.h"
+#include "platform/dos/dos.h"
 
 namespace lr {
 namespace {
@@ -478,20 +478,8 @@ std::string WorkAreas::path_of(std::string_view file, std::string_view ext) cons
   const std::string name = with_ext(file, ext);
   if (!name.empty() && name[0] == '/') return name;
   const std::string dir = dir_.empty() ? "." : dir_;
-  const std::string exact = dir + "/" + name;
-  if (name.find('/') != std::string::npos || file_exists(exact)) return exact;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    std::string match;
-    while (const dirent* e = ::readdir(d)) {
-      if (same_name(e->d_name, name)) {
-        match = e->d_name;
-        break;
-      }
-    }
-    ::closedir(d);
-    if (!match.empty()) return dir + "/" + match;
-  }
-  return exact;
+  if (name.find('/') != std::string::npos) return dir + "/" + name;
+  return match_entry(dir, name).string();
 }
 
 bool WorkAreas::exists(std::string_view file, std::string_view ext) const {
@@ -554,6 +542,12 @@ WorkArea& WorkAreas::select(int number) {
   WorkArea* a = find(number);
   if (!a) fail(Error{"select", "", "no table is open in work area " + std::to_string(number)});
   return *a;
+}
+
+void WorkAreas::reselect(int number) {
+  if (number < 1 || number > kMaxAreas)
+    fail(Error{"select", "", "there is no work area " + std::to_string(number)});
+  selected_ = number;
 }
 
 WorkArea& WorkAreas::current() {

@@ -182,6 +182,9 @@ class WorkAreas {
 
   WorkArea& select(std::string_view alias);
   WorkArea& select(int number);
+  // Makes `number` the selected area whether or not it holds a table: how a
+  // routine puts back its caller's selection.
+  void reselect(int number);
   WorkArea* find(std::string_view alias);
   WorkArea* find(int number);
   // The area holding the table at this host path, or nullptr.

@@ -46,7 +46,7 @@ int alert(std::string_view message, const std::vector<std::string>& given, std::
   const int bottom = top + height - 1, right = left + width - 1;
 
   Screen& s = screen();
-  const ColourSpec spec = colour.empty() ? s.spec() : parse_colour(colour);
+  const ColourSpec pairs = colour.empty() ? s.pairs() : parse_colour(colour);
   const SavedRect under = s.save(top, left, bottom, right);
   const int row0 = s.row(), col0 = s.col();
   const bool visible = s.cursor_visible();
@@ -58,7 +58,7 @@ int alert(std::string_view message, const std::vector<std::string>& given, std::
     ScreenUpdate u(s);
     int c = button_col;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-      s.put(button_row, c, " " + buttons[i] + " ", spec[static_cast<int>(i) + 1 == chosen ? kEnhanced : kStandard]);
+      s.put(button_row, c, " " + buttons[i] + " ", pairs[static_cast<int>(i) + 1 == chosen ? kEnhanced : kStandard]);
       c += static_cast<int>(buttons[i].size()) + 4;
     }
   };
@@ -66,11 +66,11 @@ int alert(std::string_view message, const std::vector<std::string>& given, std::
   {
     ScreenUpdate u(s);
     s.show_cursor(false);
-    s.fill(top, left, bottom, right, ' ', spec[kStandard]);
-    s.box(top, left, bottom, right, spec[kStandard]);
+    s.fill(top, left, bottom, right, ' ', pairs[kStandard]);
+    s.box(top, left, bottom, right, pairs[kStandard]);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int len = static_cast<int>(lines[i].size());
-      s.put(top + 1 + static_cast<int>(i), left + 2 + (inner - len) / 2, lines[i], spec[kStandard]);
+      s.put(top + 1 + static_cast<int>(i), left + 2 + (inner - len) / 2, lines[i], pairs[kStandard]);
     }
     draw_buttons(1);
   }

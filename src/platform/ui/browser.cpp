@@ -15,7 +15,7 @@ namespace {
 class BrowseRun {
  public:
   explicit BrowseRun(const Browse& b)
-      : b_(b), src_(b.source), spec_(b.colour.empty() ? screen().spec() : parse_colour(b.colour)) {
+      : b_(b), src_(b.source), spec_(b.colour.empty() ? screen().pairs() : parse_colour(b.colour)) {
     rows_ = std::max(1, b.bottom - (b.top + 2) + 1);
   }
 

@@ -95,6 +95,11 @@ bool Get::post_validate() {
   return ok;
 }
 
+void Get::exit_on(Key k) {
+  form_.exit_key_ = k;
+  exit_named_ = true;
+}
+
 bool Get::hot_key(Key k) {
   if (!keyboard().bound(k)) return false;
   assign();
@@ -112,7 +117,7 @@ ReadExit Get::read() {
     const Key k = keyboard().wait();
     form_.clear_flash();
     if (hot_key(k)) continue;
-    form_.exit_key_ = k;  // a check may read keys of its own (an alert)
+    exit_on(k);  // before the checks, which may read keys of their own
     std::optional<ReadExit> exit;
     switch (k) {
       case Key::Enter: exit = ReadExit::Enter; break;
@@ -219,7 +224,7 @@ ReadExit Form::read_field(int i) {
   } reset{current_};
   g.active_ = true;
   const ReadExit e = field(i).reader ? field(i).reader(g) : g.read();
-  if (field(i).reader) exit_key_ = keyboard().last();
+  if (field(i).reader && !g.exit_named_) exit_key_ = keyboard().last();
   if (e == ReadExit::Escape) g.undo();
   return e;
 }

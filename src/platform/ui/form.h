@@ -57,7 +57,9 @@ struct Field {
   // unselected and enhanced pairs of the colour current when drawn.
   std::string colour{};
   // Takes over the reading of the field: keys, drawing, checks
-  // (Get::post_validate) and the value (Get::set_value).
+  // (Get::post_validate) and the value (Get::set_value). The form's exit
+  // key is then the one given to Get::exit_on (Get::read gives it), else the
+  // last key read.
   std::function<ReadExit(Get&)> reader{};
   // Draws the field in place of its text (a reader's own look); active: the
   // cursor is in it.
@@ -91,6 +93,9 @@ class Get {
   // The layer's own reading of the field (editing, checks, writing); a custom
   // reader may wrap it to add behaviour before or after.
   ReadExit read();
+  // A reader of its own names the key it is leaving on before it runs the
+  // checks, which may read keys of their own (an alert).
+  void exit_on(Key k);
 
  private:
   friend class Form;
@@ -102,6 +107,7 @@ class Get {
   Value original_;
   bool written_ = false;
   bool active_ = false;  // the cursor is in the field (not just its condition running)
+  bool exit_named_ = false;  // the form's exit key was set in this visit
   std::optional<EditBuffer> buf_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/ui/menu.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/picture.h"
@@ -13,7 +16,7 @@ namespace {
 class MenuRun {
  public:
   explicit MenuRun(const Menu& m)
-      : m_(m), spec_(m.colour.empty() ? screen().spec() : parse_colour(m.colour)) {
+      : m_(m), spec_(m.colour.empty() ? screen().pairs() : parse_colour(m.colour)) {
     has_hot_ = !m.hot_colour.empty();
     if (has_hot_) hot_ = parse_colour(m.hot_colour);
     for (const auto& it : m.items)
@@ -96,9 +99,15 @@ class MenuRun {
 int run_menu(const Menu& menu, int start) {
   if (menu.items.empty()) return 0;
   ReadingScope scope(menu.variable);
-  MenuRun run(menu);
-  int bar = start >= 1 && start <= run.count() ? start : 1;
-  run.draw_all(bar);
+  int bar = start >= 1 && start <= static_cast<int>(menu.items.size()) ? start : 1;
+  std::optional<MenuRun> made;
+  {
+    ScreenUpdate u(screen());
+    if (menu.frame) menu.frame();
+    made.emplace(menu);  // after the frame: an empty menu colour is the one it leaves current
+    made->draw_all(bar);
+  }
+  MenuRun& run = *made;
   for (;;) {
     const Key k = keyboard().wait();
     if (keyboard().dispatch(k)) continue;

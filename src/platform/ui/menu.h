@@ -4,6 +4,7 @@
 // chooses the item under the bar, Esc gives 0. The message of the item under
 // the bar stands on the message row. Each change is drawn as one update.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Menu {
   std::string colour{};    // items standard, bar enhanced; empty: the current colour
   std::string hot_colour{};  // hot-key letter: first pair, second pair on the bar; empty: none
   std::string variable = "nChoice";  // the name context help is given
+  // The rest of the menu's screen (title, box, instructions), drawn in the
+  // same screen update as the items, so the whole menu appears at once.
+  std::function<void()> frame{};
 };
 
 // Runs the menu with the bar on item start (1-based; out of range: the

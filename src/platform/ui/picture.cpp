@@ -115,6 +115,7 @@ std::string plain_number(double v) {
     std::snprintf(buf, sizeof buf, "%.6f", v);
     std::string s = buf;
     while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();  // a whole number too large for %.0f above
     return s;
   }
   return buf;

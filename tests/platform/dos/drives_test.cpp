@@ -31,6 +31,10 @@ TEST(DriveTable, CIsTheHostRootUnlessMappedElsewhere) {
   EXPECT_EQ(mapped.root('C'), fs::path("/srv/league"));
   EXPECT_EQ(mapped.root('b'), fs::path("/media/floppy"));
   EXPECT_FALSE(mapped.root(':'));
+
+  // A variable set to nothing maps nothing.
+  const auto empty = DriveTable::from_environment(env_of({{"LANEROLL_DRIVE_D", ""}}));
+  EXPECT_FALSE(empty.root('D'));
 }
 
 TEST(DriveTable, OnlyDisketteDrivesAreRemovable) {
@@ -78,6 +82,11 @@ TEST(DosCurrentDrive, TakenFromTheWorkingDirectory) {
   const Dos outside(DriveTable::from_environment(elsewhere), "/home/me", elsewhere);
   EXPECT_EQ(outside.current_drive(), 'C');
   EXPECT_EQ(outside.current_dir(), "");
+
+  // C: even when a diskette drive is mapped too.
+  const auto with_a = env_of({{"LANEROLL_DRIVE_A", "/media/floppy"}, {"LANEROLL_DRIVE_C", "/srv/c"}});
+  const Dos outside_a(DriveTable::from_environment(with_a), "/home/me", with_a);
+  EXPECT_EQ(outside_a.current_drive(), 'C');
 }
 
 TEST(DosEnvironment, ReadsThroughTheGivenLookup) {

@@ -134,6 +134,13 @@ TEST_F(Files, FreeSpaceByDriveNumber) {
   EXPECT_TRUE(free_space(0));  // the current drive, C:
   EXPECT_TRUE(free_space(1));  // A:
   EXPECT_GT(*free_space(3), 0u);
+  // In bytes, as the host counts the room left for a user: compared with
+  // the standard library's own measure, loosely, since other writers may
+  // come and go meanwhile.
+  const double ours = static_cast<double>(*free_space(3));
+  const double host = static_cast<double>(fs::space(tree_.host("c")).available);
+  EXPECT_GT(ours, host / 2);
+  EXPECT_LT(ours, host * 2);
   EXPECT_FALSE(free_space(2));  // B: is not mapped
   EXPECT_FALSE(free_space(27));
 }

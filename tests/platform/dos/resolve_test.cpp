@@ -64,6 +64,12 @@ TEST_F(Resolve, AnExactMatchComesFirst) {
   EXPECT_EQ(resolve("C:\\data"), host("c/data"));
   // Otherwise the first in name order.
   EXPECT_EQ(resolve("C:\\Data"), host("c/DATA"));
+  // The same whatever order the host lists them in: here the first in name
+  // order is made last.
+  tree_.make_dir("c/save");
+  tree_.make_dir("c/sAVE");
+  tree_.make_dir("c/SAVE");
+  EXPECT_EQ(resolve("C:\\Save"), host("c/SAVE"));
 }
 
 TEST_F(Resolve, AnUnmappedDriveDoesNotExist) {

@@ -56,9 +56,9 @@ TEST(ColourString, SlotsInOrderAndEmptyOnesKeepTheirDefault) {
       {"junk,W/B", {0x07, 0x17, 0x00, 0x00, 0x70}},
   };
   for (const auto& c : cases) {
-    const ColourSpec spec = parse_colour(c.text);
+    const ColourSpec pairs = parse_colour(c.text);
     for (int s = 0; s < kSlotCount; ++s)
-      EXPECT_EQ(spec.slot[s], c.slots[s]) << '"' << c.text << "\" slot " << s;
+      EXPECT_EQ(pairs.slot[s], c.slots[s]) << '"' << c.text << "\" slot " << s;
   }
 }
 

@@ -20,7 +20,7 @@ using Model = std::set<Item>;
 // Key sizes that give pages of 2, 18 and 36 keys: deep trees and real ones.
 constexpr uint16_t kTiny = 250, kName = 40, kScores = 17;
 
-KeySpec spec(uint16_t size) { return {"TESTKEY", size, 0}; }
+KeySpec key_spec(uint16_t size) { return {"TESTKEY", size, 0}; }
 
 std::string key_of(uint16_t size, int n) {
   char buf[16];
@@ -36,7 +36,7 @@ std::unique_ptr<Index> build_mem(uint16_t size, const std::vector<Item>& items,
   for (const auto& [k, r] : items) list.add(k, r);
   auto storage = std::make_unique<MemoryStorage>();
   if (raw) *raw = storage.get();
-  return Index::build(std::move(storage), spec(size), list);
+  return Index::build(std::move(storage), key_spec(size), list);
 }
 
 std::vector<Item> forward(Index& ix) {
@@ -67,7 +67,7 @@ void expect_matches(Index& ix, const Model& model) {
 
 // Reopens the bytes of an index as another program would find them.
 OpenResult reopen(const MemoryStorage& raw, uint16_t size, std::optional<uint64_t> keys = {}) {
-  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), spec(size), {keys});
+  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), key_spec(size), {keys});
 }
 
 TEST(NtxBuild, EveryTreeShapeReadsBackInOrder) {
@@ -246,7 +246,7 @@ TEST(NtxChange, FreePagesWithLeftoverBytesAreReused) {
     bytes[off] = bytes[off + 1] = 0xFF;
     off = get32(item);
   }
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), spec(kTiny), {100});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec(kTiny), {100});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   for (uint32_t n = 1; n <= 300; ++n) r.index->insert(key_of(kTiny, static_cast<int>(n)), n);
   EXPECT_EQ(r.index->check(), "");
@@ -295,7 +295,7 @@ TEST(NtxFile, ChangesReachTheFileAndBumpTheVersion) {
   const std::string path = dir.str() + "/SCORESD.NTX";
   ItemList list(kTiny);
   for (uint32_t r = 1; r <= 100; ++r) list.add(key_of(kTiny, static_cast<int>(r)), r);
-  const KeySpec s = spec(kTiny);
+  const KeySpec s = key_spec(kTiny);
   uint16_t version = 0;
   {
     auto ix = Index::build_file(path, "SCORESD.NTX", s, list);

@@ -448,6 +448,20 @@ TEST(Form, CustomReaderMayWrapTheLayersReading) {
   EXPECT_EQ(entered, 1);
 }
 
+TEST(Form, ExitKeyOfAWrappedReadingEvenWhenItsCheckReadKeys) {
+  Session s;
+  std::string code = "  ";
+  Form form;
+  form.add({.row = 5, .col = 10, .bind = bind(code),
+            .check = [](Get&) {
+              keyboard().wait();  // as an alert would
+              return true;
+            },
+            .reader = [](Get& g) { return g.read(); }});
+  s.keys().push({Key::PgDn, Key::Esc});
+  EXPECT_EQ(form.read(), Key::PgDn) << "the alert's Esc is not the form's";
+}
+
 TEST(Form, CurrentFormIsReadableByAFieldCheck) {
   Session s;
   ThreeFields f;

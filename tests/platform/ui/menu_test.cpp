@@ -116,6 +116,29 @@ TEST(Menu, DrawnInOneUpdateWithColoursAndMessage) {
   EXPECT_EQ(current_field_name(), "");
 }
 
+TEST(Menu, FrameAndItemsAppearInOneUpdate) {
+  Session s;
+  Menu m = three_items();
+  m.frame = [&] {
+    s.screen().clear_all();
+    s.screen().say(1, 0, "Member Functions");
+    s.screen().box(5, 28, 9, 44, 0x70);
+  };
+  int presents = 0;
+  std::string title, item;
+  s.keyboard().bind(Key::F1, [&] {
+    presents = s.backend().presents();
+    title = s.text(1, 0, 16);
+    item = s.text(8, 30, 4);
+  });
+  const int before = s.backend().presents();
+  s.keys().push({Key::F1, Key::Esc});
+  EXPECT_EQ(run_menu(m, 3), 0);
+  EXPECT_EQ(presents - before, 1) << "the frame was shown before its items";
+  EXPECT_EQ(title, "Member Functions");
+  EXPECT_EQ(item, "Quit");
+}
+
 TEST(Menu, MessageFollowsTheBar) {
   Session s;
   std::string seen;

@@ -66,6 +66,8 @@ TEST(Picture, NumberHelpers) {
   EXPECT_EQ(plain_number(56), "56");
   EXPECT_EQ(plain_number(0.5), "0.5");
   EXPECT_EQ(plain_number(-3), "-3");
+  EXPECT_EQ(plain_number(1e15), "1000000000000000");
+  EXPECT_EQ(plain_number(-2.25), "-2.25");
 }
 
 TEST(Picture, ParsesFunctionsAndTemplate) {

@@ -1,4 +1,4 @@
-#include "members/subsystem_menu.h"
+#include "shell/subsystem_menu.h"
 
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -25,7 +25,6 @@ Menu light_bar(const SubsystemMenu& m) {
 }
 
 void draw_frame(const SubsystemMenu& m) {
-  ScreenUpdate update(screen());
   SHOWSCRN(m.title);
   SHADBOX(m.top, m.left, m.bottom, m.right, MCOLOR());
   SHOWMINST();
@@ -41,9 +40,12 @@ void run_subsystem_menu(const SubsystemMenu& m) {
   const int quit = static_cast<int>(m.items.size());
   int choice = quit;
   for (;;) {
-    draw_frame(m);
     keyboard().flush();
-    const Menu menu = light_bar(m);  // makes the menu colour current
+    Menu menu = light_bar(m);  // makes the menu colour current
+    menu.frame = [&m] {
+      draw_frame(m);
+      MCOLOR();
+    };
     const int chosen = run_menu(menu, choice);
     if (chosen == 0 || !m.items[static_cast<std::size_t>(chosen - 1)].action) break;
     choice = chosen;

@@ -1,0 +1,27 @@
+#pragma once
+// Small text helpers shared by every layer. Letter case is the way DOS
+// sees it: only the ASCII letters a to z have capitals, so CP437 text and
+// host names outside ASCII pass unchanged.
+
+#include <string>
+#include <string_view>
+
+namespace lr {
+
+constexpr char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string ascii_upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = ascii_upper(c);
+  return u;
+}
+
+// The text without its trailing blanks (table fields come blank-padded).
+inline std::string rtrim(std::string_view s) {
+  const auto end = s.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+}  // namespace lr
