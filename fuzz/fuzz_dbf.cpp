@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t r = 1; r <= t->rec_count() && r <= 64; ++r) {
       t->go_to(r);
       (void)t->deleted();
-      for (int f = 1; f <= t->field_count(); ++f) (void)t->get(f);
+      for (int f = 1; f <= t->field_count(); ++f) {
+        (void)t->get(f);
+        // The scans' reading of a number and the general one never differ.
+        if (t->field(f).type == lr::FieldType::Numeric) {
+          const double fast = t->num(f), general = lr::decode_number(t->raw(f));
+          if (std::memcmp(&fast, &general, sizeof fast) != 0) std::abort();
+        }
+      }
     }
     // A table that opened takes writes: change the first record, add one.
     for (int pass = 0; pass < 2; ++pass) {

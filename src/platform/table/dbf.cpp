@@ -219,7 +219,7 @@ void Table::parse_header() {
                           fd.decimals < fd.width))
       bad(why);
     fields_.push_back(fd);
-    if (fields_.size() > 255) bad("too many fields");
+    if (fields_.size() > kMaxFieldsRead) bad("too many fields");
     at += 32;
   }
   if (fields_.empty()) bad("the table has no fields");
@@ -230,7 +230,7 @@ void Table::parse_header() {
   uint32_t sum = 1;
   for (const FieldDef& fd : fields_) {
     offsets_.push_back(sum);
-    numeric_.push_back(fd.type == FieldType::Numeric ? sum << 8 | static_cast<uint32_t>(fd.width) : 0);
+    if (fd.type == FieldType::Numeric) numeric_[offsets_.size() - 1] = number_slot(sum, fd.width);
     sum += static_cast<uint32_t>(fd.width);
   }
   if (sum != rec_len_) bad("the record length does not match the fields");
@@ -238,7 +238,7 @@ void Table::parse_header() {
   if (size < need)
     bad("the file is cut short: the header counts " + std::to_string(count_) +
         " records, the file holds " + std::to_string((size - header_len_) / rec_len_));
-  rec_.assign(rec_len_ + 1, ' ');
+  rec_.assign(rec_len_ + 1 + kNumberReadBytes, ' ');
   rec_[rec_len_] = 0x1A;
   cur_ = rec_.data();
 }
@@ -290,9 +290,10 @@ std::string Table::str(FieldRef f) const {
   return std::string(r);
 }
 
-double Table::num_checked(FieldRef f) const {
+double Table::num_checked(int position, std::string_view field_name) const {
   int p = 0;
-  const FieldDef& fd = checked(f, FieldType::Numeric, &p);
+  const FieldDef& fd =
+      checked(position ? FieldRef(position) : FieldRef(field_name), FieldType::Numeric, &p);
   return decode_number(std::string_view(cur_ + offsets_[p - 1], static_cast<size_t>(fd.width)));
 }
 
@@ -417,8 +418,9 @@ void Table::go_to(uint32_t recno) {
   settle();
   if (recno == 0 || recno > count_) {
     recno_ = count_ + 1;
-    std::fill(rec_.begin(), rec_.end() - 1, ' ');
+    std::fill_n(rec_.begin(), rec_len_, ' ');
     cur_ = rec_.data();
+    step_last_ = 0;
     return;
   }
   load(recno);
@@ -431,9 +433,11 @@ void Table::load(uint32_t n) {
     uint32_t first = n;
     if (n < recno_ && recno_ <= count_ + 1) first = n > per ? n - per + 1 : 1;
     const uint32_t cnt = std::min(per, count_ - first + 1);
-    window_.resize(size_t(cnt) * rec_len_);
-    if (file_.read_at(rec_offset(first), window_.data(), window_.size()) != window_.size()) {
+    const size_t bytes = size_t(cnt) * rec_len_;
+    window_.resize(bytes + kNumberReadBytes);
+    if (file_.read_at(rec_offset(first), window_.data(), bytes) != bytes) {
       win_count_ = 0;
+      step_last_ = 0;
       fail(Error{"read", name(), "the file is cut short"});
     }
     win_first_ = first;
@@ -441,6 +445,7 @@ void Table::load(uint32_t n) {
   }
   cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
   recno_ = n;
+  step_last_ = win_first_ + win_count_ - 1;
 }
 
 bool Table::step_forward_slow() {
@@ -457,6 +462,7 @@ void Table::own() {
     std::memcpy(rec_.data(), cur_, rec_len_);
     cur_ = rec_.data();
   }
+  step_last_ = 0;
 }
 
 void Table::append_blank() {
@@ -465,8 +471,9 @@ void Table::append_blank() {
   if (count_ == UINT32_MAX - 1) fail(Error{"write", name(), "the table is full"});
   ++count_;
   recno_ = count_;
-  std::fill(rec_.begin(), rec_.end() - 1, ' ');
+  std::fill_n(rec_.begin(), rec_len_, ' ');
   cur_ = rec_.data();
+  step_last_ = 0;
   rec_dirty_ = true;
   touch();
 }
@@ -503,6 +510,7 @@ void Table::zap() {
   rec_dirty_ = false;
   count_ = 0;
   win_count_ = 0;
+  step_last_ = 0;
   file_.truncate(header_len_);
   const char eof = 0x1A;
   file_.write_at(header_len_, &eof, 1);

@@ -4,6 +4,7 @@
 // through the records in an order, filters and deleted-record hiding belong
 // to the work area (workarea.h); a Table only goes to record numbers.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ namespace lr {
 
 class Table {
  public:
+  // The most fields a table written by any program may have to be read.
+  static constexpr size_t kMaxFieldsRead = 255;
+
   // Writes a new empty table (and its empty .DBT when a field is a memo).
   // An existing file of that name is replaced.
   static void create(const std::string& host_path, const std::string& shown_name,
@@ -54,11 +58,9 @@ class Table {
   void go_to(uint32_t recno);
   // The next record in record order; false (past the end) after the last.
   bool step_forward() {
-    if (rec_dirty_ || recno_ >= count_) return step_forward_slow();
-    const uint32_t n = recno_ + 1;
-    if (n < win_first_ || n >= win_first_ + win_count_) return step_forward_slow();
-    cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
-    recno_ = n;
+    if (recno_ >= step_last_) return step_forward_slow();
+    ++recno_;
+    cur_ += rec_len_;
     return true;
   }
   // A blank record added at the end becomes the current record.
@@ -73,9 +75,9 @@ class Table {
   double num(FieldRef f) const {
     // A numbered N field, the scans' case, goes straight to the bytes.
     const size_t i = static_cast<size_t>(f.position() - 1);
-    if (i < numeric_.size() && numeric_[i] != 0)
-      return decode_number_fast(cur_ + (numeric_[i] >> 8), numeric_[i] & 0xFF);
-    return num_checked(f);
+    if (i < numeric_.size() && numeric_[i].way != NumberSlot::General) [[likely]]
+      return read_number(cur_, numeric_[i]);
+    return num_checked(f.position(), f.name());  // in registers: nothing to store on the fast path
   }
   Date date(FieldRef f) const;
   bool logical(FieldRef f) const;
@@ -105,7 +107,7 @@ class Table {
 
  private:
   Table(File f, std::optional<MemoFile> memo, Date today);
-  double num_checked(FieldRef f) const;
+  double num_checked(int position, std::string_view name) const;
   void parse_header();
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
@@ -125,7 +127,10 @@ class Table {
   Date today_;
   std::vector<FieldDef> fields_;
   std::vector<uint32_t> offsets_;  // of each field inside the record
-  std::vector<uint32_t> numeric_;  // N fields: offset << 8 | width; others 0
+  // How to read each field as a number; fixed in size, so that num() needs
+  // no length to check a position against (the slots past the last field,
+  // like those of other types, send it to the checked reading).
+  std::array<NumberSlot, kMaxFieldsRead> numeric_{};
   uint32_t count_ = 0;
   uint32_t header_len_ = 0;
   uint32_t rec_len_ = 0;
@@ -134,10 +139,15 @@ class Table {
   const char* cur_ = nullptr;  // the current record: in rec_ or in window_
   bool rec_dirty_ = false;
   bool header_dirty_ = false;
-  // Records read ahead, so a scan costs one read per window.
+  // Records read ahead, so a scan costs one read per window. Both buffers
+  // keep kNumberReadBytes readable past their last record for num().
   mutable std::vector<char> window_;
   uint32_t win_first_ = 0;
   uint32_t win_count_ = 0;
+  // step_forward() may go on to this record by moving cur_ through the
+  // window: it is in the window and the current record is too, unchanged.
+  // 0 whenever that does not hold.
+  uint32_t step_last_ = 0;
 };
 
 // The .DBT that goes with a .DBF path: same name, extension in the same case.

@@ -1,5 +1,6 @@
 #include "platform/table/field_codec.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,39 @@ double decode_number(std::string_view s) {
   const double v = static_cast<double>(mant) / kPow10[frac];
   return neg ? -v : v;
 }
+
+namespace detail {
+
+double decode_signed_or_point(uint64_t x, const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
+  const uint64_t t = x ^ (kOnes * '0');
+  const uint64_t other = not_digits(x);
+  const auto general = [&] { return decode_number(std::string_view(p, n)); };
+  const uint64_t z = t ^ (kOnes * 0x10);  // blanks are now 0
+  const uint64_t blank = (~(((z & ~kHigh) + ~kHigh) | z) & kHigh);
+  const uint64_t lead = (blank << 1) - (blank >> 7);
+  if ((lead & (lead + 1)) != 0 || lead == ~uint64_t{0}) return general();
+  const unsigned first = static_cast<unsigned>(std::countr_one(lead));
+  uint64_t rest = other & ~lead;  // neither digit nor leading blank
+  const bool neg = ((x >> first) & 0xFF) == '-';
+  if (neg) rest &= ~(uint64_t{0xFF} << first);
+  const uint64_t marks = rest & kHigh;  // one bit a byte
+  if ((marks & (marks - 1)) != 0 || other == ~uint64_t{0}) return general();  // or no digit
+  uint64_t v = t & ~other;
+  unsigned frac = 0;
+  if (rest != 0) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(rest));
+    if (((x >> at) & 0xFF) != '.') return general();
+    // The digits before the point move up over it.
+    v = (v & (~uint64_t{0} << at)) | ((v & ((uint64_t{1} << at) - 1)) << 8);
+    frac = (56 - at) / 8;
+  }
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  const double r = static_cast<double>(eight_digits(v)) / kPow10[frac];
+  return neg ? -r : r;
+}
+
+}  // namespace detail
 
 bool encode_number(double v, int width, int decimals, char* out) {
   if (!std::isfinite(v) || width <= 0 || width > 20 || decimals < 0 || decimals > 15) return false;

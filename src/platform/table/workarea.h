@@ -131,7 +131,6 @@ class WorkArea {
   };
 
   bool visible() const;
-  bool visible_fast() const;
   void skip_any(long n);
   void before_change();
   void settle_keys();
@@ -213,18 +212,17 @@ class WorkAreas {
   bool hide_deleted_ = true;
 };
 
-// A scan's step stays inline: the next visible record in record order.
+// A scan's step stays inline: the next record in record order that is not
+// hidden as deleted, when nothing else (order, filter, relations, keys
+// waiting to be written) has a say.
 inline void WorkArea::skip(long n) {
-  if (n != 1 || controlling_ != 0 || new_record_ || keys_taken_ || !relations_.empty())
+  if (n != 1 || controlling_ != 0 || new_record_ || keys_taken_ || !relations_.empty() || filter_)
     return skip_any(n);
   bof_ = false;
-  while (table_->step_forward())
-    if (visible_fast()) return;
-}
-
-inline bool WorkArea::visible_fast() const {
-  if (owner_.hide_deleted() && table_->deleted()) return false;
-  return !filter_ || filter_(*table_);
+  Table& t = *table_;
+  const bool hide = owner_.hide_deleted();
+  while (t.step_forward() && hide && t.deleted()) {
+  }
 }
 
 // The run-wide work areas, installed by main() or by a test session.

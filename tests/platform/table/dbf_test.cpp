@@ -116,6 +116,51 @@ TEST_F(DbfTest, ChangingARecordKeepsTheOthers) {
   }
 }
 
+TEST_F(DbfTest, NumbersByPositionReadTheSameAsByName) {
+  // N fields of every reading at the end of the record, so that a reading
+  // runs up to the last byte of the read-ahead window and of a changed record.
+  const std::vector<FieldDef> fields = {
+      {"NAME", FieldType::Character, 2}, {"WIDE", FieldType::Numeric, 12, 3},
+      {"AVG", FieldType::Numeric, 8, 4}, {"HCAP", FieldType::Numeric, 4},
+      {"G", FieldType::Numeric, 1},
+  };
+  auto t = make(fields);
+  const int n = 5000;  // several windows
+  for (int i = 1; i <= n; ++i) {
+    t->append_blank();
+    t->set_num("WIDE", i * -1.5);
+    t->set_num("AVG", i % 7 ? i / 8.0 : 0);
+    if (i % 3) t->set_num("HCAP", -(i % 1000));
+    t->set_num("G", i % 10);
+  }
+  t->go_to(2);
+  t->set_raw("HCAP", " 1 2");  // garbage: 0 both ways
+  t->go_to(1);
+  t->go_to(3);
+  t->set_raw("AVG", "  -.5000");
+  t->set_deleted(true);  // a changed record is read from its own copy
+  for (uint32_t r : {uint32_t(3), uint32_t(1), uint32_t(n), uint32_t(2)}) {
+    if (r != 3) t->go_to(r);
+    for (int f = 2; f <= 5; ++f)
+      EXPECT_EQ(t->num(f), t->num(fields[f - 1].name)) << "record " << r << " field " << f;
+  }
+  EXPECT_EQ(t->num(4), 0);  // record 2: the garbage reads as 0
+  t->go_to(3);
+  EXPECT_EQ(t->num(3), -0.5);
+  t->go_to(1);
+  for (int r = 1; r <= n; r += t->step_forward() ? 1 : n) {
+    ASSERT_EQ(t->recno(), uint32_t(r));
+    for (int f = 2; f <= 5; ++f) ASSERT_EQ(t->num(f), t->num(fields[f - 1].name)) << r << " " << f;
+    if (r == n) {
+      EXPECT_EQ(t->num(4), -(n % 1000));
+      EXPECT_EQ(t->num(5), n % 10);
+    }
+  }
+  EXPECT_TRUE(t->past_end());
+  EXPECT_EQ(t->num(2), 0);  // the blank record after the end
+  EXPECT_EQ(t->num(5), 0);
+}
+
 TEST_F(DbfTest, ValueThatDoesNotFitIsAnErrorAndTheFieldKeepsItsValue) {
   auto t = make();
   t->append_blank();

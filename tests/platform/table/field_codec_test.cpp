@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lr {
 namespace {
@@ -56,14 +59,54 @@ TEST(FieldCodec, DecodesNumbersAndTreatsGarbageAsZero) {
   EXPECT_EQ(decode_number("4.1234"), 4.1234);  // the nearest double, not a sum of digits
 }
 
+// The same double, down to the sign of a zero.
+bool same_reading(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+double fast_reading(const std::string& text, char after) {
+  // The field as a scan sees it: inside a record, other bytes following.
+  const std::string buf = text + std::string(kNumberReadBytes, after);
+  return decode_number_fast(buf.data(), text.size());
+}
+
 TEST(FieldCodec, ScanReadingAgreesWithTheGeneralOne) {
-  const char* texts[] = {"0",   "7",    " 7",    "  ",   "187",  "  187", "9999", "1234567890123456789",
-                         "1 2", " 1 ",  "12 ",   "-5",   " -5",  "1.5",   "****", "1a3",
-                         ":",   "/",    "\xb9",  "01",   " 0 0", ""};
-  for (const char* t : texts) {
+  using namespace std::string_view_literals;
+  const std::string_view texts[] = {
+      "0"sv,         "7"sv,        " 7"sv,        "  "sv,        "187"sv,       "  187"sv,
+      "9999"sv,      "1234567890123456789"sv,      "1 2"sv,       " 1 "sv,       "12 "sv,
+      "-5"sv,        " -5"sv,      "1.5"sv,       "****"sv,      "1a3"sv,       ":"sv,
+      "/"sv,         "\xb9"sv,     "01"sv,        " 0 0"sv,      ""sv,          "187.3334"sv,
+      "  -0.125"sv,  "99999999"sv, "12345678"sv,  "-1234567"sv,  "-"sv,         " - "sv,
+      "-."sv,        "."sv,        " .5"sv,       "5."sv,        "-0"sv,        "+7"sv,
+      "--5"sv,       "5-"sv,       "1.2.3"sv,     "1..2"sv,      ".-5"sv,       "- 5"sv,
+      "12\0"sv,      "\0\0" "12"sv, "\0"sv,       "  1."sv,      "0.0000"sv,    "-99.9999"sv,
+      "123456789"sv, " 12345678"sv, "1e5"sv,      "0x1F"sv,      "\xb0\xb1"sv,  "\x7f" "1"sv,
+      "1\x80"sv,     "  +.5 "sv,   "8."sv,
+  };
+  for (const std::string_view t : texts) {
     const std::string text(t);
-    const std::string buf = text + "77";  // what follows the field is not read
-    EXPECT_EQ(decode_number_fast(buf.data(), text.size()), decode_number(text)) << "[" << t << "]";
+    for (char after : {'7', ' ', '.', '\0'})
+      EXPECT_TRUE(same_reading(fast_reading(text, after), decode_number(text)))
+          << "[" << text << "] followed by [" << after << "]: " << fast_reading(text, after)
+          << " vs " << decode_number(text);
+  }
+}
+
+TEST(FieldCodec, ScanReadingAgreesOnEveryShortText) {
+  // Every text of up to five bytes over the bytes that matter to a number.
+  const std::string alphabet = std::string(" -.+09a*", 8) + std::string(1, '\0') + "\xb9\xff";
+  std::string text;
+  for (size_t len = 1; len <= 5; ++len) {
+    std::vector<size_t> at(len, 0);
+    for (;;) {
+      text.assign(len, ' ');
+      for (size_t i = 0; i < len; ++i) text[i] = alphabet[at[i]];
+      ASSERT_TRUE(same_reading(fast_reading(text, '1'), decode_number(text))) << "[" << text << "]";
+      size_t k = 0;
+      while (k < len && ++at[k] == alphabet.size()) at[k++] = 0;
+      if (k == len) break;
+    }
   }
 }
 
