@@ -27,8 +27,10 @@ std::vector<Value> copy_record(const WorkArea& bowler) {
   return copy;
 }
 
-void put_back(const std::vector<Value>& copy) {
-  for (std::size_t i = 0; i < copy.size(); ++i) FT_FPLACE(static_cast<int>(i + 1), copy[i]);
+// Into BOWLER itself, not the current area: an exception out of the form
+// may have left another area (help's) selected.
+void put_back(WorkArea& bowler, const std::vector<Value>& copy) {
+  for (std::size_t i = 0; i < copy.size(); ++i) bowler.put(static_cast<int>(i + 1), copy[i]);
 }
 
 // The checks after the form is accepted, with the changes they make shown
@@ -73,10 +75,18 @@ bool change_one(WorkArea& bowler) {
   for (;;) {
     SHOWTODO("Change information shown and press PgDn");
     screen().show_cursor(true);
-    const Key k = builder.read();
+    Key k = Key::Esc;
+    try {
+      k = builder.read();
+    } catch (...) {
+      // The run ends inside the form (Esc on the terminal-too-small
+      // message): the edits the form wrote were never accepted.
+      put_back(bowler, copy);
+      throw;
+    }
     screen().show_cursor(false);
     if (k == Key::Esc) {
-      put_back(copy);
+      put_back(bowler, copy);
       bowler.commit();
       return false;
     }

@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/directory_lock.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
@@ -40,16 +41,19 @@ void set_run_options() {
 }
 
 // Makes the data path the directory of every bare file name, for the DOS
-// layer and the table store alike.
-void use_data_directory(const std::string& path) {
+// layer and the table store alike; returns it on the host.
+std::string use_data_directory(const std::string& path) {
   DATAPATH(path);
   dos().set_default_dir(path);
-  if (const auto host = dos().resolve(path)) work_areas().set_data_directory(host->string());
+  const auto host = dos().resolve(path);
+  if (!host) return {};
+  work_areas().set_data_directory(host->string());
+  return host->string();
 }
 
-void tell_bad_data_path(const DataPath& p, const std::string& start_colour, std::FILE* echo) {
+// A start-up failure: the lines on the console, a key, the end.
+void tell_and_end(const std::vector<std::string>& lines, const std::string& start_colour, std::FILE* echo) {
   Screen& s = screen();
-  const auto lines = bad_data_path_lines(p);
   for (const std::string& line : lines) s.console_line(line);
   keyboard().wait();
   s.set_colour(start_colour);
@@ -105,10 +109,16 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
 
   const DataPath path = find_data_path(options, dos());
   if (!FT_EXIST(path.path)) {
-    tell_bad_data_path(path, start_colour, echo);
+    tell_and_end(bad_data_path_lines(path), start_colour, echo);
     return 1;
   }
-  use_data_directory(path.path);
+  // Held until the program ends, so a second copy on this league's data is
+  // turned away before it shows anything.
+  const DirectoryLock claim(use_data_directory(path.path));
+  if (claim.in_use()) {
+    tell_and_end(data_path_in_use_lines(path), start_colour, echo);
+    return 1;
+  }
 
   RunWide run_wide;
   if (options.logo) BOWLLOGO();

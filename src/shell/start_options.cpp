@@ -97,4 +97,16 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p) {
   };
 }
 
+std::vector<std::string> data_path_in_use_lines(const DataPath& p) {
+  return {
+      "The league's data in " + p.path + " is in use by another copy of Laneroll.",
+      "",
+      "Only one copy of Laneroll may work on a league's data at a time. Leave the",
+      "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",
+      "Laneroll again.",
+      "",
+      "Press Enter to continue ...",
+  };
+}
+
 }  // namespace lr

@@ -40,4 +40,8 @@ DataPath find_data_path(const StartOptions& options, const Dos& dos);
 // ("" for a blank line).
 std::vector<std::string> bad_data_path_lines(const DataPath& p);
 
+// The console lines telling the user that another copy of the program is
+// working in the data directory.
+std::vector<std::string> data_path_in_use_lines(const DataPath& p);
+
 }  // namespace lr

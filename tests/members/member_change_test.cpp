@@ -183,6 +183,23 @@ TEST_F(ChangeMember, EscPutsEveryFieldBack) {
   EXPECT_EQ(after[0].f, before[0].f);
 }
 
+// The program can end while the form is open (Esc on the message of a
+// terminal grown too small): edits already written to the record were never
+// accepted and must not stay.
+TEST_F(ChangeMember, ProgramEndingInTheFormPutsEveryFieldBack) {
+  seed_member({.name = "Jo", .team = 3, .position = 2, .start_avg = 160, .last_hcap = 36});
+  const auto before = read_back("BOWLER");
+  s.tables().use("BOWLER");
+  s.tables().use("TEAM");
+  select("BOWLER");
+  pick(1);
+  keys.type("Zed\r1 Elm\r");  // name and street, both left (so written); then the run ends
+  EXPECT_THROW(BOWLMEMC(), ScriptExhausted);
+  const auto after = read_back("BOWLER");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].f, before[0].f);
+}
+
 TEST_F(ChangeMember, LastYearsHandicapAroundTwentyOneGames) {
   struct Case {
     double games;

@@ -16,6 +16,7 @@
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/colour.h"
+#include "platform/table/directory_lock.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "shell/help_table.h"
@@ -256,6 +257,36 @@ TEST_F(Run, ExistingLeagueGoesStraightToTheMainMenuWithItsRules) {
   EXPECT_EQ(BKUPPATH(), "A:\\SAVE\\");
   EXPECT_TRUE(ISFIVEPIN());
   EXPECT_EQ(NCOLOR(), kMonoPalette.normal);
+}
+
+TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
+  existing_league();
+  const DirectoryLock first_copy(tree_.host("c/league").string());
+  ASSERT_FALSE(first_copy.in_use());
+  keys({key_of('x')});  // the one key the lines wait for
+  EXPECT_EQ(run({}), 1);
+  const std::vector<std::string> expected = {
+      "The league's data in C:\\league\\ is in use by another copy of Laneroll.",
+      "",
+      "Only one copy of Laneroll may work on a league's data at a time. Leave the",
+      "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",
+      "Laneroll again.",
+      "",
+      "Press Enter to continue ...",
+  };
+  std::vector<std::string> shown = expected;  // the transcript keeps no blank lines
+  std::erase(shown, "");
+  EXPECT_EQ(console_.lines(), shown) << "these lines and nothing else";
+  EXPECT_EQ(s_.tables().find(1), nullptr) << "no table opened";
+}
+
+TEST_F(Run, DataDirectoryIsFreeAgainOnceTheRunEnds) {
+  existing_league();
+  pause();
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/NL"}), 0);
+  const DirectoryLock next_copy(tree_.host("c/league").string());
+  EXPECT_FALSE(next_copy.in_use());
 }
 
 TEST_F(Run, MainMenuRunsTheRulesEditorAndHelp) {
