@@ -6,9 +6,10 @@
 //   Descend(BAVG)                      BAVG N 8.4           8, 4 decimals
 //   Descend(Round(BAVG,1))             up to 1000.0         8, 1
 //   Descend(Round(BAVG,1)-BSTARTAVG)   -1099.8 to 1099.9    8, 1
-// A negative number is encoded as the digits of its magnitude (blanks as
-// '0'), each digit d turned into 0x2C - d: those bytes sort below '0' and in
-// reverse, so the order is the numbers' order, with no sign position needed.
+// A negative number is encoded as the digits of its magnitude, each digit d
+// turned into 0x2C - d, with the leading blanks (and the sign's place) as
+// '0': those bytes sort below '0' and in reverse, so the order is the
+// numbers' order, with no sign position needed.
 
 #include "db/keys.h"
 
@@ -47,9 +48,11 @@ std::string descend_text(std::string_view text) {
 std::string descend_number(double x, int width, int decimals) {
   const double v = -round_half_away(x, decimals);
   std::string s = key_str(std::fabs(v), width, decimals);
+  // Digits first, then the blanks: the leading positions are '0' in both
+  // signs, as the file format has them.
   for (char& c : s) {
-    if (c == ' ') c = '0';
     if (v < 0 && c >= '0' && c <= '9') c = static_cast<char>(0x2C - (c - '0'));
+    if (c == ' ') c = '0';
   }
   return s;
 }

@@ -77,8 +77,12 @@ TEST(Keys, StrRoundsHalfAwayAndRightAligns) {
 TEST(Keys, DescendOfNumbersAndTexts) {
   EXPECT_EQ(descend_number(0, 4, 0), "0000");
   EXPECT_EQ(descend_number(-5, 4, 0), "0005");
-  EXPECT_EQ(descend_number(5, 4, 0), ",,,'");
-  EXPECT_EQ(descend_number(12.5, 6, 1), ",,+*.'");
+  // A positive value is negated: the leading blanks and the sign are '0',
+  // each digit d the byte 0x2C - d, the point stays.
+  EXPECT_EQ(descend_number(5, 4, 0), "000'");
+  EXPECT_EQ(descend_number(12.5, 6, 1), "00+*.'");
+  EXPECT_EQ(descend_number(1000, 4, 0), "+,,,");
+  EXPECT_EQ(descend_number(0.5, 6, 2), "00,.',");
   EXPECT_EQ(descend_text("AZ "), "\xBF\xA6\xE0");
   EXPECT_EQ(descend_text(std::string(1, '\0')), std::string(1, '\0'));
 

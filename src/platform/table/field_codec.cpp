@@ -1,5 +1,6 @@
 #include "platform/table/field_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -105,8 +106,9 @@ bool encode_number(double v, int width, int decimals, char* out) {
   const double scaled = std::fabs(v) * kPow10[decimals];
   if (scaled >= 1e19) return false;
   // Half away from zero; the small allowance keeps a value such as 2.675,
-  // held as 2.67499999..., rounding the way it was written.
-  const double r = std::floor(scaled + 0.5 + scaled * 1e-13);
+  // held as 2.67499999..., rounding the way it was written. It stays far
+  // below one unit, or a large whole number would be written one too high.
+  const double r = std::floor(scaled + 0.5 + std::min(scaled * 1e-13, 1e-6));
   if (r >= 1e19) return false;
   uint64_t m = static_cast<uint64_t>(r);
   char buf[24];

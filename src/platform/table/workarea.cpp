@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <chrono>
@@ -48,8 +49,40 @@ class FieldMap {
   FieldMap(const Table& src, const Table& dst) {
     for (int d = 1; d <= dst.field_count(); ++d) {
       const int s = src.field_pos(dst.field(d).name);
-      if (s != 0) pairs_.push_back({s, d});
+      if (s == 0) continue;
+      pairs_.push_back({s, d});
+      const FieldDef& sf = src.field(s);
+      const FieldDef& df = dst.field(d);
+      const bool same = sf.type == df.type && sf.width == df.width && sf.decimals == df.decimals;
+      narrows_ = narrows_ || (!same && (df.type == FieldType::Character || df.type == FieldType::Numeric));
     }
+  }
+  // Whether some source field can hold a value its target cannot.
+  bool narrows() const { return narrows_; }
+  // Why the current source record cannot be copied whole, or "" when it can:
+  // a text longer than its target field or a number its target cannot hold.
+  std::string loss(const Table& src, const Table& dst) const {
+    for (const auto& [s, d] : pairs_) {
+      const FieldDef& sf = src.field(s);
+      const FieldDef& df = dst.field(d);
+      if (sf.type == df.type && sf.width == df.width && sf.decimals == df.decimals) continue;
+      const bool text_source = sf.type == FieldType::Character || sf.type == FieldType::Memo;
+      std::string text = text_source ? src.str(s) : std::string(src.raw(s));
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      const std::string where = "record " + std::to_string(src.recno()) + ": " + sf.name + " ";
+      if (df.type == FieldType::Character && text.size() > static_cast<size_t>(df.width))
+        return where + "holds " + std::to_string(text.size()) + " characters, more than the " +
+               std::to_string(df.width) + " of " + df.name + " in " + dst.name();
+      if (df.type == FieldType::Numeric) {
+        const double v = sf.type == FieldType::Numeric ? src.num(s) : decode_number(text);
+        char out[32];
+        if (!encode_number(v, df.width, df.decimals, out))
+          return where + "holds " + text.substr(std::min(text.find_first_not_of(' '), text.size())) +
+                 ", which " + df.name + " (N " + std::to_string(df.width) + "," +
+                 std::to_string(df.decimals) + ") in " + dst.name() + " cannot hold";
+      }
+    }
+    return "";
   }
   void copy(const Table& src, Table& dst) const {
     for (const auto& [s, d] : pairs_) {
@@ -79,6 +112,7 @@ class FieldMap {
 
  private:
   std::vector<std::pair<int, int>> pairs_;
+  bool narrows_ = false;
 };
 
 }  // namespace
@@ -424,6 +458,18 @@ void WorkArea::append_from(std::string_view file) {
   }
   const FieldMap map(*src, *table_);
   const uint32_t count = src->rec_count();
+  // A record that would not fit is found before anything is appended, so a
+  // refused append leaves this table as it was.
+  if (map.narrows()) {
+    for (uint32_t r = 1; r <= count; ++r) {
+      src->go_to(r);
+      if (owner_.hide_deleted() && src->deleted()) continue;
+      const std::string why = map.loss(*src, *table_);
+      if (why.empty()) continue;
+      if (holder && holder != this) holder->go_to(holder_at);
+      fail(Error{"append", shown, why + "; nothing was appended"});
+    }
+  }
   for (uint32_t r = 1; r <= count; ++r) {
     settle_keys();
     src->go_to(r);

@@ -35,6 +35,11 @@ TEST(FieldCodec, EncodesNumbersRightAlignedAndRounded) {
       {-100, 3, 0, nullptr},
       {1234.5, 6, 2, nullptr},
       {1e30, 19, 0, nullptr},
+      {5e12, 13, 0, "5000000000000"},  // large whole numbers stay exact
+      {123456789012345, 16, 0, " 123456789012345"},
+      {1e18, 19, 0, "1000000000000000000"},
+      {12345678901.25, 14, 1, " 12345678901.3"},
+      {-4999999999999, 14, 0, "-4999999999999"},
   };
   for (const EncodeCase& c : cases) {
     std::string out(static_cast<size_t>(c.width), '#');

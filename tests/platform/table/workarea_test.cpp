@@ -326,6 +326,59 @@ TEST_F(WorkAreaTest, CopyToAndAppendFromKeepRecordsMarksAndOrder) {
   EXPECT_EQ(v.field_count(), 4);
 }
 
+TEST_F(WorkAreaTest, AppendFromANarrowerLayoutLosesNothingSilently) {
+  // The source has a 10-character name and a number 8 wide with 2 decimals;
+  // the target 4 characters and 4 digits without decimals.
+  const std::vector<FieldDef> wide = {{"NAME", FieldType::Character, 10},
+                                      {"PINS", FieldType::Numeric, 8, 2}};
+  const std::vector<FieldDef> narrow = {{"NAME", FieldType::Character, 4},
+                                        {"PINS", FieldType::Numeric, 4, 0}};
+  struct Case {
+    const char* name;
+    double pins;
+    const char* refusal;  // nullptr: appended, with these values
+    const char* stored_name;
+    double stored_pins;
+  };
+  const Case cases[] = {
+      {"ANN", 187.5, nullptr, "ANN ", 188},     // blanks and decimals give way
+      {"ANNE", 9999.49, nullptr, "ANNE", 9999},
+      {"ANNETTE", 12, "NAME holds 7 characters", "", 0},
+      {"BOB", 9999.5, "PINS holds 9999.50", "", 0},
+      {"BOB", -1000, "PINS holds -1000.00", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    areas.create_table("SOURCE", wide);
+    WorkArea& src = areas.use("SOURCE");
+    src.append_blank();
+    src.set_str("NAME", "OK");
+    src.append_blank();
+    src.set_str("NAME", c.name);
+    src.set_num("PINS", c.pins);
+    areas.close(src);
+    areas.create_table("TARGET", narrow);
+    WorkArea& dst = areas.use("TARGET");
+    if (c.refusal) {
+      try {
+        dst.append_from("SOURCE");
+        ADD_FAILURE() << "appended";
+      } catch (const Failure& f) {
+        EXPECT_NE(std::string(f.what()).find(std::string("record 2: ") + c.refusal), std::string::npos)
+            << f.what();
+      }
+      EXPECT_EQ(dst.rec_count(), 0u) << "a refused append leaves the table as it was";
+    } else {
+      dst.append_from("SOURCE");
+      ASSERT_EQ(dst.rec_count(), 2u);
+      dst.go_to(2);
+      EXPECT_EQ(dst.str("NAME"), c.stored_name);
+      EXPECT_EQ(dst.num("PINS"), c.stored_pins);
+    }
+    areas.close_all();
+  }
+}
+
 TEST_F(WorkAreaTest, MemosTravelWithCopyAndAppend) {
   const std::vector<FieldDef> layout = {{"PROC", FieldType::Character, 10},
                                         {"TEXT", FieldType::Memo, 10}};
