@@ -65,6 +65,27 @@ void BM_ScanTwoNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanTwoNumbers)->Unit(benchmark::kMillisecond);
 
+// The same pass as one scan() over the work area: the records are handed
+// to the callback straight from the read-ahead windows.
+void BM_ScanTwoNumbersForEach(benchmark::State& state) {
+  const std::string& path = scores_file();
+  WorkAreas areas;
+  WorkArea& w = areas.use(path);
+  const int s1 = w.field_pos("SSCORE1"), s2 = w.field_pos("SSCORE2");
+  uint64_t records = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    w.scan([&](const RecordView& r) {
+      sum += r.num(s1) + r.num(s2);
+      ++records;
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+}
+BENCHMARK(BM_ScanTwoNumbersForEach)->Unit(benchmark::kMillisecond);
+
 // 100,000 score records appended to a new table, every field written, and
 // committed to disk at the end; with state.range(0) the SCORESD index is
 // attached and kept, as score posting has it.

@@ -290,11 +290,11 @@ std::string Table::str(FieldRef f) const {
   return std::string(r);
 }
 
-double Table::num_checked(int position, std::string_view field_name) const {
+double Table::num_checked(const char* rec, int position, std::string_view field_name) const {
   int p = 0;
   const FieldDef& fd =
       checked(position ? FieldRef(position) : FieldRef(field_name), FieldType::Numeric, &p);
-  return decode_number(std::string_view(cur_ + offsets_[p - 1], static_cast<size_t>(fd.width)));
+  return decode_number(std::string_view(rec + offsets_[p - 1], static_cast<size_t>(fd.width)));
 }
 
 Date Table::date(FieldRef f) const {
@@ -414,7 +414,13 @@ void Table::set_raw(FieldRef f, std::string_view bytes) {
   rec_dirty_ = true;
 }
 
+void Table::refuse_while_held(const char* op) const {
+  if (held_)
+    fail(Error{op, name(), "the table cannot be moved or changed while a pass over its records runs"});
+}
+
 void Table::go_to(uint32_t recno) {
+  refuse_while_held("move");
   settle();
   if (recno == 0 || recno > count_) {
     recno_ = count_ + 1;
@@ -426,22 +432,32 @@ void Table::go_to(uint32_t recno) {
   load(recno);
 }
 
+uint32_t Table::window_records() const { return std::max<uint32_t>(1, kWindowBytes / rec_len_); }
+
+void Table::read_window(uint32_t first) {
+  const uint32_t cnt = std::min(window_records(), count_ - first + 1);
+  const size_t bytes = size_t(cnt) * rec_len_;
+  // The current record may be in the window: it becomes the blank one
+  // until the caller says which record is current.
+  cur_ = rec_.data();
+  std::fill_n(rec_.begin(), rec_len_, ' ');
+  recno_ = count_ + 1;
+  step_last_ = 0;
+  win_count_ = 0;
+  window_.resize(bytes + kNumberReadBytes);
+  if (file_.read_at(rec_offset(first), window_.data(), bytes) != bytes)
+    fail(Error{"read", name(), "the file is cut short"});
+  win_first_ = first;
+  win_count_ = cnt;
+}
+
 void Table::load(uint32_t n) {
   if (n < win_first_ || n >= win_first_ + win_count_) {
-    const uint32_t per = std::max<uint32_t>(1, kWindowBytes / rec_len_);
+    const uint32_t per = window_records();
     // Moving backwards reads the window that ends at n.
     uint32_t first = n;
     if (n < recno_ && recno_ <= count_ + 1) first = n > per ? n - per + 1 : 1;
-    const uint32_t cnt = std::min(per, count_ - first + 1);
-    const size_t bytes = size_t(cnt) * rec_len_;
-    window_.resize(bytes + kNumberReadBytes);
-    if (file_.read_at(rec_offset(first), window_.data(), bytes) != bytes) {
-      win_count_ = 0;
-      step_last_ = 0;
-      fail(Error{"read", name(), "the file is cut short"});
-    }
-    win_first_ = first;
-    win_count_ = cnt;
+    read_window(first);
   }
   cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
   recno_ = n;
@@ -458,6 +474,7 @@ bool Table::step_forward_slow() {
 }
 
 void Table::own() {
+  refuse_while_held("write");
   if (cur_ != rec_.data()) {
     std::memcpy(rec_.data(), cur_, rec_len_);
     cur_ = rec_.data();
@@ -466,6 +483,7 @@ void Table::own() {
 }
 
 void Table::append_blank() {
+  refuse_while_held("write");
   settle();
   if (!file_.writable()) fail(Error{"write", name(), "the file is read only"});
   if (count_ == UINT32_MAX - 1) fail(Error{"write", name(), "the table is full"});
@@ -507,6 +525,7 @@ void Table::write_header() {
 }
 
 void Table::zap() {
+  refuse_while_held("write");
   rec_dirty_ = false;
   count_ = 0;
   win_count_ = 0;

@@ -21,6 +21,8 @@
 
 namespace lr {
 
+class RecordView;
+
 class Table {
  public:
   // The most fields a table written by any program may have to be read.
@@ -68,17 +70,24 @@ class Table {
   bool deleted() const { return cur_[0] == '*'; }
   void set_deleted(bool on);
 
+  // Calls fn(const RecordView&) on every record in record order (but those
+  // marked as deleted when `hide_deleted`), going through the read-ahead
+  // windows directly, and ends past the end; returns how many it visited.
+  // Each visited record is the current one while fn runs; fn may read the
+  // table but not move or change it (an error: the pass holds the window).
+  template <class Fn>
+  uint32_t scan(bool hide_deleted, Fn&& fn);
+  // fn(view of the current record), with the table held as during scan().
+  template <class Fn>
+  void visit(Fn&& fn);
+  // Inside scan() or visit().
+  bool held() const { return held_; }
+
   // Field values of the current record. Reading a field of another type
   // than asked for is an error; garbage in N, D and L fields reads as
   // empty (0, blank date, false).
   std::string str(FieldRef f) const;  // C (blank padded) and M (the memo text)
-  double num(FieldRef f) const {
-    // A numbered N field, the scans' case, goes straight to the bytes.
-    const size_t i = static_cast<size_t>(f.position() - 1);
-    if (i < numeric_.size() && numeric_[i].way != NumberSlot::General) [[likely]]
-      return read_number(cur_, numeric_[i]);
-    return num_checked(f.position(), f.name());  // in registers: nothing to store on the fast path
-  }
+  double num(FieldRef f) const { return num_in(cur_, f); }
   Date date(FieldRef f) const;
   bool logical(FieldRef f) const;
   Value get(FieldRef f) const;
@@ -106,12 +115,26 @@ class Table {
   void commit();
 
  private:
+  friend class RecordView;
+  class Hold;
+
   Table(File f, std::optional<MemoFile> memo, Date today);
-  double num_checked(int position, std::string_view name) const;
+  double num_in(const char* rec, FieldRef f) const {
+    // A numbered N field, the scans' case, goes straight to the bytes.
+    const size_t i = static_cast<size_t>(f.position() - 1);
+    if (i < numeric_.size() && numeric_[i].way != NumberSlot::General) [[likely]]
+      return read_number(rec, numeric_[i]);
+    return num_checked(rec, f.position(), f.name());  // in registers: nothing to store on the fast path
+  }
+  double num_checked(const char* rec, int position, std::string_view name) const;
   void parse_header();
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
   void load(uint32_t recno);
+  uint32_t window_records() const;
+  // Reads the window from record `first`; the blank record is current.
+  void read_window(uint32_t first);
+  void refuse_while_held(const char* op) const;
   bool step_forward_slow();
   void own();  // the current record moves into rec_ before it is changed
   void settle();  // writes the current record if it changed
@@ -148,7 +171,81 @@ class Table {
   // window: it is in the window and the current record is too, unchanged.
   // 0 whenever that does not hold.
   uint32_t step_last_ = 0;
+  bool held_ = false;
 };
+
+// The current record as a pass over the table hands it to its callback:
+// read only, and valid only while the callback runs. Numbered N fields are
+// read straight from the window; everything else as Table reads it.
+class RecordView {
+ public:
+  RecordView(const RecordView&) = delete;
+  RecordView& operator=(const RecordView&) = delete;
+
+  uint32_t recno() const { return recno_; }
+  bool deleted() const { return rec_[0] == '*'; }
+  double num(FieldRef f) const { return t_.num_in(rec_, f); }
+  std::string str(FieldRef f) const { return t_.str(f); }
+  Date date(FieldRef f) const { return t_.date(f); }
+  bool logical(FieldRef f) const { return t_.logical(f); }
+  Value get(FieldRef f) const { return t_.get(f); }
+  std::string_view raw(FieldRef f) const { return t_.raw(f); }
+  const Table& table() const { return t_; }
+
+ private:
+  friend class Table;
+  RecordView(const Table& t, const char* rec, uint32_t recno) : t_(t), rec_(rec), recno_(recno) {}
+  const Table& t_;
+  const char* rec_;  // the table's current record
+  uint32_t recno_;
+};
+
+// While alive, the table refuses to move or change (a pass's callback runs).
+class Table::Hold {
+ public:
+  explicit Hold(Table& t) : t_(t) { t_.held_ = true; }
+  ~Hold() { t_.held_ = false; }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  Table& t_;
+};
+
+template <class Fn>
+uint32_t Table::scan(bool hide_deleted, Fn&& fn) {
+  refuse_while_held("read through");
+  settle();
+  uint32_t visited = 0;
+  {
+    Hold hold(*this);
+    step_last_ = 0;  // a step from inside fn goes the checked way, and is refused
+    for (uint32_t first = 1; first <= count_; first += win_count_) {
+      read_window(first);
+      const char* p = window_.data();
+      const char* const end = p + size_t(win_count_) * rec_len_;
+      for (uint32_t n = first; p != end; p += rec_len_, ++n) {
+        if (hide_deleted && *p == '*') continue;
+        cur_ = p;
+        recno_ = n;
+        ++visited;
+        const RecordView view(*this, p, n);
+        fn(view);
+      }
+    }
+  }
+  go_to(0);
+  return visited;
+}
+
+template <class Fn>
+void Table::visit(Fn&& fn) {
+  refuse_while_held("read through");
+  Hold hold(*this);
+  step_last_ = 0;
+  const RecordView view(*this, cur_, recno_);
+  fn(view);
+}
 
 // The .DBT that goes with a .DBF path: same name, extension in the same case.
 std::string memo_path_for(const std::string& dbf_path);

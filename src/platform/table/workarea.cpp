@@ -603,6 +603,8 @@ WorkArea& WorkAreas::current() {
 }
 
 void WorkAreas::close(WorkArea& area) {
+  if (area.table().held())
+    fail(Error{"close", area.table().name(), "the table cannot be closed while a pass over its records runs"});
   area.flush();
   for (auto& a : areas_)
     if (a) a->forget_child(&area);

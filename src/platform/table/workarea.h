@@ -101,8 +101,17 @@ class WorkArea {
   void set_relation(WorkArea& child, RecnoFn target);
   void clear_relations();
 
-  // Runs `fn` on every visible record from the top, in the controlling order.
+  // Runs `fn` on every visible record from the top, in the controlling
+  // order, and ends at eof. `fn` may change the record or move the area.
   void for_each(const std::function<void(WorkArea&)>& fn);
+  // The reading pass: fn(const RecordView&) on every visible record from
+  // the top, in the controlling order, ending at eof. The record is current
+  // while fn runs (related areas follow it); fn may not move or change this
+  // table, which is refused with an error: a pass that writes is for_each.
+  // In natural order without filter or relations it goes straight through
+  // the table's read-ahead windows.
+  template <class Fn>
+  void scan(Fn&& fn);
 
   // Removes every record, and every entry of every attached order.
   void zap();
@@ -223,6 +232,17 @@ inline void WorkArea::skip(long n) {
   const bool hide = owner_.hide_deleted();
   while (t.step_forward() && hide && t.deleted()) {
   }
+}
+
+template <class Fn>
+void WorkArea::scan(Fn&& fn) {
+  settle_keys();
+  if (controlling_ == 0 && !filter_ && relations_.empty()) {
+    synced_ = false;
+    bof_ = table_->scan(owner_.hide_deleted(), fn) == 0;
+    return;
+  }
+  for (go_top(); !eof(); skip(1)) table_->visit(fn);
 }
 
 // The run-wide work areas, installed by main() or by a test session.
