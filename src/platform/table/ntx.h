@@ -165,8 +165,10 @@ class Index {
     uint32_t last_recno = 0;
     bool have_last = false;
     uint64_t keys = 0;
+    std::vector<bool> records;  // when not empty: records met so far, by number
   };
-  std::string walk(uint64_t& keys) const;
+  // With `records`, every key must name a different record of 1 to records.
+  std::string walk(uint64_t& keys, std::optional<uint64_t> records = std::nullopt) const;
   std::string walk_subtree(uint32_t off, int depth, Walk& w) const;
 
   std::unique_ptr<Storage> file_;

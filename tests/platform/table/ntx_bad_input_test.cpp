@@ -85,6 +85,10 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
       {"free list holds a page in use", [&](auto& b) { put32(b, 8, leaf); }},
       {"free list outside the file", [](auto& b) { put32(b, 8, 0x10000000); }},
       {"stale: fewer keys than records", [](auto&) {}, kSpec, 41},
+      {"stale: more records than pages can hold", [](auto&) {}, kSpec, 1000000},
+      {"key of a record past the end", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 41); }},
+      {"key of record 0", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 0); }},
+      {"two keys of one record", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 40); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
