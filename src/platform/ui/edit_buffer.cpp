@@ -142,6 +142,11 @@ bool EditBuffer::type(unsigned char c, bool insert) {
   const char m = mask_[static_cast<std::size_t>(pos_)];
   const unsigned char ch = accept_char(m, type_, pic_.has('!'), c);
   if (!ch) return false;
+  // A number's sign stands only before its digits: a hyphen typed after
+  // them (a phone number typed as 555-1234) is not taken.
+  if (type_ == ValueType::Number && ch == '-' && !clear_on_type_)
+    for (int i = 0; i < pos_; ++i)
+      if (slot(i) && buf_[static_cast<std::size_t>(i)] != ' ') return false;
   if (clear_on_type_) clear_slots();
   if (insert) {
     int last = pos_;

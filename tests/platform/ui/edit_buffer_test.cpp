@@ -45,6 +45,11 @@ TEST(EditBuffer, TypedNumbers) {
       {"@Z 999-9999", 0, "555", "555-    ", 555},
       {"@Z 999-9999", 0, "5551234", "555-1234", 5551234},
       {"999", 0, "-5", "-5 ", -5},
+      // A phone number typed with its hyphen: the hyphen is the fixed text
+      // the cursor has just passed, not a sign in the middle of the number.
+      {"@Z 999-9999", 0, "555-1234", "555-1234", 5551234},
+      {"999", 0, "5-2", "52 ", 52},               // a sign only before the digits
+      {"999", 0, " -5", " -5", -5},
       {"999", 42, "x", " 42", 42},                // not a digit: ignored
       {"999", 123, "$\b", "13 ", 13},             // End stays on the last place of a full field
       {"999", 123, "~", "23 ", 23},
