@@ -62,6 +62,9 @@ struct OpenOptions {
   // When given, the index must hold exactly this many keys (one per record
   // of its table); a stale index fails this.
   std::optional<uint64_t> expected_keys;
+  // When given, the table's record count: every key must name a different
+  // record from 1 to this (a stale or foreign index fails this).
+  std::optional<uint64_t> table_records;
 };
 
 class Index {

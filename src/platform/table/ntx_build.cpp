@@ -189,14 +189,14 @@ OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,
 
   std::unique_ptr<Index> index(new Index(std::move(file), std::move(h)));
   uint64_t keys = 0;
-  if (options.expected_keys) {
-    // More keys than the pages can hold: stale, and no use counting them.
+  if (options.table_records) {
+    // More records than the pages can hold keys: stale, and no use walking it.
     const uint64_t room = (size / kPageSize) * uint64_t{index->header_.max_items};
-    if (*options.expected_keys > room)
+    if (*options.table_records > room)
       return rebuild("it has room for " + std::to_string(room) + " keys, not " +
-                     std::to_string(*options.expected_keys));
+                     std::to_string(*options.table_records));
   }
-  const std::string why = index->walk(keys, options.expected_keys);
+  const std::string why = index->walk(keys, options.table_records);
   if (!why.empty()) return rebuild(why);
   if (options.expected_keys && keys != *options.expected_keys)
     return rebuild("it holds " + std::to_string(keys) + " keys for " +
