@@ -290,7 +290,9 @@ TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   keys({key_of('x')});  // the one key the lines wait for
   EXPECT_EQ(run({}), 1);
   const std::vector<std::string> expected = {
-      "The league's data in C:\\league\\ is in use by another copy of Laneroll.",
+      "Another copy of Laneroll is already working on the league's data in",
+      "",
+      "        C:\\league\\",
       "",
       "Only one copy of Laneroll may work on a league's data at a time. Leave the",
       "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",
