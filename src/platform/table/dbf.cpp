@@ -193,6 +193,8 @@ void Table::parse_header() {
     bad(std::string("not a dBASE III table (version byte ") + v + ")");
   }
   count_ = u32_at(h + 4);
+  // The record after the last must have a number too.
+  if (count_ == UINT32_MAX) bad("the header counts more records than a table can hold");
   header_len_ = u16_at(h + 8);
   rec_len_ = u16_at(h + 10);
   if (header_len_ < 32 + 32 + 1) bad("the header length is too small for any field");
