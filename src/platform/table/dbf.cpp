@@ -328,6 +328,9 @@ void Table::set_str(FieldRef f, std::string_view text) {
   own();
   char* at = rec_.data() + offsets_[p - 1];
   if (fd.type == FieldType::Memo) {
+    // Readers end a memo at its first 0x1A: the text after it would be lost.
+    if (text.find('\x1A') != std::string_view::npos)
+      field_error("write", p, "cannot hold the character 0x1A, which ends a memo");
     const uint32_t old = memo_block(std::string_view(at, 10));
     const uint32_t block = memo_->write(old, text);
     if (block == 0)

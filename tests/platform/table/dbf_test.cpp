@@ -463,6 +463,17 @@ TEST_F(DbfTest, MemosAreStoredInTheDbt) {
   EXPECT_EQ(t->str("TEXT"), "now short");
 }
 
+TEST_F(DbfTest, MemoTextHoldingTheEndMarkIsRefusedAndTheOldTextKept) {
+  auto t = make({{"TEXT", FieldType::Memo, 10}});
+  t->append_blank();
+  t->set_str("TEXT", "kept");
+  EXPECT_THROW(t->set_str("TEXT", std::string("up \x1A down")), Failure);
+  t->flush();
+  t.reset();
+  t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->str("TEXT"), "kept");
+}
+
 TEST_F(DbfTest, MemoHeaderThatPointsIntoOldMemosIsNotTrusted) {
   make({{"TEXT", FieldType::Memo, 10}}).reset();
   {
