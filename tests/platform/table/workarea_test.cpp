@@ -55,6 +55,17 @@ class WorkAreaTest : public ::testing::Test {
     EXPECT_EQ(seen, back) << "backward walk disagrees";
     return seen;
   }
+  // append_from must fail with `reason` in its message and add nothing.
+  static void expect_append_refused(WorkArea& w, const char* source, const std::string& reason) {
+    const uint32_t before = w.rec_count();
+    try {
+      w.append_from(source);
+      ADD_FAILURE() << "appended";
+    } catch (const Failure& f) {
+      EXPECT_NE(std::string(f.what()).find(reason), std::string::npos) << f.what();
+    }
+    EXPECT_EQ(w.rec_count(), before) << "a refused append leaves the table as it was";
+  }
   MemoryOrder* attach_name_order(WorkArea& w) {
     auto o = std::make_unique<MemoryOrder>(w.collect_keys(key_of));
     MemoryOrder* raw = o.get();
@@ -360,14 +371,7 @@ TEST_F(WorkAreaTest, AppendFromANarrowerLayoutLosesNothingSilently) {
     areas.create_table("TARGET", narrow);
     WorkArea& dst = areas.use("TARGET");
     if (c.refusal) {
-      try {
-        dst.append_from("SOURCE");
-        ADD_FAILURE() << "appended";
-      } catch (const Failure& f) {
-        EXPECT_NE(std::string(f.what()).find(std::string("record 2: ") + c.refusal), std::string::npos)
-            << f.what();
-      }
-      EXPECT_EQ(dst.rec_count(), 0u) << "a refused append leaves the table as it was";
+      expect_append_refused(dst, "SOURCE", std::string("record 2: ") + c.refusal);
     } else {
       dst.append_from("SOURCE");
       ASSERT_EQ(dst.rec_count(), 2u);
@@ -406,14 +410,7 @@ TEST_F(WorkAreaTest, AppendFromTextFieldsIntoDatesAndLogicals) {
     areas.create_table("TARGET", typed);
     WorkArea& dst = areas.use("TARGET");
     if (c.refusal) {
-      try {
-        dst.append_from("SOURCE");
-        ADD_FAILURE() << "appended";
-      } catch (const Failure& f) {
-        EXPECT_NE(std::string(f.what()).find(std::string("record 1: ") + c.refusal), std::string::npos)
-            << f.what();
-      }
-      EXPECT_EQ(dst.rec_count(), 0u);
+      expect_append_refused(dst, "SOURCE", std::string("record 1: ") + c.refusal);
     } else {
       dst.append_from("SOURCE");
       ASSERT_EQ(dst.rec_count(), 1u);
