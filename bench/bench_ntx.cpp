@@ -138,7 +138,7 @@ void BM_OpenChecked(benchmark::State& state) {
     Index::build_file(path, "OPEN.NTX", lr::SCORESD_KEY.key_spec(), items)->flush();
   }
   for (auto _ : state) {
-    auto opened = Index::open_file(path, "OPEN.NTX", lr::SCORESD_KEY.key_spec(), {n});
+    auto opened = Index::open_file(path, "OPEN.NTX", lr::SCORESD_KEY.key_spec(), {n, n});
     if (!opened.index) state.SkipWithError("the index did not open");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));

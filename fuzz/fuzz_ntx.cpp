@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     keys = count;
   }
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec, {keys});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec, {keys, keys});
   if (r.status == OpenStatus::Ok) {
     if (!r.index) std::abort();
     exercise(*r.index, data, size);

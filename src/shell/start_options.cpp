@@ -99,7 +99,9 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p) {
 
 std::vector<std::string> data_path_in_use_lines(const DataPath& p) {
   return {
-      "The league's data in " + p.path + " is in use by another copy of Laneroll.",
+      "Another copy of Laneroll is already working on the league's data in",
+      "",
+      "        " + p.path,
       "",
       "Only one copy of Laneroll may work on a league's data at a time. Leave the",
       "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",

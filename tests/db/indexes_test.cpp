@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -87,6 +89,72 @@ TEST_F(LeagueIndexes, ScoresIndexIsBuiltKeptAndReused) {
                                   [] { return ntx::ItemList(17); });
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   EXPECT_EQ(kept.order->index().check(), "");
+}
+
+// Both permanent indexes byte by byte: the header fields at their offsets,
+// the key text as the league has always written it, and one leaf page with
+// its offset table, items and the empty rightmost slot.
+TEST_F(LeagueIndexes, PermanentIndexFilesHaveTheNtxLayout) {
+  CRSCDB();
+  CRTSCDB();
+  WorkArea& sc = s.tables().use(kScoresFile);
+  append_scores(sc, {{d(1993, 11, 2), 3, 1, 12}, {d(1993, 11, 2), 3, 9, 0}, {d(1993, 10, 26), 12, 2, 7}});
+  sc.set_order(attach_index(sc, kScoresIndexFile, SCORESD_KEY));
+  WorkArea& ts = s.tables().use(kTScoresFile);
+  for (int team : {3, 1}) {
+    ts.append_blank();
+    ts.set_date("TSDATE", d(1993, 11, 2));
+    ts.set_num("TSTNO", team);
+  }
+  ts.set_order(attach_index(ts, kTScoresIndexFile, TSCORESD_KEY));
+  s.tables().close_all();
+
+  struct Case {
+    const char* file;
+    const char* expression;
+    unsigned key_size, max_items;
+    std::vector<std::pair<std::string, unsigned>> items;  // in key order
+  };
+  const Case cases[] = {
+      {"SCORESD.NTX", "DTOC(SDATE)+ STR(STNO,4,0)+ STR(SPOSITION,1,0)+ STR(SBNO,4,0)", 17, 36,
+       {{"93.10.26  122   7", 3}, {"93.11.02   31  12", 1}, {"93.11.02   39   0", 2}}},
+      {"TSCORESD.NTX", "DTOC(TSDATE)+ STR(TSTNO,4,0)", 12, 44, {{"93.11.02   1", 2}, {"93.11.02   3", 1}}},
+  };
+  const auto u16 = [](const std::string& b, size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+  };
+  const auto u32 = [&](const std::string& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(path(c.file), std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(b.size() % 1024, 0u);
+    ASSERT_GE(b.size(), 2048u);
+    EXPECT_EQ(u16(b, 0), 6u);
+    const unsigned root = u32(b, 4);
+    EXPECT_EQ(u32(b, 8), 0u) << "no free pages";
+    EXPECT_EQ(u16(b, 12), c.key_size + 8);
+    EXPECT_EQ(u16(b, 14), c.key_size);
+    EXPECT_EQ(u16(b, 16), 0u);
+    EXPECT_EQ(u16(b, 18), c.max_items);
+    EXPECT_EQ(u16(b, 20), c.max_items / 2);
+    EXPECT_EQ(std::string(b.data() + 22), c.expression);
+    EXPECT_EQ(b.find_first_not_of('\0', 22 + std::strlen(c.expression)), 1024u) << "zeros after the key text";
+
+    ASSERT_TRUE(root >= 1024 && root % 1024 == 0 && root + 1024 <= b.size());
+    const size_t n = c.items.size();
+    EXPECT_EQ(u16(b, root), n);
+    for (unsigned slot = 0; slot <= c.max_items; ++slot)
+      EXPECT_EQ(u16(b, root + 2 + 2 * slot), (c.max_items + 2) * 2 + slot * (c.key_size + 8)) << slot;
+    for (size_t i = 0; i <= n; ++i) {
+      const size_t item = root + u16(b, root + 2 + 2 * i);
+      EXPECT_EQ(u32(b, item), 0u) << "a leaf has no children";
+      EXPECT_EQ(u32(b, item + 4), i < n ? c.items[i].second : 0u) << i;
+      if (i < n) {
+        EXPECT_EQ(b.substr(item + 8, c.key_size), c.items[i].first) << i;
+      }
+    }
+  }
 }
 
 TEST_F(LeagueIndexes, StaleOrForeignIndexIsRebuilt) {

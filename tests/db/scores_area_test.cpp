@@ -48,7 +48,7 @@ TEST(ScoresArea, IndexOrderSeekDeletedAndZap) {
   w.zap();
   s.tables().close_all();
   auto opened = ntx::Index::open_file(dir.str() + "/SCORESD.NTX", "SCORESD.NTX", SCORESD_KEY.key_spec(),
-                                      ntx::OpenOptions{0});
+                                      ntx::OpenOptions{0, std::nullopt});
   ASSERT_EQ(opened.status, ntx::OpenStatus::Ok) << opened.reason;
   EXPECT_EQ(opened.index->key_count(), 0u);
 }

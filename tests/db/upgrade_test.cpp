@@ -86,7 +86,7 @@ class Upgrade : public ::testing::Test {
   // missing or does not hold one key per record of its table.
   std::vector<uint32_t> index_order(const std::string& file, const KeyDef& key, uint64_t records) {
     ntx::OpenResult r = ntx::Index::open_file((dir_.path() / file).string(), file, key.key_spec(),
-                                              {.expected_keys = records});
+                                              {.expected_keys = records, .table_records = records});
     std::vector<uint32_t> out;
     if (r.status != ntx::OpenStatus::Ok) return out;
     for (r.index->top(); !r.index->eof(); r.index->skip(1)) out.push_back(r.index->recno());

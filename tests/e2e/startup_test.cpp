@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "db/tables.h"
@@ -104,6 +105,34 @@ TEST(EndToEnd, BadDataPathEndsWithAnErrorStatusAndTheMessageStaysReadable) {
   expect_restored(t);
   EXPECT_TRUE(fs::directory_iterator(dir.path()) != fs::directory_iterator());  // only the pid file
   EXPECT_FALSE(fs::exists(dir.path() / "BOWLER.DBF"));
+}
+
+TEST(EndToEnd, SecondCopyOnTheSameLeagueIsRefusedWhileTheFirstRuns) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  Tmux first(run_and_report(dir, "/NL"));
+  ASSERT_TRUE(first.wait_for_text("League Rules 1/4")) << first.text();
+  {
+    Tmux second(run_and_report(dir, "/NL"), 80, 60);
+    ASSERT_TRUE(second.wait_for_text("Another copy of Laneroll is already working")) << second.text();
+    std::string shown = "        C:" + dir.str() + "\\";  // the data path as the current directory gives it
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    EXPECT_NE(second.text().find(shown), std::string::npos) << second.text();
+    second.send_keys({"Enter"});
+    ASSERT_TRUE(second.wait_for_text("laneroll ended 1")) << second.text();
+    expect_restored(second);
+  }
+  finish_first_run(first);
+  ASSERT_TRUE(first.wait_for_text("laneroll ended 0")) << first.text();
+  // Once the first copy has ended, the next one starts as usual.
+  Tmux third(run_and_report(dir, "/NL"));
+  ASSERT_TRUE(third.wait_for_text("Help is not available.")) << third.text();
+  third.send_keys({"Enter"});
+  ASSERT_TRUE(third.wait_for_text("Main Menu")) << third.text();
+  third.send_keys({"Escape"});
+  ASSERT_TRUE(third.wait_for_text("Exit to DOS")) << third.text();
+  third.send_keys({"y"});
+  ASSERT_TRUE(third.wait_for_text("laneroll ended 0")) << third.text();
 }
 
 }  // namespace

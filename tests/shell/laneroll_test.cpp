@@ -109,6 +109,30 @@ TEST(BadDataPath, ConsoleLinesThenAKeyThenTheEnd) {
   }
 }
 
+// A data path relative to the current directory ("/Dleague" typed in C:\)
+// is the league below it, for the table store as for the DOS layer.
+TEST(RelativeDataPath, TablesAreFoundInTheDirectoryItNames) {
+  for (const char* word : {"/Dleague", "/DLEAGUE\\", "/DC:league"}) {
+    SCOPED_TRACE(word);
+    test::Session s;
+    test::DosTree tree({}, "c");
+    test::ConsoleTranscript console;
+    fs::create_directories(tree.host("c/league"));
+    s.tables().set_data_directory(tree.host("c/league").string());
+    BOWLINIT();
+    s.tables().close_all();
+    s.tables().set_data_directory("");
+    console.clear_lines();
+    s.keys().pause();
+    s.keys().push({Key::Enter});  // the help warning
+    s.keys().pause();
+    s.keys().push({Key::Esc, key_of('y')});
+    EXPECT_EQ(LANEROLL({"/NL", word}), 0);
+    for (const auto& l : console.lines()) EXPECT_EQ(l.find("Creating"), std::string::npos) << l;
+    EXPECT_FALSE(fs::exists(tree.host("c/league/league"))) << "no league inside the league";
+  }
+}
+
 // A run of the program on a data directory below a DOS tree, with F10
 // taking a picture of the screen wherever the program waits.
 class Run : public ::testing::Test {
@@ -266,7 +290,9 @@ TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   keys({key_of('x')});  // the one key the lines wait for
   EXPECT_EQ(run({}), 1);
   const std::vector<std::string> expected = {
-      "The league's data in C:\\league\\ is in use by another copy of Laneroll.",
+      "Another copy of Laneroll is already working on the league's data in",
+      "",
+      "        C:\\league\\",
       "",
       "Only one copy of Laneroll may work on a league's data at a time. Leave the",
       "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",

@@ -1,5 +1,6 @@
 #include "platform/dos/dos.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -78,10 +79,11 @@ bool Dos::drive_exists(char letter) const {
 }
 
 std::optional<fs::path> Dos::resolve(std::string_view dos_path) const {
+  // Only a bare name lives in the default directory: a name with a
+  // directory in it is found from the current one, as DOS does.
   const auto split = split_drive(dos_path);
-  const bool absolute = !split.rest.empty() && is_separator(split.rest.front());
-  if (!split.drive && !absolute && !default_dir_.empty())
-    return resolve_plain(default_dir_ + std::string(dos_path));
+  const bool bare = std::none_of(split.rest.begin(), split.rest.end(), is_separator);
+  if (!split.drive && bare && !default_dir_.empty()) return resolve_plain(default_dir_ + std::string(dos_path));
   return resolve_plain(dos_path);
 }
 

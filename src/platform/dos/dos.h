@@ -10,7 +10,7 @@
 //    whose root is "/" unless the drive table says otherwise;
 //  - a relative path starts from the drive's current directory (the host
 //    working directory on the current drive, the root on every other drive);
-//    a relative path without a drive starts from the default directory
+//    a bare name (no drive, no directory) is in the default directory
 //    instead once one is set (the data directory);
 //  - "." is skipped and ".." goes up, never above the drive root;
 //  - each component is matched to an existing entry without regard to case,

@@ -137,12 +137,18 @@ void Screen::show_cursor(bool on) {
 
 void Screen::console_line(std::string_view text) {
   ScreenUpdate u(*this);
-  int r = row_ + 1;
-  if (r >= kRows) {
-    scroll(0, 0, kRows - 1, kCols - 1, 1);
-    r = kRows - 1;
-  }
-  put(r, 0, text, attr(kStandard));
+  // A line wider than the screen runs on to the next row, as on the
+  // console, so the end of a long path stays readable.
+  do {
+    const std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), kCols));
+    text.remove_prefix(part.size());
+    int r = row_ + 1;
+    if (r >= kRows) {
+      scroll(0, 0, kRows - 1, kCols - 1, 1);
+      r = kRows - 1;
+    }
+    put(r, 0, part, attr(kStandard));
+  } while (!text.empty());
 }
 
 void Screen::end_update() {

@@ -193,6 +193,8 @@ void Table::parse_header() {
     bad(std::string("not a dBASE III table (version byte ") + v + ")");
   }
   count_ = u32_at(h + 4);
+  // The record after the last must have a number too.
+  if (count_ == UINT32_MAX) bad("the header counts more records than a table can hold");
   header_len_ = u16_at(h + 8);
   rec_len_ = u16_at(h + 10);
   if (header_len_ < 32 + 32 + 1) bad("the header length is too small for any field");
@@ -326,6 +328,9 @@ void Table::set_str(FieldRef f, std::string_view text) {
   own();
   char* at = rec_.data() + offsets_[p - 1];
   if (fd.type == FieldType::Memo) {
+    // Readers end a memo at its first 0x1A: the text after it would be lost.
+    if (text.find('\x1A') != std::string_view::npos)
+      field_error("write", p, "cannot hold the character 0x1A, which ends a memo");
     const uint32_t old = memo_block(std::string_view(at, 10));
     const uint32_t block = memo_->write(old, text);
     if (block == 0)

@@ -62,6 +62,9 @@ struct OpenOptions {
   // When given, the index must hold exactly this many keys (one per record
   // of its table); a stale index fails this.
   std::optional<uint64_t> expected_keys;
+  // When given, the table's record count: every key must name a different
+  // record from 1 to this (a stale or foreign index fails this).
+  std::optional<uint64_t> table_records;
 };
 
 class Index {
@@ -165,8 +168,10 @@ class Index {
     uint32_t last_recno = 0;
     bool have_last = false;
     uint64_t keys = 0;
+    std::vector<bool> records;  // when not empty: records met so far, by number
   };
-  std::string walk(uint64_t& keys) const;
+  // With `records`, every key must name a different record of 1 to records.
+  std::string walk(uint64_t& keys, std::optional<uint64_t> records = std::nullopt) const;
   std::string walk_subtree(uint32_t off, int depth, Walk& w) const;
 
   std::unique_ptr<Storage> file_;

@@ -189,7 +189,14 @@ OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,
 
   std::unique_ptr<Index> index(new Index(std::move(file), std::move(h)));
   uint64_t keys = 0;
-  const std::string why = index->walk(keys);
+  if (options.table_records) {
+    // More records than the pages can hold keys: stale, and no use walking it.
+    const uint64_t room = (size / kPageSize) * uint64_t{index->header_.max_items};
+    if (*options.table_records > room)
+      return rebuild("it has room for " + std::to_string(room) + " keys, not " +
+                     std::to_string(*options.table_records));
+  }
+  const std::string why = index->walk(keys, options.table_records);
   if (!why.empty()) return rebuild(why);
   if (options.expected_keys && keys != *options.expected_keys)
     return rebuild("it holds " + std::to_string(keys) + " keys for " +
@@ -214,9 +221,10 @@ std::string Index::check() const {
   return why;
 }
 
-std::string Index::walk(uint64_t& keys) const {
+std::string Index::walk(uint64_t& keys, std::optional<uint64_t> records) const {
   Walk w;
   w.seen.assign(end_ / kPageSize, false);
+  if (records) w.records.assign(*records + 1, false);
   std::string why = walk_subtree(header_.root, 0, w);
   keys = w.keys;
   if (!why.empty()) return why;
@@ -254,6 +262,12 @@ std::string Index::walk_subtree(uint32_t off, int depth, Walk& w) const {
     if (w.have_last) {
       const int c = p.key(i).compare(w.last_key);
       if (c < 0 || (c == 0 && p.recno[i] <= w.last_recno)) return "the keys are out of order";
+    }
+    if (!w.records.empty()) {
+      const uint32_t r = p.recno[i];
+      if (r == 0 || r >= w.records.size()) return "a key names a record the table does not have";
+      if (w.records[r]) return "two keys name one record";
+      w.records[r] = true;
     }
     w.last_key.assign(p.key(i));
     w.last_recno = p.recno[i];

@@ -40,7 +40,7 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
                                 const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<ntx::ItemList()>& keys) {
   OpenedIndex out;
-  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, {records});
+  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, {records, records});
   if (r.status == ntx::OpenStatus::Ok) {
     out.order = std::make_unique<NtxOrder>(std::move(r.index));
     return out;

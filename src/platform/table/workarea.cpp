@@ -54,7 +54,7 @@ class FieldMap {
       const FieldDef& sf = src.field(s);
       const FieldDef& df = dst.field(d);
       const bool same = sf.type == df.type && sf.width == df.width && sf.decimals == df.decimals;
-      narrows_ = narrows_ || (!same && (df.type == FieldType::Character || df.type == FieldType::Numeric));
+      narrows_ = narrows_ || (!same && df.type != FieldType::Memo);
     }
   }
   // Whether some source field can hold a value its target cannot.
@@ -69,18 +69,26 @@ class FieldMap {
       const bool text_source = sf.type == FieldType::Character || sf.type == FieldType::Memo;
       std::string text = text_source ? src.str(s) : std::string(src.raw(s));
       while (!text.empty() && text.back() == ' ') text.pop_back();
+      const std::string value = text.substr(std::min(text.find_first_not_of(' '), text.size()));
       const std::string where = "record " + std::to_string(src.recno()) + ": " + sf.name + " ";
+      const std::string target = df.name + " in " + dst.name();
       if (df.type == FieldType::Character && text.size() > static_cast<size_t>(df.width))
         return where + "holds " + std::to_string(text.size()) + " characters, more than the " +
-               std::to_string(df.width) + " of " + df.name + " in " + dst.name();
+               std::to_string(df.width) + " of " + target;
       if (df.type == FieldType::Numeric) {
-        const double v = sf.type == FieldType::Numeric ? src.num(s) : decode_number(text);
+        const double v = sf.type == FieldType::Numeric ? src.num(s) : decode_number(value);
         char out[32];
         if (!encode_number(v, df.width, df.decimals, out))
-          return where + "holds " + text.substr(std::min(text.find_first_not_of(' '), text.size())) +
-                 ", which " + df.name + " (N " + std::to_string(df.width) + "," +
-                 std::to_string(df.decimals) + ") in " + dst.name() + " cannot hold";
+          return where + "holds " + value + ", which " + df.name + " (N " + std::to_string(df.width) +
+                 "," + std::to_string(df.decimals) + ") in " + dst.name() + " cannot hold";
       }
+      // Another type into a date or logical: only a text that reads as one.
+      if (df.type == FieldType::Date && sf.type != FieldType::Date && !value.empty() &&
+          Date::from_dtos(value).blank())
+        return where + "holds " + value + ", which is not a date for " + target;
+      if (df.type == FieldType::Logical && sf.type != FieldType::Logical && !value.empty() &&
+          (value.size() != 1 || std::string_view("TtYyFfNn?").find(value[0]) == std::string_view::npos))
+        return where + "holds " + value + ", which is not a logical value for " + target;
     }
     return "";
   }

@@ -132,9 +132,13 @@ bool browse(const Browse& b) {
         if (src.skip(-1) == 0) mode = BrowseMode::HitTop;
         else bar = std::max(bar - 1, 0);
         break;
-      case Key::PgDn:
-        if (src.skip(run.rows()) == 0) mode = BrowseMode::HitBottom;
+      case Key::PgDn: {
+        const long moved = std::labs(src.skip(run.rows()));
+        if (moved == 0) mode = BrowseMode::HitBottom;
+        // Short of a whole window: the last page, with the bar at its foot.
+        else if (moved < run.rows()) bar = run.rows() - 1;
         break;
+      }
       case Key::PgUp:
         if (src.skip(-run.rows()) == 0) mode = BrowseMode::HitTop;
         break;

@@ -86,6 +86,12 @@ TEST_F(Resolve, BareNamesLiveInTheDefaultDirectoryOnceSet) {
   EXPECT_EQ(resolve("OLD"), host("c/league/old"));
   EXPECT_EQ(resolve("\\FALL89\\BOWLER.DBF"), host("c/Fall89/Bowler.dbf"));
   EXPECT_EQ(resolve("D:BACKUP"), host("d/backup"));
+  // A name with a directory in it starts from the current directory, as in
+  // DOS; so a relative data path joined to a table name is not taken twice.
+  tree_.make_dir("c/Fall89/week1");
+  tree_.dos().set_default_dir("WEEK1\\");
+  EXPECT_EQ(resolve("WEEK1\\BOWLER.DBF"), host("c/Fall89/week1/BOWLER.DBF"));
+  EXPECT_EQ(resolve("BOWLER.DBF"), host("c/Fall89/week1/BOWLER.DBF"));
   // A data path of a drive alone means that drive's current directory.
   tree_.dos().set_default_dir("D:");
   EXPECT_EQ(resolve("BACKUP"), host("d/backup"));

@@ -129,5 +129,18 @@ TEST_F(ScreenTest, ConsoleLinesScrollAtTheBottom) {
   EXPECT_EQ(row(24), "three");
 }
 
+TEST_F(ScreenTest, LongConsoleLineRunsOnToTheNextRow) {
+  s.set_cursor(21, 0);
+  const std::string path = "        Current setting -->LANEROLL /D" + std::string(60, 'x') + "\\<--";
+  s.console_line(path);
+  s.console_line("next");
+  EXPECT_EQ(row(22), path.substr(0, 80));
+  EXPECT_EQ(row(23), path.substr(80));
+  EXPECT_EQ(row(24), "next");
+  s.console_line(std::string(80, 'y'));  // exactly one row wide: one row
+  EXPECT_EQ(row(23), "next");
+  EXPECT_EQ(row(24), std::string(80, 'y'));
+}
+
 }  // namespace
 }  // namespace lr

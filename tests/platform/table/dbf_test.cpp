@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -56,6 +57,52 @@ TEST_F(DbfTest, NewTableHasTheDbaseThreeHeader) {
   EXPECT_EQ(b[32 + 32 + 17], 4);
   EXPECT_EQ(b[hlen - 1], 0x0D);
   EXPECT_EQ(b[hlen], 0x1A);
+}
+
+// The whole file, every byte, as the dBASE III layout has it: reserved bytes
+// zero, names NUL padded, numbers right-aligned, the deleted mark, the end byte.
+TEST_F(DbfTest, EveryByteOfASmallTableIsTheDbaseThreeLayout) {
+  {
+    auto t = make();
+    t->append_blank();
+    t->set_str("NAME", "Ann");
+    t->set_num("AVG", -12.34565);
+    t->set_num("GAMES", 7);
+    t->set_date("WHEN", *Date::from_ymd(1993, 11, 2));
+    t->set_logical("ACTIVE", true);
+    t->append_blank();
+    t->set_num("AVG", 999.5);
+    t->set_num("GAMES", -99);
+    t->set_logical("ACTIVE", false);
+    t->set_deleted(true);
+    t->commit();
+  }
+  std::string want;
+  auto byte = [&](int b) { want.push_back(static_cast<char>(b)); };
+  auto zeros = [&](int n) { want.append(static_cast<size_t>(n), '\0'); };
+  const int hlen = 32 + 32 * 5 + 1, rlen = 1 + 10 + 8 + 3 + 8 + 1;
+  byte(0x03);
+  byte(126), byte(12), byte(22);              // 2026-12-22
+  byte(2), zeros(3);                          // records
+  byte(hlen & 0xFF), byte(hlen >> 8);
+  byte(rlen), byte(0);
+  zeros(17), byte(0x01), zeros(2);            // reserved, code page 437 at 29
+  const struct { const char* name; char type; int width, decimals; } fields[] = {
+      {"NAME", 'C', 10, 0}, {"AVG", 'N', 8, 4}, {"GAMES", 'N', 3, 0},
+      {"WHEN", 'D', 8, 0}, {"ACTIVE", 'L', 1, 0}};
+  for (const auto& f : fields) {
+    want += f.name;
+    zeros(11 - static_cast<int>(std::strlen(f.name)));
+    byte(f.type), zeros(4), byte(f.width), byte(f.decimals), zeros(14);
+  }
+  byte(0x0D);
+  want += " Ann       -12.3457  719931102T";
+  want += "*          999.5000-99        F";
+  byte(0x1A);
+  const std::string got = file_bytes(path());
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(static_cast<unsigned char>(got[i]), static_cast<unsigned char>(want[i])) << "byte " << i;
 }
 
 TEST_F(DbfTest, AppendedRecordsAreStoredAndReadBack) {
@@ -414,6 +461,17 @@ TEST_F(DbfTest, MemosAreStoredInTheDbt) {
   EXPECT_EQ(t->raw("TEXT"), "          ");
   t->go_to(2);
   EXPECT_EQ(t->str("TEXT"), "now short");
+}
+
+TEST_F(DbfTest, MemoTextHoldingTheEndMarkIsRefusedAndTheOldTextKept) {
+  auto t = make({{"TEXT", FieldType::Memo, 10}});
+  t->append_blank();
+  t->set_str("TEXT", "kept");
+  EXPECT_THROW(t->set_str("TEXT", std::string("up \x1A down")), Failure);
+  t->flush();
+  t.reset();
+  t = Table::open(path(), "T.DBF", kToday);
+  EXPECT_EQ(t->str("TEXT"), "kept");
 }
 
 TEST_F(DbfTest, MemoHeaderThatPointsIntoOldMemosIsNotTrusted) {

@@ -54,13 +54,14 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
     while (get32(good, first_item(good, p)) != 0) p = get32(good, first_item(good, p));
     return p;
   }();
-  ASSERT_EQ(Index::open(std::make_unique<MemoryStorage>(good), kSpec, {40}).status, OpenStatus::Ok);
+  ASSERT_EQ(Index::open(std::make_unique<MemoryStorage>(good), kSpec, {40, 40}).status, OpenStatus::Ok);
 
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
     KeySpec expected = kSpec;
     std::optional<uint64_t> keys = 40;
+    std::optional<uint64_t> records = 40;
   };
   const std::vector<Case> cases = {
       {"empty file", [](auto& b) { b.clear(); }},
@@ -84,13 +85,17 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
       {"file cut inside the pages", [&](auto& b) { b.resize(b.size() - 3 * 1024); }},
       {"free list holds a page in use", [&](auto& b) { put32(b, 8, leaf); }},
       {"free list outside the file", [](auto& b) { put32(b, 8, 0x10000000); }},
-      {"stale: fewer keys than records", [](auto&) {}, kSpec, 41},
+      {"stale: fewer keys than records", [](auto&) {}, kSpec, 41, 41},
+      {"stale: more records than pages can hold", [](auto&) {}, kSpec, std::nullopt, 1000000},
+      {"key of a record past the end", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 41); }},
+      {"key of record 0", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 0); }},
+      {"two keys of one record", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 40); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = good;
     c.damage(bytes);
-    OpenResult r = Index::open(std::make_unique<MemoryStorage>(bytes), c.expected, {c.keys});
+    OpenResult r = Index::open(std::make_unique<MemoryStorage>(bytes), c.expected, {c.keys, c.records});
     EXPECT_EQ(r.status, OpenStatus::NeedsRebuild);
     EXPECT_FALSE(r.index);
     EXPECT_FALSE(r.reason.empty());
@@ -155,7 +160,7 @@ TEST(NtxOldFiles, SignatureThreeIndexIsRead) {
   page(2048, {{"93.11.02   2", 5}, {"93.11.02   3", 6}}, {}, {2, 0, 1});
   page(3072, {{"93.11.02   1", 4}}, {1024, 2048}, {0, 1});
 
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(b), {expr, ks, 0}, {6});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(b), {expr, ks, 0}, {6, std::nullopt});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   Index& ix = *r.index;
   std::vector<uint32_t> order;

@@ -67,7 +67,7 @@ void expect_matches(Index& ix, const Model& model) {
 
 // Reopens the bytes of an index as another program would find them.
 OpenResult reopen(const MemoryStorage& raw, uint16_t size, std::optional<uint64_t> keys = {}) {
-  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), key_spec(size), {keys});
+  return Index::open(std::make_unique<MemoryStorage>(raw.bytes()), key_spec(size), {keys, std::nullopt});
 }
 
 TEST(NtxBuild, EveryTreeShapeReadsBackInOrder) {
@@ -246,7 +246,7 @@ TEST(NtxChange, FreePagesWithLeftoverBytesAreReused) {
     bytes[off] = bytes[off + 1] = 0xFF;
     off = get32(item);
   }
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec(kTiny), {100});
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec(kTiny), {100, std::nullopt});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   for (uint32_t n = 1; n <= 300; ++n) r.index->insert(key_of(kTiny, static_cast<int>(n)), n);
   EXPECT_EQ(r.index->check(), "");
@@ -303,7 +303,7 @@ TEST(NtxFile, ChangesReachTheFileAndBumpTheVersion) {
     for (uint32_t r = 101; r <= 300; ++r) ix->insert(key_of(kTiny, static_cast<int>(r)), r);
     ix->commit();
   }
-  OpenResult r = Index::open_file(path, "SCORESD.NTX", s, {300});
+  OpenResult r = Index::open_file(path, "SCORESD.NTX", s, {300, std::nullopt});
   ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
   EXPECT_GT(r.index->header().version, version);  // the root split rewrote the header
   r.index->bottom();

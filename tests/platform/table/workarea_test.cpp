@@ -55,6 +55,17 @@ class WorkAreaTest : public ::testing::Test {
     EXPECT_EQ(seen, back) << "backward walk disagrees";
     return seen;
   }
+  // append_from must fail with `reason` in its message and add nothing.
+  static void expect_append_refused(WorkArea& w, const char* source, const std::string& reason) {
+    const uint32_t before = w.rec_count();
+    try {
+      w.append_from(source);
+      ADD_FAILURE() << "appended";
+    } catch (const Failure& f) {
+      EXPECT_NE(std::string(f.what()).find(reason), std::string::npos) << f.what();
+    }
+    EXPECT_EQ(w.rec_count(), before) << "a refused append leaves the table as it was";
+  }
   MemoryOrder* attach_name_order(WorkArea& w) {
     auto o = std::make_unique<MemoryOrder>(w.collect_keys(key_of));
     MemoryOrder* raw = o.get();
@@ -360,20 +371,52 @@ TEST_F(WorkAreaTest, AppendFromANarrowerLayoutLosesNothingSilently) {
     areas.create_table("TARGET", narrow);
     WorkArea& dst = areas.use("TARGET");
     if (c.refusal) {
-      try {
-        dst.append_from("SOURCE");
-        ADD_FAILURE() << "appended";
-      } catch (const Failure& f) {
-        EXPECT_NE(std::string(f.what()).find(std::string("record 2: ") + c.refusal), std::string::npos)
-            << f.what();
-      }
-      EXPECT_EQ(dst.rec_count(), 0u) << "a refused append leaves the table as it was";
+      expect_append_refused(dst, "SOURCE", std::string("record 2: ") + c.refusal);
     } else {
       dst.append_from("SOURCE");
       ASSERT_EQ(dst.rec_count(), 2u);
       dst.go_to(2);
       EXPECT_EQ(dst.str("NAME"), c.stored_name);
       EXPECT_EQ(dst.num("PINS"), c.stored_pins);
+    }
+    areas.close_all();
+  }
+}
+
+TEST_F(WorkAreaTest, AppendFromTextFieldsIntoDatesAndLogicals) {
+  // Old tables kept dates and flags as text: what reads as one is carried
+  // over, anything else refuses the append before a record is added.
+  const std::vector<FieldDef> text = {{"WHEN", FieldType::Character, 10}, {"OK", FieldType::Character, 3}};
+  const std::vector<FieldDef> typed = {{"WHEN", FieldType::Date, 8}, {"OK", FieldType::Logical, 1}};
+  struct Case {
+    const char* when;
+    const char* ok;
+    const char* refusal;  // nullptr: appended
+  };
+  const Case cases[] = {
+      {"19931102", "T", nullptr},
+      {"", "", nullptr},
+      {"1993-11-02", "T", "WHEN holds 1993-11-02, which is not a date"},
+      {"19931102", "YES", "OK holds YES, which is not a logical value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    areas.create_table("SOURCE", text);
+    WorkArea& src = areas.use("SOURCE");
+    src.append_blank();
+    src.set_str("WHEN", c.when);
+    src.set_str("OK", c.ok);
+    areas.close(src);
+    areas.create_table("TARGET", typed);
+    WorkArea& dst = areas.use("TARGET");
+    if (c.refusal) {
+      expect_append_refused(dst, "SOURCE", std::string("record 1: ") + c.refusal);
+    } else {
+      dst.append_from("SOURCE");
+      ASSERT_EQ(dst.rec_count(), 1u);
+      dst.go_to(1);
+      EXPECT_EQ(dst.date("WHEN"), Date::from_dtos(c.when));
+      EXPECT_EQ(dst.logical("OK"), c.ok[0] == 'T');
     }
     areas.close_all();
   }

@@ -162,5 +162,30 @@ TEST(Browser, BarStaysOnItsRecordWhenTheWindowScrolls) {
   EXPECT_EQ(bar_row, "13     ");
 }
 
+// PgDn that cannot move a whole window (the last page) puts the bar on the
+// last record at the bottom of a full window, not the last record alone at
+// the top of an almost empty one.
+TEST(Browser, PgDnOntoTheLastPageKeepsTheWindowFull) {
+  for (bool unsigned_skip : {false, true}) {
+    Session s;
+    FakeRecords r(22);
+    r.unsigned_skip = unsigned_skip;
+    Seen seen;
+    std::string first_row, last_row, bar_row;
+    s.keyboard().bind(Key::F2, [&] {
+      first_row = s.text(8, 20, 7);
+      last_row = s.text(18, 20, 7);
+      for (int row = 8; row <= 18; ++row)
+        if (s.screen().cell(row, 20).attr == *parse_pair("W+/N")) bar_row = s.text(row, 20, 7);
+    });
+    s.keys().push({Key::PgDn, Key::PgDn, Key::F2, Key::Enter});
+    EXPECT_TRUE(browse(pick_list(r, seen)));
+    EXPECT_EQ(r.cur, 21);
+    EXPECT_EQ(first_row, "12     ");
+    EXPECT_EQ(last_row, "22     ");
+    EXPECT_EQ(bar_row, "22     ");
+  }
+}
+
 }  // namespace
 }  // namespace lr
