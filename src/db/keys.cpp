@@ -13,6 +13,8 @@
 
 #include "db/keys.h"
 
+#include "scoring/arith.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,12 +22,9 @@
 namespace lr {
 
 double round_half_away(double x, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = x * scale;
-  // A nudge far below the last decimal so that 2.675 (stored as 2.67499...)
-  // rounds as written.
-  const double r = std::round(scaled + std::copysign(1e-9, scaled));
-  return r / scale + 0.0;  // + 0.0: no negative zero
+  // The league's one rounding rule, so that a key such as Round(BAVG,1)
+  // orders by exactly the value the screens and reports show.
+  return ROUND(x, decimals) + 0.0;  // + 0.0: no negative zero
 }
 
 std::string key_str(double x, int width, int decimals) {
