@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the table reader as a .DBF (and, after a split
 // point given by the first two bytes, its .DBT): opening either refuses the
-// file with an error or gives a table whose every field can be read and
-// written back.
+// file with an error or gives a table whose every field can be read (record
+// by record and in one pass) and written back.
 
 #include <unistd.h>
 
@@ -54,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       }
     }
+    // The pass over the whole table gives every record, each as go_to reads it.
+    uint32_t next = 1;
+    t->scan(false, [&](const lr::RecordView& r) {
+      if (r.recno() != next++) std::abort();
+      if (r.recno() > 64) return;
+      for (int f = 1; f <= t->field_count(); ++f) {
+        if (t->field(f).type != lr::FieldType::Numeric) continue;
+        const double fast = r.num(f), general = lr::decode_number(r.raw(f));
+        if (std::memcmp(&fast, &general, sizeof fast) != 0) std::abort();
+      }
+    });
+    if (next != t->rec_count() + 1 || !t->past_end()) std::abort();
     // A table that opened takes writes: change the first record, add one.
     for (int pass = 0; pass < 2; ++pass) {
       if (pass == 0) t->go_to(1);
