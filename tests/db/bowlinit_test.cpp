@@ -45,8 +45,8 @@ class Bowlinit : public ::testing::Test {
   void need_readers() {
     if (!test::have_dbf_readers()) GTEST_SKIP() << "python3-dbf and python3-dbfread are not installed";
   }
-  void write(std::initializer_list<std::string_view> specs) {
-    ASSERT_EQ(write_league_tables(dir_.str(), specs), "");
+  void write(std::initializer_list<std::string_view> wanted) {
+    ASSERT_EQ(write_league_tables(dir_.str(), wanted), "");
   }
   // The current layout of every table written by the independent writer.
   void write_current_league() { write({"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS", "RULES"}); }

@@ -43,8 +43,8 @@ class Upgrade : public ::testing::Test {
     t0_ = s_.clock().now();
   }
 
-  void write(std::initializer_list<std::string_view> specs) {
-    ASSERT_EQ(test::write_league_tables(dir_.str(), specs), "");
+  void write(std::initializer_list<std::string_view> wanted) {
+    ASSERT_EQ(test::write_league_tables(dir_.str(), wanted), "");
   }
   // Writes one sample table under another file name.
   void write_as(std::string_view key_spec, const std::string& file) {
@@ -54,8 +54,8 @@ class Upgrade : public ::testing::Test {
     fs::copy_file(side.path() / (table + ".DBF"), dir_.path() / file,
                   fs::copy_options::overwrite_existing);
   }
-  std::string check(std::initializer_list<std::string_view> specs) {
-    return test::check_league_tables(dir_.str(), specs);
+  std::string check(std::initializer_list<std::string_view> wanted) {
+    return test::check_league_tables(dir_.str(), wanted);
   }
 
   void run() {

@@ -34,11 +34,11 @@ int run(const std::string& cmd, std::string& out) {
 }
 
 std::string fixture(std::string_view verb, const std::string& dir,
-                    std::initializer_list<std::string_view> specs) {
+                    std::initializer_list<std::string_view> wanted) {
   std::string cmd = std::string(kPython) + " -W ignore " +
                     quote(std::string(LR_SOURCE_DIR) + "/tests/fixtures/league_tables.py") + " " +
                     std::string(verb) + " " + quote(dir);
-  for (std::string_view s : specs) cmd += " " + quote(s);
+  for (std::string_view s : wanted) cmd += " " + quote(s);
   std::string out;
   int rc = run(cmd, out);
   if (rc == 0) return "";
@@ -52,12 +52,12 @@ bool have_dbf_readers() {
   return run(std::string(kPython) + " -W ignore -c 'import dbf, dbfread'", out) == 0;
 }
 
-std::string write_league_tables(const std::string& dir, std::initializer_list<std::string_view> specs) {
-  return fixture("write", dir, specs);
+std::string write_league_tables(const std::string& dir, std::initializer_list<std::string_view> wanted) {
+  return fixture("write", dir, wanted);
 }
 
-std::string check_league_tables(const std::string& dir, std::initializer_list<std::string_view> specs) {
-  return fixture("check", dir, specs);
+std::string check_league_tables(const std::string& dir, std::initializer_list<std::string_view> wanted) {
+  return fixture("check", dir, wanted);
 }
 
 }  // namespace lr::test
