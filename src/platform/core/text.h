@@ -18,6 +18,14 @@ inline std::string ascii_upper(std::string_view s) {
   return u;
 }
 
+// Equal but for the case of ASCII letters (field names, aliases).
+constexpr bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return true;
+}
+
 // The text without its trailing blanks (table fields come blank-padded).
 inline std::string rtrim(std::string_view s) {
   const auto end = s.find_last_not_of(' ');

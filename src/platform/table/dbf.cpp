@@ -1,12 +1,11 @@
 #include "platform/table/dbf.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/table/field_codec.h"
 
 namespace lr {
@@ -19,21 +18,6 @@ constexpr uint32_t kMaxRecord = 4000;
 uint32_t u16_at(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t u32_at(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // Why a field layout cannot be stored, or "" when it can.
@@ -81,11 +65,6 @@ uint32_t memo_block(std::string_view raw) {
   return static_cast<uint32_t>(b);
 }
 
-bool file_exists(const std::string& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 std::string memo_path_for(const std::string& dbf_path) {
@@ -97,7 +76,7 @@ std::string memo_path_for(const std::string& dbf_path) {
       has_ext && dot + 1 < dbf_path.size() && std::islower(static_cast<unsigned char>(dbf_path[dot + 1]));
   const std::string preferred = stem + (lower_ext ? ".dbt" : ".DBT");
   const std::string other = stem + (lower_ext ? ".DBT" : ".dbt");
-  if (!file_exists(preferred) && file_exists(other)) return other;
+  if (!host_file_exists(preferred) && host_file_exists(other)) return other;
   return preferred;
 }
 
@@ -111,7 +90,7 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
     const std::string why = layout_problem(fields[i]);
     if (!why.empty()) fail(Error{"create", shown_name, why});
     for (size_t j = 0; j < i; ++j)
-      if (same_name(fields[i].name, fields[j].name))
+      if (ascii_iequal(fields[i].name, fields[j].name))
         fail(Error{"create", shown_name, "field " + fields[i].name + " appears twice"});
     rec_len += static_cast<uint32_t>(fields[i].width);
     has_memo = has_memo || fields[i].type == FieldType::Memo;
@@ -129,7 +108,7 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
   h[29] = 0x01;  // code page 437
   for (size_t i = 0; i < fields.size(); ++i) {
     unsigned char* d = &h[32 + 32 * i];
-    const std::string n = upper(fields[i].name);
+    const std::string n = ascii_upper(fields[i].name);
     std::memcpy(d, n.data(), n.size());
     d[11] = static_cast<unsigned char>(fields[i].type);
     d[16] = static_cast<unsigned char>(fields[i].width);
@@ -164,7 +143,7 @@ std::unique_ptr<Table> Table::open(const std::string& host_path, const std::stri
     std::string shown = shown_name;
     const size_t dot = shown.find_last_of('.');
     shown = (dot == std::string::npos ? shown : shown.substr(0, dot)) + ".DBT";
-    if (!file_exists(mp)) fail(Error{"open", shown_name, "its memo file " + shown + " is missing"});
+    if (!host_file_exists(mp)) fail(Error{"open", shown_name, "its memo file " + shown + " is missing"});
     t->memo_.emplace(MemoFile::open(mp, shown));
   }
   t->go_to(1);
@@ -207,7 +186,7 @@ void Table::parse_header() {
     const unsigned char* d = &hd[at];
     char nm[12] = {};
     std::memcpy(nm, d, 11);
-    FieldDef fd{upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
+    FieldDef fd{ascii_upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
                 d[17]};
     if (fd.type == FieldType::Character) fd.decimals = 0;
     if (fd.name.empty()) bad("a field has no name");
@@ -247,14 +226,14 @@ void Table::parse_header() {
 
 int Table::field_pos(std::string_view n) const {
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (same_name(fields_[i].name, n)) return static_cast<int>(i + 1);
+    if (ascii_iequal(fields_[i].name, n)) return static_cast<int>(i + 1);
   return 0;
 }
 
 int Table::resolve(FieldRef f) const {
   if (f.by_name()) {
     const int p = field_pos(f.name());
-    if (p == 0) fail(Error{"use", name(), "there is no field " + upper(f.name())});
+    if (p == 0) fail(Error{"use", name(), "there is no field " + ascii_upper(f.name())});
     return p;
   }
   if (f.position() < 1 || f.position() > field_count())

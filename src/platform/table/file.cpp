@@ -13,6 +13,11 @@
 #include "platform/core/error.h"
 
 namespace lr {
+
+bool host_file_exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
 namespace {
 
 constexpr size_t kBufferLimit = 256 * 1024;

@@ -11,6 +11,9 @@
 
 namespace lr {
 
+// Whether anything exists at a host path.
+bool host_file_exists(const std::string& path);
+
 class File {
  public:
   enum class Mode {

@@ -1,14 +1,13 @@
 #include "platform/table/workarea.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 
 namespace lr {
@@ -17,19 +16,6 @@ namespace {
 WorkAreas* g_work_areas = nullptr;
 
 constexpr int kMaxAreas = 250;
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
-bool same_name(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
-
-bool file_exists(const std::string& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0;
-}
 
 std::string base_name(std::string_view file) {
   const size_t slash = file.find_last_of('/');
@@ -129,7 +115,7 @@ std::string alias_of(std::string_view file) {
   std::string b = base_name(file);
   const size_t dot = b.find('.');
   if (dot != std::string::npos) b.resize(dot);
-  return upper(b);
+  return ascii_upper(b);
 }
 
 WorkAreas& work_areas() {
@@ -430,7 +416,7 @@ void WorkArea::commit() {
 
 void WorkArea::copy_to(std::string_view file) {
   settle_keys();
-  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string shown = ascii_upper(with_ext(base_name(file), ".DBF"));
   const std::string path = owner_.path_of(file);
   if (const WorkArea* open = owner_.find_path(path))
     fail(Error{"create", shown, "the table is open as " + open->alias()});
@@ -449,7 +435,7 @@ void WorkArea::copy_to(std::string_view file) {
 
 void WorkArea::append_from(std::string_view file) {
   settle_keys();
-  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string shown = ascii_upper(with_ext(base_name(file), ".DBF"));
   const std::string path = owner_.path_of(file);
   // A table open in an area (this one included) is read there, as it stands.
   std::unique_ptr<Table> opened;
@@ -537,11 +523,11 @@ std::string WorkAreas::path_of(std::string_view file, std::string_view ext) cons
 }
 
 bool WorkAreas::exists(std::string_view file, std::string_view ext) const {
-  return file_exists(path_of(file, ext));
+  return host_file_exists(path_of(file, ext));
 }
 
 void WorkAreas::create_table(std::string_view file, std::span<const FieldDef> fields) {
-  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
+  const std::string shown = ascii_upper(with_ext(base_name(file), ".DBF"));
   const std::string path = path_of(file);
   if (const WorkArea* open = find_path(path))
     fail(Error{"create", shown, "the table is open as " + open->alias()});
@@ -549,8 +535,8 @@ void WorkAreas::create_table(std::string_view file, std::span<const FieldDef> fi
 }
 
 WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
-  const std::string shown = upper(with_ext(base_name(file), ".DBF"));
-  const std::string a = alias.empty() ? alias_of(file) : upper(alias);
+  const std::string shown = ascii_upper(with_ext(base_name(file), ".DBF"));
+  const std::string a = alias.empty() ? alias_of(file) : ascii_upper(alias);
   if (find(a)) fail(Error{"open", shown, "the alias " + a + " is already in use"});
   size_t slot = 0;
   while (slot < areas_.size() && areas_[slot]) ++slot;
@@ -567,7 +553,7 @@ WorkArea& WorkAreas::use(std::string_view file, std::string_view alias) {
 
 WorkArea* WorkAreas::find(std::string_view alias) {
   for (auto& a : areas_)
-    if (a && same_name(a->alias(), alias)) return a.get();
+    if (a && ascii_iequal(a->alias(), alias)) return a.get();
   return nullptr;
 }
 
@@ -584,7 +570,7 @@ WorkArea* WorkAreas::find(int number) {
 
 WorkArea& WorkAreas::select(std::string_view alias) {
   WorkArea* a = find(alias);
-  if (!a) fail(Error{"select", upper(alias), "no table is open under this alias"});
+  if (!a) fail(Error{"select", ascii_upper(alias), "no table is open under this alias"});
   selected_ = a->number();
   return *a;
 }
