@@ -105,20 +105,7 @@ void BM_Append(benchmark::State& state) {
     }
     state.ResumeTiming();
     for (uint32_t n = 1; n <= kAppends; ++n) {
-      const ScoreRow r = score_row(n);
-      w.append_blank();
-      w.set_date(1, *Date::from_ymd(r.year, r.month, r.day));
-      w.set_str(2, "R");
-      w.set_num(3, r.member);
-      w.set_num(4, r.team);
-      w.set_num(5, r.g1);
-      w.set_num(6, r.g2);
-      w.set_num(7, r.g3);
-      w.set_num(8, r.hcap);
-      w.set_str(9, "R");
-      w.set_str(10, "R");
-      w.set_str(11, "R");
-      w.set_num(12, r.position);
+      append_score(w, n);
     }
     w.commit();
     records += kAppends;

@@ -47,6 +47,23 @@ long peak_rss_kb() {
 #endif
 }
 
+void append_score(WorkArea& w, uint32_t n) {
+  const ScoreRow r = score_row(n);
+  w.append_blank();
+  w.set_date(1, *Date::from_ymd(r.year, r.month, r.day));
+  w.set_str(2, "R");
+  w.set_num(3, r.member);
+  w.set_num(4, r.team);
+  w.set_num(5, r.g1);
+  w.set_num(6, r.g2);
+  w.set_num(7, r.g3);
+  w.set_num(8, r.hcap);
+  w.set_str(9, "R");
+  w.set_str(10, "R");
+  w.set_str(11, "R");
+  w.set_num(12, r.position);
+}
+
 std::string make_scores(const std::string& dir, uint32_t records) {
   WorkAreas areas;
   areas.set_data_directory(dir);
@@ -60,20 +77,7 @@ std::string make_scores(const std::string& dir, uint32_t records) {
   areas.create_table(name, scores_fields());
   WorkArea& w = areas.use(name);
   for (uint32_t n = 1; n <= records; ++n) {
-    const ScoreRow r = score_row(n);
-    w.append_blank();
-    w.set_date(1, *Date::from_ymd(r.year, r.month, r.day));
-    w.set_str(2, "R");
-    w.set_num(3, r.member);
-    w.set_num(4, r.team);
-    w.set_num(5, r.g1);
-    w.set_num(6, r.g2);
-    w.set_num(7, r.g3);
-    w.set_num(8, r.hcap);
-    w.set_str(9, "R");
-    w.set_str(10, "R");
-    w.set_str(11, "R");
-    w.set_num(12, r.position);
+    append_score(w, n);
   }
   areas.close_all();
   return areas.path_of(name);

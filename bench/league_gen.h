@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/table/workarea.h"
+
 namespace lr::bench {
 
 // A directory for generated tables, kept between runs ($LANEROLL_BENCH_DIR
@@ -23,6 +25,8 @@ struct ScoreRow {
   int g1, g2, g3, hcap;
 };
 ScoreRow score_row(uint32_t n);
+// Appends generated score record n to an open SCORES area, every field set.
+void append_score(WorkArea& w, uint32_t n);
 
 // Peak resident memory of this process in kilobytes.
 long peak_rss_kb();
