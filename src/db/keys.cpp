@@ -23,7 +23,10 @@ namespace lr {
 
 double round_half_away(double x, int decimals) {
   // The league's one rounding rule, so that a key such as Round(BAVG,1)
-  // orders by exactly the value the screens and reports show.
+  // orders by exactly the value the screens and reports show. Whole numbers
+  // (every key part of the permanent indexes) are already rounded: they skip
+  // ROUND's decimal round trip, which would otherwise dominate an append.
+  if (decimals == 0 && std::fabs(x) < 1e15 && x == std::trunc(x)) return x + 0.0;
   return ROUND(x, decimals) + 0.0;  // + 0.0: no negative zero
 }
 
