@@ -215,25 +215,19 @@ void Index::descend_rightmost(uint32_t off) {
   }
 }
 
-void Index::top() {
-  bof_ = false;
-  stale_ = false;
-  path_.clear();
-  descend_leftmost(header_.root);
-  if (page(path_.back().page).count() == 0) {
-    path_.clear();
-    positioned_ = false;
-    return;
-  }
-  set_current();
-}
+void Index::top() { go_to_end(true); }
 
-void Index::bottom() {
+void Index::bottom() { go_to_end(false); }
+
+void Index::go_to_end(bool first) {
   bof_ = false;
   stale_ = false;
   path_.clear();
-  descend_rightmost(header_.root);
-  if (page(path_.back().page).count() == 0) {
+  if (first)
+    descend_leftmost(header_.root);
+  else
+    descend_rightmost(header_.root);
+  if (page(path_.back().page).count() == 0) {  // an empty index
     path_.clear();
     positioned_ = false;
     return;

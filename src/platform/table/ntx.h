@@ -151,6 +151,8 @@ class Index {
 
   void set_current();
   void revalidate();
+  // The first key (first) or the last, or unpositioned when the index is empty.
+  void go_to_end(bool first);
   void descend_leftmost(uint32_t off);
   void descend_rightmost(uint32_t off);
   bool step_forward();
