@@ -13,6 +13,7 @@
 
 #include "db/keys.h"
 
+#include "platform/core/text.h"
 #include "scoring/arith.h"
 
 #include <algorithm>
@@ -58,15 +59,6 @@ std::string descend_number(double x, int width, int decimals) {
   }
   return s;
 }
-
-namespace {
-
-std::string rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-}  // namespace
 
 std::string AS_ORDNAME(std::string_view name) {
   std::string n = rtrim(name);

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "platform/core/text.h"
 #include "platform/dos/names.h"
 #include "shell/settings.h"
 
@@ -8,7 +9,7 @@ namespace lr {
 int PARMNO(std::string_view option) {
   const auto words = PARMSET();
   for (std::size_t i = 0; i < words.size(); ++i)
-    if (same_name(words[i], option)) return static_cast<int>(i) + 1;
+    if (ascii_iequal(words[i], option)) return static_cast<int>(i) + 1;
   return 0;
 }
 

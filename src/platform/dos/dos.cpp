@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/text.h"
+
 #include "platform/dos/names.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ fs::path match_entry(const fs::path& dir, const std::string& name) {
   std::optional<std::string> best;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (same_name(entry, name) && (!best || entry < *best)) best = entry;
+    if (ascii_iequal(entry, name) && (!best || entry < *best)) best = entry;
   }
   return dir / (best ? *best : name);
 }

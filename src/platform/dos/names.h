@@ -5,8 +5,6 @@
 
 namespace lr {
 
-// Equal when the names differ only in the case of ASCII letters.
-bool same_name(std::string_view a, std::string_view b);
 
 bool has_wildcard(std::string_view name);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/text.h"
+
 namespace {
 
 using lr::wildcard_match;
@@ -36,8 +38,8 @@ TEST(Wildcards, MatchTheDosWay) {
 }
 
 TEST(Names, CompareWithoutRegardToCase) {
-  EXPECT_TRUE(lr::same_name("Bowler.dbf", "BOWLER.DBF"));
-  EXPECT_FALSE(lr::same_name("BOWLER.DBF", "BOWLER.DBF "));
+  EXPECT_TRUE(lr::ascii_iequal("Bowler.dbf", "BOWLER.DBF"));
+  EXPECT_FALSE(lr::ascii_iequal("BOWLER.DBF", "BOWLER.DBF "));
   EXPECT_TRUE(lr::has_wildcard("A?.DBF"));
   EXPECT_TRUE(lr::has_wildcard("*"));
   EXPECT_FALSE(lr::has_wildcard("BOWLER.DBF"));
