@@ -11,10 +11,10 @@
 #include "scoring/post_night.h"
 #include "scoring/score_screens.h"
 #include "scoring/scoring_procs.h"
-#include "shell/hold_screen.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/hold_screen.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

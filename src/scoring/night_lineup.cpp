@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "scoring/member_table.h"
+#include "db/member_table.h"
 
 namespace lr {
 

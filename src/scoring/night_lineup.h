@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/table/workarea.h"
-#include "scoring/team_night.h"
+#include "league/team_night.h"
 
 namespace lr {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "awards/award_rules.h"
+#include "league/award_rules.h"
 #include "platform/core/text.h"
 #include "platform/table/workarea.h"
-#include "scoring/member_table.h"
-#include "scoring/post_games.h"
+#include "db/member_table.h"
+#include "league/post_games.h"
 
 namespace lr {
 namespace {

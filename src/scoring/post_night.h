@@ -4,7 +4,7 @@
 // not at all.
 
 #include "platform/core/date.h"
-#include "scoring/team_night.h"
+#include "league/team_night.h"
 
 namespace lr {
 

@@ -3,9 +3,9 @@
 #include "platform/screen/screen.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/picture.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 

@@ -8,7 +8,7 @@
 #include "platform/core/date.h"
 #include "platform/ui/display.h"
 #include "platform/ui/form.h"
-#include "scoring/team_night.h"
+#include "league/team_night.h"
 
 namespace lr {
 

@@ -5,7 +5,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
 #include "scoring/scoring_procs.h"
-#include "shell/subsystem_menu.h"
+#include "kit/subsystem_menu.h"
 
 namespace lr {
 
