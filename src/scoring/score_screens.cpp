@@ -56,7 +56,7 @@ bool read_night_form(const NightForm& f, Date& date, std::string& game_type, dou
   form.add({.row = f.type_row, .col = f.type_col, .name = "cGameType", .bind = bind(game_type),
             .picture = "!",
             .check = [allowed](Get& g) {
-              const std::string& t = as_text(g.value());
+              const std::string t = as_text(g.value());
               return t.size() == 1 && t != " " && allowed.find(t[0]) != std::string::npos;
             }});
   form.add({.row = f.number_row, .col = f.number_col, .name = f.number_name, .bind = bind(number),
