@@ -1,6 +1,6 @@
 // ADJHCAP: the handicap field follows the average typed above it.
 #include "awards/awards.h"
-#include "scoring/handicap.h"
+#include "league/handicap.h"
 
 namespace lr {
 

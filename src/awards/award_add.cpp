@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "awards/award_figures.h"
+#include "league/award_figures.h"
 #include "awards/award_record.h"
 #include "awards/award_screen.h"
 #include "awards/awards.h"
@@ -16,11 +16,11 @@
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/display.h"
-#include "shell/hold_screen.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/yes_no.h"
+#include "kit/hold_screen.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {

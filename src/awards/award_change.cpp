@@ -1,53 +1,46 @@
 // BOWLAWFC: correcting the text, average, handicap or games count of an
 // award. Its date, game type, member and games stay as they were logged.
-#include <vector>
+#include <string>
 
 #include "awards/award_screen.h"
 #include "awards/awards.h"
-#include "db/ft_field.h"
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
-#include "platform/ui/table_binding.h"
-#include "shell/hold_screen.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "kit/hold_screen.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {
 
-std::vector<Value> copy_record(const WorkArea& awards) {
-  std::vector<Value> copy;
-  for (int i = 1; i <= awards.field_count(); ++i) copy.push_back(awards.get(i));
-  return copy;
-}
-
-void put_back(WorkArea& awards, const std::vector<Value>& copy) {
-  for (std::size_t i = 0; i < copy.size(); ++i) awards.put(static_cast<int>(i + 1), copy[i]);
+// The form edits a copy of the record: a value typed in is written to its
+// binding before the range check refuses it, and the record's own field
+// could not even hold it (a games count of 1000). The record takes the
+// copy only when the form is accepted, so Esc leaves it as it was.
+Binding bind_copy(AwardRecord& a, const std::string& field) {
+  if (field == "AAWARD") return bind(a.AAWARD);
+  if (field == "AAVG") return bind(a.AAVG);
+  if (field == "AHCAP") return bind(a.AHCAP);
+  return bind(a.AGAMES);
 }
 
 // The award chosen already: true when changed.
 bool change_one(WorkArea& awards, const WorkArea& bowler) {
-  const std::vector<Value> copy = copy_record(awards);
+  AwardRecord a = read_award(awards);
   SHOWSCRN("Award Change");
-  show_award(read_award(awards), bowler, AwardForm::Change);
+  show_award(a, bowler, AwardForm::Change);
   FormBuilder form;
-  add_award_fields(form, AwardForm::Change, [&awards](const std::string& f) { return bind(awards, f); });
+  add_award_fields(form, AwardForm::Change, [&a](const std::string& f) { return bind_copy(a, f); });
   HOLDSCRN();
   SHOWTODO("Change information shown and press PgDn");
-  Key k = Key::Esc;
-  try {
-    k = form.read();
-  } catch (...) {
-    put_back(awards, copy);  // the run ends inside the form: nothing was accepted
-    throw;
-  }
-  show_award_figures(read_award(awards));
-  if (k == Key::Esc) {
-    put_back(awards, copy);
-    awards.commit();
-    return false;
-  }
-  awards.set_num("ASERIESH", awards.num("ASERIES") + 3 * awards.num("AHCAP"));
+  const Key k = form.read();
+  show_award_figures(a);
+  if (k == Key::Esc) return false;
+  awards.set_str("AAWARD", a.AAWARD);
+  awards.set_num("AAVG", a.AAVG);
+  awards.set_num("AHCAP", a.AHCAP);
+  awards.set_num("AGAMES", a.AGAMES);
+  awards.set_num("ASERIESH", awards.num("ASERIES") + 3 * a.AHCAP);
   awards.commit();
   return true;
 }

@@ -3,7 +3,7 @@
 #include "awards/awards.h"
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
-#include "shell/pick_list.h"
+#include "kit/pick_list.h"
 
 namespace lr {
 

@@ -5,7 +5,7 @@
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
-#include "shell/subsystem_menu.h"
+#include "kit/subsystem_menu.h"
 
 namespace lr {
 

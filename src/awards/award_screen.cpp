@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "awards/award_figures.h"
+#include "league/award_figures.h"
 #include "awards/awards.h"
 #include "platform/core/error.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/picture.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

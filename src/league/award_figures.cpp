@@ -1,7 +1,7 @@
-#include "awards/award_figures.h"
+#include "league/award_figures.h"
 
 #include "platform/core/error.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 
 namespace lr {
 
