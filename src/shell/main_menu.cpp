@@ -9,9 +9,9 @@
 #include "members/teams.h"
 #include "rules/bowlrule.h"
 #include "shell/confirm_exit.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/shadbox.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
+#include "kit/shadbox.h"
 
 namespace lr {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "db/bowlinit.h"
-#include "db/console_transcript.h"
+#include "support/console_transcript.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
@@ -19,8 +19,8 @@
 #include "platform/table/directory_lock.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
-#include "shell/help_table.h"
-#include "shell/settings.h"
+#include "helptext/help_table.h"
+#include "league/settings.h"
 #include "support/dos_tree.h"
 #include "support/session.h"
 

@@ -10,7 +10,7 @@
 #include "db/tables.h"
 #include "platform/keys/keyboard.h"
 #include "shell/confirm_exit.h"
-#include "shell/palette_fixture.h"
+#include "kit/palette_fixture.h"
 
 namespace lr {
 namespace {
