@@ -1,4 +1,4 @@
-#include "scoring/night_listing.h"
+#include "league/night_listing.h"
 
 namespace lr {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "scoring/night.h"
+#include "league/night.h"
 
 namespace lr {
 

@@ -1,4 +1,4 @@
-#include "scoring/tscore.h"
+#include "league/tscore.h"
 
 #include <utility>
 

@@ -10,9 +10,9 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 #include "scoring/team_points.h"
-#include "shell/notify.h"
+#include "kit/notify.h"
 
 namespace lr {
 namespace {

@@ -10,9 +10,9 @@
 #include "scoring/index_scope.h"
 #include "scoring/scoring_procs.h"
 #include "scoring/team_points.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ui/browser.h"
 #include "platform/ui/picture.h"
 #include "scoring/team_points.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

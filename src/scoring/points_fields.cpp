@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/ui/picture.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 #include "scoring/team_points.h"
 
 namespace lr {

@@ -15,15 +15,15 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 #include "scoring/index_scope.h"
-#include "scoring/night.h"
+#include "league/night.h"
 #include "scoring/scoring_procs.h"
 #include "scoring/team_points.h"
-#include "scoring/tscore.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "league/tscore.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

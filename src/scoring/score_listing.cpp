@@ -15,12 +15,12 @@
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
 #include "scoring/index_scope.h"
-#include "scoring/night_listing.h"
+#include "league/night_listing.h"
 #include "scoring/scoring_procs.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/yes_no.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {

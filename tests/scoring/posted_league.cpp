@@ -1,14 +1,26 @@
 #include "posted_league.h"
 
+#include <filesystem>
+
 #include "db/indexes.h"
 #include "db/tables.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 
 Date night(int day) { return *Date::from_ymd(2026, 12, day); }
 
 std::string centred(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
+
+std::string picture_row(const std::string& picture, int r) {
+  std::size_t at = 0;
+  for (int i = 0; i < r && at != std::string::npos; ++i) {
+    at = picture.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos) return {};
+  return picture.substr(at, picture.find('\n', at) - at);
+}
 
 PostedLeague::PostedLeague() {
   reset_settings();
@@ -24,6 +36,12 @@ PostedLeague::PostedLeague() {
   JDOEAVG(120);
   NCOLOR();
   s.tables().set_data_directory(dir.str());
+  fresh_league();
+}
+
+void PostedLeague::fresh_league() {
+  s.tables().close_all();
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
   CRMEMDB();
   CRTEAMDB();
   CRSCDB();
@@ -115,6 +133,12 @@ void PostedLeague::set_team(uint32_t n, const std::string& field, double v) {
   t.go_to(n);
   t.set_num(field, v);
   t.go_top();
+}
+
+bool PostedLeague::shown(const std::string& text) const {
+  for (const std::string& picture : keys.screens())
+    if (picture.find(text) != std::string::npos) return true;
+  return false;
 }
 
 std::vector<PostedRow> PostedLeague::read_back(const std::string& file) {

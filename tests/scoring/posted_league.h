@@ -50,13 +50,16 @@ struct ScoreSeed {
 Date night(int day);
 
 class PostedLeague : public ::testing::Test {
- protected:
+ public:
   PostedLeague();
   ~PostedLeague() override;
 
   // Tables as the scoring menu leaves them: BOWLER, TEAM, SCORES and
   // TSCORES with their indexes (natural order), AWARDS; SCORES selected.
   void open_tables();
+  // An empty league again: every file of the directory removed, the tables
+  // created and opened.
+  void fresh_league();
 
   void seed_teams(int count);  // "Team 1" ...
   void seed_team(const std::string& name, bool deleted = false);
@@ -70,6 +73,8 @@ class PostedLeague : public ::testing::Test {
   std::vector<PostedRow> read_back(const std::string& file);
   // Reopens the tables after read_back, as they were.
   void reopen() { open_tables(); }
+  // Whether any screen the program waited on showed the text somewhere.
+  bool shown(const std::string& text) const;
 
   TempDir dir;
   Session s;
@@ -79,5 +84,8 @@ class PostedLeague : public ::testing::Test {
 // "Press Enter to continue ..." and other lines as the centred screen
 // routines leave them.
 std::string centred(const std::string& text);
+
+// Row r of a screen picture (RecordingKeys::screens).
+std::string picture_row(const std::string& picture, int r);
 
 }  // namespace lr::test
