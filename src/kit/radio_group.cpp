@@ -123,8 +123,8 @@ Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()>
       .when = GETPREVALI,
       .reader = RADIOBTNRE,
       .show = [](Get& g, bool) {
-        const RadioGroup& grp = group_of(g);
-        DRAWRADIOB(grp, chosen_of(g, static_cast<int>(grp.items.size())), !enabled(grp));
+        const RadioGroup& group = group_of(g);
+        DRAWRADIOB(group, chosen_of(g, static_cast<int>(group.items.size())), !enabled(group));
       },
   });
 }

@@ -34,7 +34,10 @@ void draw_frame(const SubsystemMenu& m) {
 
 void run_subsystem_menu(const SubsystemMenu& m) {
   WorkAreas& areas = work_areas();
-  for (const std::string& t : m.tables) areas.use(t);
+  if (m.open)
+    m.open();
+  else
+    for (const std::string& t : m.tables) areas.use(t);
   areas.select(m.current);
 
   const int quit = static_cast<int>(m.items.size());

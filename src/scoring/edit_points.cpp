@@ -7,6 +7,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
@@ -69,6 +70,7 @@ void EDITPTS(uint32_t recno, int column, int quarter) {
   }
   if (value == old_value && total == old_total) return;
 
+  Transaction change;  // the cell, the total and the team's season points together
   ts.go_to(recno);
   if (value != old_value) ts.set_num(field, value);
   if (total != old_total) ts.set_num("TSPOINTS", total);
@@ -78,7 +80,7 @@ void EDITPTS(uint32_t recno, int column, int quarter) {
     teams.set_num("TPTSYTD", ROUND(teams.num("TPTSYTD") + diff, 2));
     teams.set_date("TLUDATE", today());
   }
-  work_areas().commit_all();
+  change.commit();
   ts.go_to(recno);
 }
 

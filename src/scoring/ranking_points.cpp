@@ -12,6 +12,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
@@ -156,6 +157,7 @@ std::optional<std::vector<TeamWrite>> plan_writes(WorkArea& teams, WorkArea& ts,
 
 void write_points(WorkArea& teams, WorkArea& ts, const std::vector<TeamWrite>& plan, int quarter) {
   const char* const qfield = quarter_field(quarter);
+  Transaction night;  // every team's points, or none
   for (const TeamWrite& w : plan) {
     teams.go_to(w.team);
     teams.set_num(qfield, ROUND(teams.num(qfield) + w.points.total, 2));
@@ -168,7 +170,7 @@ void write_points(WorkArea& teams, WorkArea& ts, const std::vector<TeamWrite>& p
     ts.set_num("TSPOINTSB", 0);
     ts.set_num("TSPOINTS", w.points.total);
   }
-  work_areas().commit_all();
+  night.commit();
 }
 
 }  // namespace

@@ -2,25 +2,13 @@
 
 #include <filesystem>
 
-#include "db/indexes.h"
 #include "db/tables.h"
 #include "league/settings.h"
+#include "scoring/scoring_procs.h"
 
 namespace lr::test {
 
 Date night(int day) { return *Date::from_ymd(2026, 12, day); }
-
-std::string centred(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
-
-std::string picture_row(const std::string& picture, int r) {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
-}
 
 PostedLeague::PostedLeague() {
   reset_settings();
@@ -53,14 +41,8 @@ void PostedLeague::fresh_league() {
 PostedLeague::~PostedLeague() { reset_settings(); }
 
 void PostedLeague::open_tables() {
-  WorkAreas& a = s.tables();
-  a.close_all();
-  a.use("BOWLER");
-  a.use("TEAM");
-  attach_index(a.use("SCORES"), kScoresIndexFile, SCORESD_KEY);
-  attach_index(a.use("TSCORES"), kTScoresIndexFile, TSCORESD_KEY);
-  a.use("AWARDS");
-  a.select("SCORES");
+  s.tables().close_all();
+  open_scoring_tables();
 }
 
 void PostedLeague::seed_teams(int count) {

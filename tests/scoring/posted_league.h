@@ -15,6 +15,7 @@
 #include "platform/ui/value.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
+#include "scoring_league.h"  // centred, picture_row
 
 namespace lr::test {
 
@@ -81,11 +82,6 @@ class PostedLeague : public ::testing::Test {
   RecordingKeys keys{s};
 };
 
-// "Press Enter to continue ..." and other lines as the centred screen
-// routines leave them.
-std::string centred(const std::string& text);
 
-// Row r of a screen picture (RecordingKeys::screens).
-std::string picture_row(const std::string& picture, int r);
 
 }  // namespace lr::test
