@@ -23,10 +23,13 @@ struct MainMenu : ::testing::Test {
   std::vector<Screen> shots;
   MainMenu() {
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
-    // The tables the members and teams menus open.
+    // The tables the members, teams and reports menus open.
     s.tables().set_data_directory(dir.str());
     CRMEMDB();
     CRTEAMDB();
+    CRSCDB();
+    CRTSCDB();
+    CRAWARDDB();
   }
   // The row of the item the light bar stands on in a picture.
   int bar_row(const Screen& sc) const {
@@ -48,7 +51,7 @@ TEST_F(MainMenu, LightBarAfterEachWayBack) {
       {"Quit, then No", {key_of('q'), key_of('N')}, 13},
       {"Enter on Quit, then No", {Key::Enter, Key::Down, Key::Enter}, 13},
       {"an item", {key_of('t'), Key::None, Key::Esc}, 10},  // Team Functions, left with Esc
-      {"moved and chosen", {Key::Up, Key::Up, Key::Enter}, 11},
+      {"moved and chosen", {Key::Up, Key::Up, Key::Enter, Key::None, Key::Esc}, 11},  // Produce Reports
       {"wrapped round", {Key::Down, Key::Enter}, 6},
   };
   for (const auto& c : cases) {
@@ -133,7 +136,7 @@ TEST_F(MainMenu, EveryItemHasItsMessage) {
       {'M', "Add, Change, Delete or List League Members", true},
       {'S', "Add or List Scores and Team Point Ranking for a given night", false},
       {'T', "Add, Change, Delete or List League Teams", true},
-      {'P', "Produce Various Printed Reports for the League", false},
+      {'P', "Produce Various Printed Reports for the League", true},
       {'U', "Backup and Restore Databases and New Season Setup", false},
   };
   for (const auto& c : cases) {
