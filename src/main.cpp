@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/visible_text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/terminal.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     lr::install_keyboard(nullptr);
     return status;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", lr::visible_on_stream(e.what()).c_str());
     return 1;
   }
 }

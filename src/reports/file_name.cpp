@@ -1,12 +1,12 @@
 #include "reports/file_name.h"
 
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/dos/files.h"
 #include "platform/ui/alert.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
 
 namespace lr {
 

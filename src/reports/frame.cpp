@@ -5,12 +5,12 @@
 
 #include "db/indexes.h"
 #include "db/keys.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/printer/printer.h"
 #include "reports/printer_check.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
 
 namespace lr {
 

@@ -1,9 +1,9 @@
 #include "reports/layout.h"
 
+#include "league/settings.h"
 #include "platform/core/text.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/ui_settings.h"
-#include "shell/settings.h"
 
 namespace lr {
 

@@ -1,6 +1,6 @@
 #include "reports/page.h"
 
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/hold_screen.h"
+#include "kit/notify.h"
+#include "kit/radio_group.h"
+#include "kit/screen_lines.h"
+#include "kit/screen_stack.h"
+#include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/destination.h"
@@ -14,12 +20,6 @@
 #include "reports/file_name.h"
 #include "reports/layout.h"
 #include "reports/printer_check.h"
-#include "shell/hold_screen.h"
-#include "shell/notify.h"
-#include "shell/radio_group.h"
-#include "shell/screen_lines.h"
-#include "shell/screen_stack.h"
-#include "shell/settings.h"
 
 namespace lr {
 

@@ -1,11 +1,11 @@
 #include "reports/printer_check.h"
 
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
+#include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "platform/printer/printer.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/yes_no.h"
 
 namespace lr {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "platform/keys/key.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/form.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
 
 namespace lr {
 

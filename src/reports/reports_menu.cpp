@@ -7,6 +7,9 @@
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
+#include "kit/screen_lines.h"
+#include "kit/shadbox.h"
+#include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
@@ -18,9 +21,6 @@
 #include "reports/printer_check.h"
 #include "reports/report_date.h"
 #include "reports/report_procs.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/shadbox.h"
 
 namespace lr {
 

@@ -9,6 +9,8 @@
 
 #include "db/keys.h"
 #include "db/tables.h"
+#include "kit/notify.h"
+#include "league/settings.h"
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
@@ -17,8 +19,6 @@
 #include "reports/layout.h"
 #include "reports/report_date.h"
 #include "reports/report_procs.h"
-#include "shell/notify.h"
-#include "shell/settings.h"
 
 namespace lr {
 

@@ -1,11 +1,11 @@
 // BOWLRPTP: the team points standings, year to date and current quarter.
 #include <string>
 
+#include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "reports/frame.h"
 #include "reports/layout.h"
 #include "reports/report_procs.h"
-#include "shell/settings.h"
 
 namespace lr {
 

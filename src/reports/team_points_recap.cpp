@@ -4,6 +4,9 @@
 
 #include "db/keys.h"
 #include "db/tables.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
@@ -11,9 +14,6 @@
 #include "reports/layout.h"
 #include "reports/report_date.h"
 #include "reports/report_procs.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
 
 namespace lr {
 

@@ -1,10 +1,10 @@
 #include "rules/rules_pages.h"
 
+#include "kit/radio_group.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "platform/core/error.h"
 #include "platform/printer/printer.h"
-#include "shell/radio_group.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
 
 namespace lr {
 

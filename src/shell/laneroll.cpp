@@ -6,22 +6,24 @@
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
+#include "platform/core/visible_text.h"
 #include "platform/dos/dos.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
-#include "rules/rules_record.h"
+#include "db/rules_record.h"
 #include "shell/bowllogo.h"
 #include "shell/error_handler.h"
-#include "shell/ft_exist.h"
-#include "shell/help.h"
+#include "kit/ft_exist.h"
+#include "kit/help.h"
 #include "shell/main_menu.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "shell/start_options.h"
 
 namespace lr {
@@ -54,7 +56,8 @@ std::string use_data_directory(const std::string& path) {
 // A start-up failure: the lines on the console, a key, the end.
 void tell_and_end(const std::vector<std::string>& lines, const std::string& start_colour, std::FILE* echo) {
   Screen& s = screen();
-  for (const std::string& line : lines) s.console_line(line);
+  // The path in the lines came from the command line or the environment.
+  for (const std::string& line : lines) s.console_line(visible_on_screen(line));
   keyboard().wait();
   s.set_colour(start_colour);
   s.show_cursor(true);
@@ -63,7 +66,7 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
   // The console lines go with the program's screen; the user still gets
   // to read them once the terminal is back.
   s.backend().release();
-  for (const std::string& line : lines) std::fprintf(echo, "%s\n", line.c_str());
+  for (const std::string& line : lines) std::fprintf(echo, "%s\n", visible_on_stream(line).c_str());
 }
 
 void warn_if_no_help() {
@@ -122,6 +125,9 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
 
   RunWide run_wide;
   if (options.logo) BOWLLOGO();
+  // A step that a crash cut off is undone before any table is looked at.
+  if (claim.held() && recover_journal(work_areas().data_directory()).rolled_back)
+    s.console_line("An unfinished change to the League Databases was undone");
   BOWLINIT(BOWLRULE);
   warn_if_no_help();
   load_rules_from_table();

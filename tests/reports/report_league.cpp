@@ -6,7 +6,7 @@
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 

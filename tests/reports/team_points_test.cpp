@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "league/settings.h"
 #include "report_league.h"
 #include "reports/report_procs.h"
-#include "shell/settings.h"
 
 namespace lr::test {
 namespace {

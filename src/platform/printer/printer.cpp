@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/run_state.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/job.h"
 
@@ -102,14 +103,23 @@ namespace {
 
 Printer* g_printer = nullptr;
 
-}  // namespace
-
-Printer& printer() {
-  if (g_printer) return *g_printer;
+Printer& host_printer() {
   static HostStatus host_status;
   static Printer host(host_status);
   return host;
 }
+
+// Before start-up the output goes to LPT1 and no printer is installed.
+void reset_printer() {
+  g_printer = nullptr;
+  host_printer().direct_to_device("LPT1");
+}
+
+const RunStateEntry kPrinterEntry{"printer output", reset_printer};
+
+}  // namespace
+
+Printer& printer() { return g_printer ? *g_printer : host_printer(); }
 
 void direct_printer_to_port(int port) {
   if (const std::optional<std::string> d = port_device(port)) printer().direct_to_device(*d);
