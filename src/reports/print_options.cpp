@@ -61,8 +61,14 @@ bool read_form(double& choice, std::string& file) {
   Key last;
   {
     FormBuilder form;
-    RADIOBTNNE("nPort", bind(choice), {}, 9, 7, "Which printer port would you like your reports sent to?", choice,
-               kChoices, false, false, true, false, 3, NCOLOR());
+    RADIOBTNNE({.field = "nPort",
+                .value = bind(choice),
+                .row = 9,
+                .col = 7,
+                .caption = "Which printer port would you like your reports sent to?",
+                .choice = choice,
+                .items = kChoices,
+                .colour = NCOLOR()});
     form.add({.row = 16,
               .col = 10,
               .name = "cFileName",
@@ -72,7 +78,6 @@ bool read_form(double& choice, std::string& file) {
     SHOWTODO("Change the information shown above and press PgDn");
     last = form.read();
   }
-  RADIOBTNKI();
   return last != Key::Esc;
 }
 
