@@ -49,8 +49,9 @@ TEST_F(ScoringMenu, EveryItemHasItsMessage) {
 }
 
 TEST_F(ScoringMenu, ActionsRunWithTheTablesOpenAndTheBarComesBackToThem) {
-  // List Scores, then Individual Scores left at once with Esc.
+  // List Scores and Individual Scores, each left at once with Esc.
   keys.type("l");
+  keys.push(Key::Esc);  // List Scores' first screen
   keys.type("i");
   keys.push(Key::Esc);  // Individual Scores' first screen
   keys.push(Key::Esc);  // the menu
