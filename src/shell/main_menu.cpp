@@ -5,8 +5,10 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
+#include "awards/awards.h"
 #include "members/members.h"
 #include "members/teams.h"
+#include "reports/reports_menu.h"
 #include "rules/bowlrule.h"
 #include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
@@ -51,13 +53,13 @@ void draw_frame() {
 
 const std::vector<MainMenuItem>& main_menu_items() {
   static const std::vector<MainMenuItem> items = {
-      {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", not_built_yet /* BOWLAWFM */},
+      {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", BOWLAWFM},
       {7, "Members Functions", "Add, Change, Delete or List League Members", BOWLMEMM},
       {8, "Rules of the League", "Modify Rules and Options for your League", BOWLRULE},
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
        BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
-      {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
+      {11, "Produce Reports", "Produce Various Printed Reports for the League", BOWLRPTM},
       {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
   };

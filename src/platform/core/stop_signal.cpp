@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/core/run_state.h"
+
 namespace lr {
 namespace {
 
@@ -44,6 +46,10 @@ void throw_if_stop_requested() {
 void clear_stop_signal() { g_pending = 0; }
 
 void set_emergency_restore(void (*hook)()) { g_emergency = hook; }
+
+namespace {
+const RunStateEntry kRunState{"pending stop signal", clear_stop_signal};
+}  // namespace
 
 void end_by_signal(int signal) {
   std::signal(signal, SIG_DFL);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/core/run_state.h"
 #include "platform/core/stop_signal.h"
 
 namespace lr {
@@ -127,5 +128,9 @@ Keyboard& keyboard() {
 }
 
 void install_keyboard(Keyboard* k) { g_keyboard = k; }
+
+namespace {
+const RunStateEntry kRunState{"keyboard and clock (install_keyboard)", nullptr};
+}  // namespace
 
 }  // namespace lr
