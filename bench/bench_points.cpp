@@ -117,13 +117,13 @@ void BM_RankANightOf48Teams(benchmark::State& state) {
     state.ResumeTiming();
     BOWLSCFT();
   }
-  state.PauseTiming();
   WorkArea& ts = run.areas.select("TSCORES");
   ts.set_order(1);
-  if (!ts.seek(night_date(kRankedNight).dtoc()) || ts.num("TSPOINTS") == 0 && ts.num("TSPOINTS1") == 0 &&
-                                                         ts.num("TSPOINTS2") == 0)
-    state.SkipWithError("the night was not ranked");
-  state.ResumeTiming();
+  // Every game hands out 47 + 46 + ... + 0 points.
+  double points = 0;
+  const std::string date = night_date(kRankedNight).dtoc();
+  for (ts.seek(date); !ts.eof() && ts.date("TSDATE").dtoc() == date; ts.skip()) points += ts.num("TSPOINTS");
+  if (points != 3.0 * kTeams * (kTeams - 1) / 2) state.SkipWithError("the night was not ranked");
 }
 BENCHMARK(BM_RankANightOf48Teams)->Unit(benchmark::kMillisecond);
 
