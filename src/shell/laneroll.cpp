@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "db/bowlinit.h"
+#include "db/help_table.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
@@ -67,8 +68,7 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
 }
 
 void warn_if_no_help() {
-  WorkAreas& areas = work_areas();
-  if (areas.exists(kHelpFile) && areas.exists("HELP.DBT", "")) return;
+  if (help_table_path(work_areas())) return;
   notify("The Help Database was not found.;Help is not available.");
 }
 
