@@ -10,8 +10,8 @@
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/table/workarea.h"
-#include "shell/help_source.h"
-#include "shell/help_table.h"
+#include "helptext/help_source.h"
+#include "helptext/help_table.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "awards/award_rules.h"
+#include "league/award_rules.h"
 #include "platform/core/date.h"
 
 namespace lr {

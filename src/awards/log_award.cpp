@@ -1,9 +1,9 @@
 // Logging awards into the AWARDS table, and the award rules under the
 // league's settings.
 #include "awards/award_record.h"
-#include "awards/award_rules.h"
+#include "league/award_rules.h"
 #include "platform/table/workarea.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 

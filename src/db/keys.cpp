@@ -14,7 +14,7 @@
 #include "db/keys.h"
 
 #include "platform/core/text.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 
 #include <algorithm>
 #include <cmath>

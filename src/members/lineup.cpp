@@ -11,8 +11,8 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
-#include "scoring/arith.h"
-#include "shell/settings.h"
+#include "league/arith.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

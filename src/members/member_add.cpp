@@ -9,11 +9,11 @@
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
-#include "scoring/member_rules.h"
-#include "shell/hold_screen.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "league/member_rules.h"
+#include "kit/hold_screen.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {

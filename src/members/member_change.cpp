@@ -10,11 +10,11 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/table_binding.h"
-#include "scoring/member_rules.h"
-#include "scoring/member_table.h"
-#include "shell/hold_screen.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "league/member_rules.h"
+#include "db/member_table.h"
+#include "kit/hold_screen.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {

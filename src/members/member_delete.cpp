@@ -6,9 +6,9 @@
 #include "platform/keys/keyboard.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
-#include "shell/hold_screen.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "kit/hold_screen.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 

@@ -8,7 +8,7 @@
 #include "platform/screen/screen.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
-#include "scoring/arith.h"
+#include "league/arith.h"
 
 namespace lr {
 namespace {

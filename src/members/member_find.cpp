@@ -1,7 +1,7 @@
 // BOWLMEMF: the member picker.
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
-#include "shell/pick_list.h"
+#include "kit/pick_list.h"
 
 namespace lr {
 

@@ -4,10 +4,10 @@
 #include "members/select_back.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
-#include "shell/notify.h"
-#include "shell/proper_case.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/notify.h"
+#include "kit/proper_case.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

@@ -3,8 +3,8 @@
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/table/workarea.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 

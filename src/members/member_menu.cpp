@@ -1,6 +1,6 @@
 // BOWLMEMM: the Member Functions menu.
 #include "members/members.h"
-#include "shell/subsystem_menu.h"
+#include "kit/subsystem_menu.h"
 #include "platform/core/proc_scope.h"
 
 namespace lr {

@@ -1,7 +1,7 @@
 // BOWLTEMF: the team picker. Deleted teams are hidden by the table store.
 #include "members/teams.h"
 #include "platform/core/proc_scope.h"
-#include "shell/pick_list.h"
+#include "kit/pick_list.h"
 
 namespace lr {
 

@@ -7,8 +7,8 @@
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
-#include "shell/screen_lines.h"
-#include "shell/yes_no.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
 
 namespace lr {
 namespace {

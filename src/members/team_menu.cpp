@@ -1,5 +1,5 @@
 // BOWLTEMM: the Team Functions menu.
-#include "shell/subsystem_menu.h"
+#include "kit/subsystem_menu.h"
 #include "members/teams.h"
 #include "platform/core/proc_scope.h"
 

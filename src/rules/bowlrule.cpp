@@ -4,9 +4,9 @@
 #include "platform/core/proc_scope.h"
 #include "platform/ui/table_binding.h"
 #include "rules/rules_pages.h"
-#include "shell/hold_screen.h"
-#include "shell/radio_group.h"
-#include "shell/screen_lines.h"
+#include "kit/hold_screen.h"
+#include "kit/radio_group.h"
+#include "kit/screen_lines.h"
 
 namespace lr {
 

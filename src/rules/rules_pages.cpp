@@ -1,9 +1,9 @@
 #include "rules/rules_pages.h"
 
 #include "platform/core/error.h"
-#include "shell/radio_group.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/radio_group.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 

@@ -6,7 +6,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "shell/block_font.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/core/text.h"
 #include "platform/dos/names.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 

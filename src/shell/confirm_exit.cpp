@@ -3,8 +3,8 @@
 #include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
-#include "shell/settings.h"
-#include "shell/shadbox.h"
+#include "league/settings.h"
+#include "kit/shadbox.h"
 
 namespace lr {
 

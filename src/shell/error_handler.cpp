@@ -7,9 +7,9 @@
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/alert.h"
-#include "shell/keep_colour.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/keep_colour.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

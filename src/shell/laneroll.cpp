@@ -11,18 +11,19 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
-#include "rules/rules_record.h"
+#include "db/rules_record.h"
 #include "shell/bowllogo.h"
 #include "shell/error_handler.h"
-#include "shell/ft_exist.h"
-#include "shell/help.h"
+#include "kit/ft_exist.h"
+#include "kit/help.h"
 #include "shell/main_menu.h"
-#include "shell/notify.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "shell/start_options.h"
 
 namespace lr {
@@ -122,6 +123,9 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
 
   RunWide run_wide;
   if (options.logo) BOWLLOGO();
+  // A step that a crash cut off is undone before any table is looked at.
+  if (claim.held() && recover_journal(work_areas().data_directory()).rolled_back)
+    s.console_line("An unfinished change to the League Databases was undone");
   BOWLINIT(BOWLRULE);
   warn_if_no_help();
   load_rules_from_table();

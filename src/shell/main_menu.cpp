@@ -8,10 +8,11 @@
 #include "members/members.h"
 #include "members/teams.h"
 #include "rules/bowlrule.h"
+#include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
-#include "shell/screen_lines.h"
-#include "shell/settings.h"
-#include "shell/shadbox.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
+#include "kit/shadbox.h"
 
 namespace lr {
 
@@ -54,7 +55,7 @@ const std::vector<MainMenuItem>& main_menu_items() {
       {7, "Members Functions", "Add, Change, Delete or List League Members", BOWLMEMM},
       {8, "Rules of the League", "Modify Rules and Options for your League", BOWLRULE},
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
-       not_built_yet /* BOWLSCFM */},
+       BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
       {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
       {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},

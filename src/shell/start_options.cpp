@@ -2,7 +2,7 @@
 
 #include "platform/core/text.h"
 #include "shell/command_line.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 

@@ -6,7 +6,7 @@
 #include "platform/dos/files.h"
 #include "platform/dos/names.h"
 #include "platform/table/workarea.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr {
 

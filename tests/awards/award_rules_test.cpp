@@ -1,4 +1,4 @@
-#include "awards/award_rules.h"
+#include "league/award_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "awards/award_record.h"
-#include "awards/award_rules.h"
+#include "league/award_rules.h"
 #include "db/tables.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 #include "support/session.h"
 
 namespace lr {

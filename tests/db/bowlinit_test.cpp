@@ -16,7 +16,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/workarea.h"
-#include "db/console_transcript.h"
+#include "support/console_transcript.h"
 #include "db/tables.h"
 #include "rules/bowlrule.h"
 #include "support/league_fixtures.h"

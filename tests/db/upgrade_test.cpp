@@ -17,7 +17,7 @@
 #include "platform/table/ntx.h"
 #include "platform/core/error.h"
 #include "platform/table/workarea.h"
-#include "db/console_transcript.h"
+#include "support/console_transcript.h"
 #include "support/league_fixtures.h"
 #include "support/session.h"
 

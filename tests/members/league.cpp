@@ -1,7 +1,7 @@
 #include "league.h"
 
 #include "db/tables.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 

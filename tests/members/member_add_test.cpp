@@ -2,7 +2,7 @@
 
 #include "league.h"
 #include "members/members.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 namespace {

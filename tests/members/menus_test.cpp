@@ -4,7 +4,7 @@
 #include "members/members.h"
 #include "members/teams.h"
 #include "platform/screen/colour.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "league.h"
 #include "members/teams.h"
 #include "platform/table/workarea.h"
-#include "shell/settings.h"
+#include "league/settings.h"
 
 namespace lr::test {
 namespace {

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "db/console_transcript.h"
+#include "support/console_transcript.h"
 #include "db/tables.h"
 #include "platform/keys/keyboard.h"
 #include "platform/table/workarea.h"
-#include "shell/palette_fixture.h"
-#include "shell/settings.h"
+#include "kit/palette_fixture.h"
+#include "league/settings.h"
 #include "support/session.h"
 
 namespace lr {

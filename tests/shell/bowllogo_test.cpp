@@ -6,7 +6,7 @@
 
 #include "platform/screen/colour.h"
 #include "shell/block_font.h"
-#include "palette_fixture.h"
+#include "kit/palette_fixture.h"
 #include "support/session.h"
 
 namespace lr {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "palette_fixture.h"
+#include "kit/palette_fixture.h"
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
 

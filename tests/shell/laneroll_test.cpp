@@ -5,22 +5,25 @@
 #include "shell/laneroll.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "db/bowlinit.h"
-#include "db/console_transcript.h"
+#include "support/console_transcript.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/colour.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/journal.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
-#include "shell/help_table.h"
-#include "shell/settings.h"
+#include "helptext/help_table.h"
+#include "league/settings.h"
 #include "support/dos_tree.h"
 #include "support/session.h"
 
@@ -304,6 +307,51 @@ TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   std::erase(shown, "");
   EXPECT_EQ(console_.lines(), shown) << "these lines and nothing else";
   EXPECT_EQ(s_.tables().find(1), nullptr) << "no table opened";
+}
+
+// A change that a crash cut off: RULES.DBF half rewritten, the journal of
+// its old bytes beside it.
+class Interrupted : public Run {
+ protected:
+  void SetUp() override {
+    existing_league();
+    rules_ = (tree_.host("c/league") / "RULES.DBF").string();
+    before_ = read(rules_);
+    journal::Entry e{"RULES.DBF", true, before_.size(), {{0, before_.substr(0, 40)}}};
+    write(test_journal(), journal::encode({e}));
+    std::string changed = before_;
+    changed.replace(8, 20, std::string(20, 'X'));
+    write(rules_, changed + std::string(300, 'Y'));
+  }
+  std::string test_journal() const { return journal_path(tree_.host("c/league").string()); }
+  static std::string read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write(const std::string& p, const std::string& b) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << b;
+  }
+  std::string rules_, before_;
+};
+
+TEST_F(Interrupted, TheNextStartUndoesItBeforeTheTablesAreChecked) {
+  pause();
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/NL"}), 0);
+  EXPECT_TRUE(wrote("An unfinished change to the League Databases was undone"));
+  EXPECT_EQ(read(rules_), before_);
+  EXPECT_FALSE(fs::exists(test_journal()));
+  EXPECT_EQ(LEAGUENAME(), "Friday Fives" + std::string(18, ' '));
+}
+
+TEST_F(Interrupted, ASecondCopyLeavesTheJournalToTheCopyThatHoldsTheLeague) {
+  const std::string changed = read(rules_);
+  const std::string journal = read(test_journal());
+  const DirectoryLock first_copy(tree_.host("c/league").string());
+  keys({key_of('x')});
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(read(rules_), changed);
+  EXPECT_EQ(read(test_journal()), journal);
 }
 
 TEST_F(Run, DataDirectoryIsFreeAgainOnceTheRunEnds) {

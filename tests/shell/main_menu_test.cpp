@@ -10,7 +10,7 @@
 #include "db/tables.h"
 #include "platform/keys/keyboard.h"
 #include "shell/confirm_exit.h"
-#include "shell/palette_fixture.h"
+#include "kit/palette_fixture.h"
 
 namespace lr {
 namespace {
@@ -23,10 +23,13 @@ struct MainMenu : ::testing::Test {
   std::vector<Screen> shots;
   MainMenu() {
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
-    // The tables the members and teams menus open.
+    // The tables the members, teams and scoring menus open.
     s.tables().set_data_directory(dir.str());
     CRMEMDB();
     CRTEAMDB();
+    CRSCDB();
+    CRTSCDB();
+    CRAWARDDB();
   }
   // The row of the item the light bar stands on in a picture.
   int bar_row(const Screen& sc) const {
@@ -131,7 +134,7 @@ TEST_F(MainMenu, EveryItemHasItsMessage) {
   } cases[] = {
       {'A', "Add, Change, Delete or List ABC/WIBC Awards", false},
       {'M', "Add, Change, Delete or List League Members", true},
-      {'S', "Add or List Scores and Team Point Ranking for a given night", false},
+      {'S', "Add or List Scores and Team Point Ranking for a given night", true},
       {'T', "Add, Change, Delete or List League Teams", true},
       {'P', "Produce Various Printed Reports for the League", false},
       {'U', "Backup and Restore Databases and New Season Setup", false},

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.h"
+#include "league/settings.h"
 #include "support/dos_tree.h"
 
 namespace lr {

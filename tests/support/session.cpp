@@ -1,7 +1,6 @@
 #include "support/session.h"
 
-#include "platform/ui/ui_settings.h"
-#include "shell/settings.h"
+#include "platform/core/run_state.h"
 
 #include <atomic>
 #include <random>
@@ -37,10 +36,9 @@ Session::Session(Date today, bool colour)
   install_keyboard(&keyboard_);
   install_screen(&screen_);
   install_work_areas(&areas_);
-  ui_settings() = UiSettings{};
-  // The settings store lives for the whole test program; each test starts
-  // from the values before start-up.
-  reset_settings();
+  // The run-wide singletons live for the whole test program; each test
+  // starts from the values before start-up.
+  reset_run_state();
 }
 
 Session::~Session() {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.h"
+#include "league/settings.h"
 #include "platform/table/workarea.h"
 #include "support/dos_tree.h"
 

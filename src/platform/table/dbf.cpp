@@ -151,7 +151,37 @@ std::unique_ptr<Table> Table::open(const std::string& host_path, const std::stri
 }
 
 Table::Table(File f, std::optional<MemoFile> memo, Date today)
-    : file_(std::move(f)), memo_(std::move(memo)), today_(today) {}
+    : TxnParticipant(0), file_(std::move(f)), memo_(std::move(memo)), today_(today) {}
+
+void Table::rolled_back() {
+  const uint32_t at = recno_;
+  auto fields = std::move(fields_);
+  auto offsets = std::move(offsets_);
+  const auto numeric = numeric_;
+  fields_.clear();
+  offsets_.clear();
+  numeric_ = {};
+  rec_dirty_ = header_dirty_ = false;
+  win_first_ = win_count_ = 0;
+  step_last_ = 0;
+  try {
+    parse_header();
+  } catch (...) {
+    // The file cannot be read as a table any more: an empty one of the
+    // old layout, so that nothing reads past its end.
+    fields_ = std::move(fields);
+    offsets_ = std::move(offsets);
+    numeric_ = numeric;
+    count_ = 0;
+    recno_ = 1;
+    std::fill_n(rec_.begin(), rec_len_, ' ');
+    cur_ = rec_.data();
+    throw;
+  }
+  if (memo_) memo_->reload();
+  recno_ = count_ + 1;
+  if (at >= 1 && at <= count_) load(at);
+}
 
 Table::~Table() {
   try {

@@ -18,12 +18,13 @@
 #include "platform/table/field.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/file.h"
+#include "platform/table/transaction.h"
 
 namespace lr {
 
 class RecordView;
 
-class Table {
+class Table : private TxnParticipant {
  public:
   // The most fields a table written by any program may have to be read.
   static constexpr size_t kMaxFieldsRead = 255;
@@ -37,7 +38,7 @@ class Table {
   // the file. `today` stamps the header when the table is changed.
   static std::unique_ptr<Table> open(const std::string& host_path, const std::string& shown_name,
                                      Date today);
-  ~Table();  // flush() first: errors while closing are not reported here
+  ~Table() override;  // flush() first: errors while closing are not reported here
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
@@ -119,6 +120,10 @@ class Table {
   class Hold;
 
   Table(File f, std::optional<MemoFile> memo, Date today);
+  void flush_pending() override { flush(); }
+  // A transaction rolled back: the header, the windows and the current
+  // record are read again, changes not yet written are dropped.
+  void rolled_back() override;
   double num_in(const char* rec, FieldRef f) const {
     // A numbered N field, the scans' case, goes straight to the bytes.
     const size_t i = static_cast<size_t>(f.position() - 1);

@@ -30,10 +30,14 @@ MemoFile MemoFile::open(const std::string& host_path, const std::string& shown_n
   // New memos go after the last block the file holds, whatever the header
   // says: one pointing inside the file would let them overwrite old memos,
   // one pointing far past it would leave a hole of that size.
-  const uint64_t in_file = (m.file_.size() + kBlock - 1) / kBlock;
-  if (in_file >= UINT32_MAX) fail(Error{"open", shown_name, "the memo file is too large"});
-  m.next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
+  m.reload();
   return m;
+}
+
+void MemoFile::reload() {
+  const uint64_t in_file = (file_.size() + kBlock - 1) / kBlock;
+  if (in_file >= UINT32_MAX) fail(Error{"open", name(), "the memo file is too large"});
+  next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
 }
 
 void MemoFile::write_header() {

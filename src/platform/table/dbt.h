@@ -28,6 +28,9 @@ class MemoFile {
   // Back to an empty memo file.
   void clear();
 
+  // After a rollback: the next free block from the file again.
+  void reload();
+
   void flush() { file_.flush(); }
   void sync() { file_.sync(); }
   const std::string& name() const { return file_.name(); }

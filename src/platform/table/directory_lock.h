@@ -20,6 +20,9 @@ class DirectoryLock {
 
   // True when another copy (or another DirectoryLock) holds the directory.
   bool in_use() const { return in_use_; }
+  // True when this run holds the directory: only then may it roll back a
+  // journal or erase temporary files left in it.
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

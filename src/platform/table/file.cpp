@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/table/transaction_files.h"
 
 namespace lr {
 
@@ -18,14 +19,119 @@ bool host_file_exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
+
+std::string parent_directory(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 namespace {
 
 constexpr size_t kBufferLimit = 256 * 1024;
 
+struct FaultPlan {
+  uint64_t count = 0;
+  uint64_t nth = 0;  // 0: nothing armed
+  WriteFaults::Action action = WriteFaults::Action::Fail;
+};
+
+FaultPlan& faults() {
+  static FaultPlan p;
+  return p;
+}
+
+// Every disk-changing operation passes here first: 0, or the errno it is
+// to fail with.
+int fault_point() {
+  FaultPlan& p = faults();
+  ++p.count;
+  if (p.nth == 0 || p.count < p.nth) return 0;
+  switch (p.action) {
+    case WriteFaults::Action::Exit: ::_exit(WriteFaults::kExitStatus);
+    case WriteFaults::Action::FailOnward: return ENOSPC;
+    case WriteFaults::Action::Fail:
+      if (p.count == p.nth) return EIO;
+      return 0;
+  }
+  return 0;
+}
+
 }  // namespace
+
+void WriteFaults::reset() { faults() = FaultPlan{}; }
+void WriteFaults::arm(uint64_t nth, Action action) {
+  faults().nth = nth;
+  faults().action = action;
+}
+void WriteFaults::disarm() { faults().nth = 0; }
+uint64_t WriteFaults::count() { return faults().count; }
+
+namespace disk {
+
+int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset) {
+  if (int err = fault_point()) return err;
+  const char* p = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pwrite(fd, p + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int ftruncate(int fd, uint64_t size) {
+  if (int err = fault_point()) return err;
+  while (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int fsync(int fd) {
+  if (int err = fault_point()) return err;
+#if defined(__APPLE__) && defined(F_FULLFSYNC)
+  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
+#endif
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a read-only descriptor or a directory.
+    if (errno == EINVAL) return 0;
+    return errno;
+  }
+  return 0;
+}
+
+int rename(const std::string& from, const std::string& to) {
+  if (int err = fault_point()) return err;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int remove(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  if (int err = fault_point()) return err;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
+
+int sync_directory(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;  // not every system lets a directory be opened; the rename still stands
+  const int err = disk::fsync(fd);
+  ::close(fd);
+  return err;
+}
+
+}  // namespace disk
 
 File::File(const std::string& host_path, const std::string& shown_name, Mode mode)
     : path_(host_path), shown_(shown_name) {
+  created_ = txn::active() && mode == Mode::Create && !host_file_exists(path_);
   for (;;) {
     if (mode == Mode::Create) {
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -51,6 +157,15 @@ File::File(const std::string& host_path, const std::string& shown_name, Mode mod
     fail_errno("open", err);
   }
   disk_size_ = static_cast<uint64_t>(st.st_size);
+  if (txn::active()) {
+    // Opened again in the transaction that changed it (and holds its lock):
+    // go on from its changes.
+    txn::Overlay* o = txn::find(st.st_dev, st.st_ino);
+    if (o && !o->owner()) {
+      txn_ = o;
+      o->set_owner(this);
+    }
+  }
   if (mode == Mode::Create) {
     try {
       lock();
@@ -68,6 +183,7 @@ File::~File() {
   } catch (...) {
     // The owner had its chance to flush and hear about it.
   }
+  if (txn_) txn_->set_owner(nullptr);
   close_fd();
 }
 
@@ -76,9 +192,13 @@ File::File(File&& o) noexcept
       shown_(std::move(o.shown_)),
       fd_(std::exchange(o.fd_, -1)),
       writable_(o.writable_),
+      created_(o.created_),
       disk_size_(o.disk_size_),
       pending_at_(o.pending_at_),
-      pending_(std::move(o.pending_)) {}
+      pending_(std::move(o.pending_)),
+      txn_(std::exchange(o.txn_, nullptr)) {
+  if (txn_) txn_->set_owner(this);
+}
 
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {
@@ -86,6 +206,7 @@ File& File::operator=(File&& o) noexcept {
       flush();
     } catch (...) {
     }
+    if (txn_) txn_->set_owner(nullptr);
     close_fd();
     path_ = std::move(o.path_);
     shown_ = std::move(o.shown_);
@@ -94,6 +215,9 @@ File& File::operator=(File&& o) noexcept {
     disk_size_ = o.disk_size_;
     pending_at_ = o.pending_at_;
     pending_ = std::move(o.pending_);
+    created_ = o.created_;
+    txn_ = std::exchange(o.txn_, nullptr);
+    if (txn_) txn_->set_owner(this);
   }
   return *this;
 }
@@ -108,6 +232,7 @@ void File::fail_errno(const char* operation, int err) const {
 }
 
 void File::lock() {
+  if (txn_) return;  // the transaction holds it on this file's behalf
   // flock locks belong to the open file, so a second open of the same file
   // (from this process or another) is refused too. Available on Linux and
   // the BSDs, macOS included.
@@ -121,10 +246,12 @@ void File::lock() {
 }
 
 uint64_t File::size() const {
+  if (txn_) return txn_->size();
   return pending_.empty() ? disk_size_ : std::max(disk_size_, pending_at_ + pending_.size());
 }
 
 size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
+  if (txn_) return txn_->read(offset, buf, n);
   char* out = static_cast<char*>(buf);
   const uint64_t end = std::min<uint64_t>(offset + n, size());
   if (offset >= end) return 0;
@@ -161,6 +288,11 @@ void File::read_exact(uint64_t offset, void* buf, size_t n) const {
 void File::write_at(uint64_t offset, const void* buf, size_t n) {
   if (n == 0) return;
   if (!writable_) fail(Error{"write", shown_, "the file is read only"});
+  if (txn_ || txn::active()) {
+    if (!txn_) join_transaction();
+    txn_->write(offset, buf, n);
+    return;
+  }
   const char* p = static_cast<const char*>(buf);
   const uint64_t pend = pending_at_ + pending_.size();
   if (!pending_.empty() && offset >= pending_at_ && offset <= pend &&
@@ -180,22 +312,19 @@ void File::write_at(uint64_t offset, const void* buf, size_t n) {
   pending_.assign(p, p + n);
 }
 
+void File::join_transaction() {
+  flush();  // what was written before the transaction is not part of it
+  txn_ = &txn::join(*this);
+}
+
 void File::write_through(uint64_t offset, const char* p, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      handle_error(Error{"write", shown_, std::strerror(errno), true, false});
-      continue;  // Retry
-    }
-    done += static_cast<size_t>(r);
-  }
+  while (int err = disk::pwrite_all(fd_, p, n, offset))
+    handle_error(Error{"write", shown_, std::strerror(err), true, false});  // returns on Retry
   disk_size_ = std::max(disk_size_, offset + n);
 }
 
 void File::flush() {
-  if (pending_.empty()) return;
+  if (txn_ || pending_.empty()) return;
   std::vector<char> bytes;
   bytes.swap(pending_);
   write_through(pending_at_, bytes.data(), bytes.size());
@@ -205,24 +334,32 @@ void File::flush() {
 
 void File::truncate(uint64_t size) {
   if (!writable_) fail(Error{"write", shown_, "the file is read only"});
-  flush();
-  while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-    if (errno == EINTR) continue;
-    handle_error(Error{"write", shown_, std::strerror(errno), true, false});
+  if (txn_ || txn::active()) {
+    if (!txn_) join_transaction();
+    txn_->truncate(size);
+    return;
   }
+  flush();
+  while (int err = disk::ftruncate(fd_, size))
+    handle_error(Error{"write", shown_, std::strerror(err), true, false});
   disk_size_ = size;
 }
 
 void File::sync() {
+  if (txn_) return;  // the commit syncs every file it wrote
   flush();
   if (!writable_) return;
-#if defined(__APPLE__) && defined(F_FULLFSYNC)
-  if (::fcntl(fd_, F_FULLFSYNC) == 0) return;
-#endif
-  while (::fsync(fd_) != 0) {
-    if (errno == EINTR) continue;
-    handle_error(Error{"write", shown_, std::strerror(errno), true, false});
-  }
+  while (int err = disk::fsync(fd_)) handle_error(Error{"write", shown_, std::strerror(err), true, false});
+}
+
+void File::replace(const std::string& host_path) {
+  if (txn_) fail(Error{"write", shown_, "a file inside a transaction is not replaced whole"});
+  sync();
+  while (int err = disk::rename(path_, host_path))
+    handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  path_ = host_path;
+  while (int err = disk::sync_directory(parent_directory(path_)))
+    handle_error(Error{"write", shown_, std::strerror(err), true, false});
 }
 
 }  // namespace lr

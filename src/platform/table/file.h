@@ -1,8 +1,13 @@
 #pragma once
 // The one way the table store touches the disk. Every byte written to a
 // table, memo or index file passes through File::write_at or
-// File::truncate, and "on disk" is File::sync, so that a journal spanning
-// several files can later be slotted in here without touching the formats.
+// File::truncate, and "on disk" is File::sync. Inside a Transaction
+// (transaction.h) a File keeps its changes in memory until the commit
+// writes them behind a journal; outside one it writes through a buffer.
+//
+// Every operation that changes the disk (write, truncate, sync, rename,
+// erase, directory sync) goes through the functions of `disk` below, which
+// count it for the test hook WriteFaults.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +16,48 @@
 
 namespace lr {
 
+namespace txn {
+class Overlay;
+}
+
 // Whether anything exists at a host path.
 bool host_file_exists(const std::string& path);
+
+// Test hook: counts the operations that change files and makes the Nth one
+// fail (as a full or failing disk would) or end the process at once (as a
+// crash or a power cut would, before the operation).
+class WriteFaults {
+ public:
+  enum class Action {
+    Fail,        // the Nth operation fails with an I/O error, later ones succeed
+    FailOnward,  // the Nth and every later one fail: no space left on the device
+    Exit,        // the process ends (_exit(kExitStatus)) instead of the Nth
+  };
+  static constexpr int kExitStatus = 86;
+
+  // Counts from 0 again, nothing armed.
+  static void reset();
+  // The nth operation from the last reset (1-based).
+  static void arm(uint64_t nth, Action action);
+  static void disarm();
+  static uint64_t count();
+};
+
+// The disk operations, each counted (and perhaps failed) by WriteFaults.
+// They return 0 or an errno value; nothing here reports.
+namespace disk {
+int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset);
+int ftruncate(int fd, uint64_t size);
+int fsync(int fd);
+int rename(const std::string& from, const std::string& to);
+int remove(const std::string& path);  // ENOENT is not an error
+// Makes renames and erasures in `dir` ("" is the working directory)
+// survive a power cut; a directory that cannot be opened is left be.
+int sync_directory(const std::string& dir);
+}  // namespace disk
+
+// The directory part of a host path ("" for a bare name).
+std::string parent_directory(const std::string& path);
 
 class File {
  public:
@@ -54,21 +99,36 @@ class File {
   void truncate(uint64_t size);
   // Hands buffered bytes to the system.
   void flush();
-  // flush() and then wait until the bytes are on the disk.
+  // flush() and then wait until the bytes are on the disk. Inside a
+  // transaction both wait for the commit.
   void sync();
 
+  // A file written whole under a temporary name takes the place of
+  // `host_path`: synced, renamed over it, the directory synced. This File
+  // goes on under the new name.
+  void replace(const std::string& host_path);
+
  private:
+  friend class txn::Overlay;
   void write_through(uint64_t offset, const char* p, size_t n);
   [[noreturn]] void fail_errno(const char* operation, int err) const;
   void close_fd() noexcept;
+  void join_transaction();
+  // The transaction ended: the disk holds what this File shows.
+  void left_transaction(uint64_t disk_size) {
+    txn_ = nullptr;
+    disk_size_ = disk_size;
+  }
 
   std::string path_;
   std::string shown_;
   int fd_ = -1;
   bool writable_ = false;
+  bool created_ = false;  // did not exist before this File made it
   uint64_t disk_size_ = 0;
   uint64_t pending_at_ = 0;
   std::vector<char> pending_;
+  txn::Overlay* txn_ = nullptr;  // the changes of the open transaction
 };
 
 }  // namespace lr

@@ -80,10 +80,26 @@ class Index::Cache {
 };
 
 Index::Index(std::unique_ptr<Storage> file, Header h)
-    : file_(std::move(file)), header_(std::move(h)), cache_(std::make_unique<Cache>()) {
+    : TxnParticipant(0), file_(std::move(file)), header_(std::move(h)), cache_(std::make_unique<Cache>()) {
   const uint64_t size = file_->size();
   end_ = (size + kPageSize - 1) / kPageSize * kPageSize;
   if (end_ < kPageSize) end_ = kPageSize;
+}
+
+void Index::rolled_back() {
+  cache_->clear();
+  path_.clear();
+  positioned_ = false;
+  bof_ = false;
+  stale_ = false;
+  cur_key_.clear();
+  cur_recno_ = 0;
+  const uint64_t size = file_->size();
+  end_ = std::max<uint64_t>((size + kPageSize - 1) / kPageSize * kPageSize, kPageSize);
+  uint8_t raw[kPageSize];
+  if (file_->read_at(0, raw, kPageSize)) header_ = decode_header(raw);
+  uint64_t keys = 0;
+  if (walk(keys).empty()) key_count_ = keys;
 }
 
 Index::~Index() = default;

@@ -21,6 +21,7 @@
 
 #include "platform/table/ntx_page.h"
 #include "platform/table/ntx_storage.h"
+#include "platform/table/transaction.h"
 
 namespace lr::ntx {
 
@@ -67,7 +68,7 @@ struct OpenOptions {
   std::optional<uint64_t> table_records;
 };
 
-class Index {
+class Index : private TxnParticipant {
  public:
   // Writes a new index holding `items` into `file` (replacing what it held).
   static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
@@ -81,7 +82,7 @@ class Index {
   static OpenResult open_file(const std::string& path, const std::string& shown,
                               const KeySpec& expected, const OpenOptions& options = {});
 
-  ~Index();
+  ~Index() override;
   Index(const Index&) = delete;
   Index& operator=(const Index&) = delete;
 
@@ -135,6 +136,8 @@ class Index {
   class Cache;
 
   Index(std::unique_ptr<Storage> file, Header h);
+  // A transaction rolled back: header, pages and key count read again.
+  void rolled_back() override;
   std::string normalise(std::string_view key) const;
   // The page at off from the cache or the file; nullptr and the reason when
   // it is damaged. page() reports damage as an error instead.

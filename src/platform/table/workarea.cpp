@@ -128,9 +128,17 @@ void install_work_areas(WorkAreas* w) { g_work_areas = w; }
 // ---------------------------------------------------------------- WorkArea
 
 WorkArea::WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table)
-    : owner_(owner), number_(number), alias_(std::move(alias)), table_(std::move(table)) {}
+    : TxnParticipant(1), owner_(owner), number_(number), alias_(std::move(alias)), table_(std::move(table)) {}
 
 WorkArea::~WorkArea() = default;
+
+void WorkArea::rolled_back() {
+  new_record_ = keys_taken_ = false;
+  for (Attached& a : orders_) a.old_key.clear();
+  synced_ = false;
+  bof_ = false;
+  found_ = false;
+}
 
 bool WorkArea::visible() const {
   if (table_->past_end()) return false;
@@ -512,6 +520,7 @@ Date WorkAreas::today() const {
 void WorkAreas::set_data_directory(std::string host_dir) {
   while (host_dir.size() > 1 && host_dir.back() == '/') host_dir.pop_back();
   dir_ = std::move(host_dir);
+  set_journal_directory(dir_);
 }
 
 std::string WorkAreas::path_of(std::string_view file, std::string_view ext) const {

@@ -18,6 +18,7 @@
 #include "platform/table/dbf.h"
 #include "platform/table/field.h"
 #include "platform/table/order.h"
+#include "platform/table/transaction.h"
 
 namespace lr {
 
@@ -26,10 +27,10 @@ class WorkAreas;
 using RecordTest = std::function<bool(const Table&)>;
 using RecnoFn = std::function<uint32_t(const Table&)>;
 
-class WorkArea {
+class WorkArea : private TxnParticipant {
  public:
   WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table);
-  ~WorkArea();
+  ~WorkArea() override;
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
 
@@ -139,6 +140,10 @@ class WorkArea {
     RecnoFn target;
   };
 
+  void flush_pending() override { flush(); }
+  // A transaction rolled back: keys waiting for the record to be left are
+  // dropped with the record's changes.
+  void rolled_back() override;
   bool visible() const;
   void skip_any(long n);
   void before_change();

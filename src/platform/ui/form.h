@@ -39,7 +39,7 @@ enum class ReadExit { Up, Down, Enter, Write, Escape };
 
 // Lowest and highest value of a number field, worked out when checked.
 struct Range {
-  Range(double lo, double hi) : lo([lo] { return lo; }), hi([hi] { return hi; }) {}
+  Range(double low, double high) : lo([low] { return low; }), hi([high] { return high; }) {}
   Range(std::function<double()> l, std::function<double()> h) : lo(std::move(l)), hi(std::move(h)) {}
   std::function<double()> lo, hi;
 };

@@ -1,0 +1,28 @@
+#include "kit/screen_stack.h"
+
+#include <vector>
+
+#include "platform/screen/screen.h"
+
+namespace lr {
+namespace {
+
+std::vector<SavedScreen>& stack() {
+  static std::vector<SavedScreen> s;
+  return s;
+}
+
+}  // namespace
+
+void DP_PUSHVID() { stack().push_back(screen().save_all()); }
+
+void DP_POPVIDE() {
+  auto& st = stack();
+  if (st.empty()) return;
+  screen().restore_all(st.back());
+  st.pop_back();
+}
+
+std::size_t screen_stack_depth() { return stack().size(); }
+
+}  // namespace lr

@@ -1,0 +1,14 @@
+#include "league/absent.h"
+
+#include <algorithm>
+
+#include "league/arith.h"
+
+namespace lr {
+
+double absent_score(double b, const ScoringRules& rules) {
+  const double kept = INT(b) - INT(b * (1 - rules.absent_share) + kTruncTolerance);
+  return std::max(kept - rules.absent_pins, 0.0);
+}
+
+}  // namespace lr

@@ -1,0 +1,26 @@
+#pragma once
+// The run-wide state. Every singleton the program keeps for a whole run (the
+// settings store, the radio groups of the form being built, ...) registers
+// here how it is put back to its value before start-up, so that a test
+// session can start each case as a fresh run would, whichever layers the
+// test program links.
+//
+//   namespace { const RunStateEntry kEntry{"settings store", reset_settings}; }
+
+#include <string_view>
+#include <vector>
+
+namespace lr {
+
+class RunStateEntry {
+ public:
+  RunStateEntry(std::string_view name, void (*reset)());
+};
+
+// Puts every registered singleton back, in the order they registered.
+void reset_run_state();
+
+// The names of the registered singletons, in that order.
+std::vector<std::string_view> run_state_names();
+
+}  // namespace lr

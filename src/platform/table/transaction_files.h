@@ -1,0 +1,77 @@
+#pragma once
+// Inside the write layer: the changes of the open transaction to one file,
+// kept in memory as whole pages until the commit.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/table/journal.h"
+
+namespace lr {
+class File;
+}
+
+namespace lr::txn {
+
+class Overlay {
+ public:
+  static constexpr uint64_t kPage = 4096;
+
+  // Takes over the file's changes from now on. Holds a descriptor of its own
+  // (and with it the file's lock) until the transaction ends, so the File
+  // may close first.
+  explicit Overlay(File& owner);
+  ~Overlay();
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+
+  size_t read(uint64_t off, void* buf, size_t n) const;
+  void write(uint64_t off, const void* buf, size_t n);
+  void truncate(uint64_t size);
+  uint64_t size() const { return size_; }
+  bool changed() const { return !pages_.empty() || size_ != orig_ || low_ != orig_ || !existed_; }
+
+  // The journal's entry: the bytes the commit overwrites or cuts off.
+  // Returns 0 or an errno (reading them failed).
+  int entry(const std::string& journal_dir, journal::Entry& out) const;
+  // Writes the changes and syncs the file; 0 or an errno. Idempotent.
+  int apply();
+  // The transaction is over; the owner (if still open) reads the disk again.
+  void release(bool committed);
+
+  bool same_file(dev_t dev, ino_t ino) const { return dev_ == dev && ino_ == ino; }
+  File* owner() const { return owner_; }
+  void set_owner(File* f) { owner_ = f; }
+  const std::string& path() const { return path_; }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  std::vector<char>& page(uint64_t pno);
+  // Reads file bytes as they stood when the transaction began: below the
+  // lowest cut from the disk, zeros above.
+  void read_base(uint64_t off, char* out, size_t n) const;
+
+  File* owner_;
+  std::string path_;  // absolute
+  std::string shown_;
+  int fd_ = -1;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  bool existed_ = true;
+  uint64_t orig_ = 0;  // length on disk when the file joined
+  uint64_t low_ = 0;   // lowest length a truncation left (orig_ when none)
+  uint64_t size_ = 0;
+  std::map<uint64_t, std::vector<char>> pages_;  // by page number; bytes at or past size_ are 0
+};
+
+// The open transaction's overlay of the file with this identity, or nullptr.
+Overlay* find(dev_t dev, ino_t ino);
+// A File's first change in the open transaction.
+Overlay& join(File& f);
+bool active();
+
+}  // namespace lr::txn

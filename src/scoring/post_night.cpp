@@ -1,0 +1,151 @@
+#include "scoring/post_night.h"
+
+#include <algorithm>
+
+#include "league/award_rules.h"
+#include "platform/core/text.h"
+#include "platform/table/workarea.h"
+#include "db/member_table.h"
+#include "league/post_games.h"
+
+namespace lr {
+namespace {
+
+WorkArea& area(const char* alias) { return work_areas().select(alias); }
+
+void append_score(WorkArea& scores, Date date, char game_type, double member, double team,
+                  const Games3& games, const ScoreTypes3& types, double handicap, int position) {
+  scores.append_blank();
+  scores.set_date("SDATE", date);
+  scores.set_str("SGTYPE", std::string(1, game_type));
+  scores.set_num("SBNO", member);
+  scores.set_num("STNO", team);
+  static const char* const kScore[] = {"SSCORE1", "SSCORE2", "SSCORE3"};
+  static const char* const kType[] = {"SSTYPE1", "SSTYPE2", "SSTYPE3"};
+  for (int g = 0; g < 3; ++g) {
+    scores.set_num(kScore[g], games[g]);
+    scores.set_str(kType[g], std::string(1, types[g]));
+  }
+  scores.set_num("SHCAP", handicap);
+  scores.set_num("SPOSITION", position);
+}
+
+void append_team_night(const TeamNight& n) {
+  WorkArea& t = area("TSCORES");
+  t.append_blank();
+  t.set_date("TSDATE", n.date);
+  t.set_str("TSGTYPE", std::string(1, n.game_type));
+  t.set_num("TSTNO", n.team);
+  t.set_num("TSCORE1", n.totals[0]);
+  t.set_num("TSCORE2", n.totals[1]);
+  t.set_num("TSCORE3", n.totals[2]);
+  t.set_num("TSHCAP", n.team_handicap);
+  t.set_num("TSERIES", n.series());
+  t.set_num("TSERIESH", n.series_handicap());
+  for (const char* f : {"TSPOINTS1", "TSPOINTS2", "TSPOINTS3", "TSPOINTSB", "TSPOINTS"}) t.set_num(f, 0);
+}
+
+void raise(WorkArea& w, const char* field, double v) {
+  if (v > w.num(field)) w.set_num(field, v);
+}
+void lower(WorkArea& w, const char* field, double v) {
+  if (v < w.num(field)) w.set_num(field, v);
+}
+
+void update_team_records(const TeamNight& n) {
+  WorkArea& t = area("TEAM");
+  t.go_to(static_cast<uint32_t>(n.team));
+  const double h = n.team_handicap;
+  for (double total : n.totals) {
+    raise(t, "THIGAME", total);
+    raise(t, "THIGAMEH", total + h);
+    if (total == 0) continue;  // a game without a legal line-up sets no low
+    lower(t, "TLOGAME", total);
+    lower(t, "TLOGAMEH", total + h);
+  }
+  raise(t, "THISERIES", n.series());
+  raise(t, "THISERIESH", n.series_handicap());
+  if (std::all_of(n.totals.begin(), n.totals.end(), [](double g) { return g != 0; })) {
+    lower(t, "TLOSERIES", n.series());
+    lower(t, "TLOSERIESH", n.series_handicap());
+  }
+}
+
+// The award rules on a member's games as written to SCORES.
+bool check_position_awards(Date date, char game_type, const NightPosition& p) {
+  WorkArea& bowler = area("BOWLER");
+  bowler.go_to(static_cast<uint32_t>(p.member.BNO));
+  return CHK_AWARDS(date, game_type, p.member.BNO, rtrim(bowler.str("BSEX")), p.scores, p.types,
+                    p.member.BAVG, p.handicap, p.member.BNGAMES);
+}
+
+// The member's record as it stands, posted from his average and games as
+// they were loaded for the night.
+void post_member(Date date, char game_type, const NightPosition& p, const PostedGames& g,
+                 bool update_records) {
+  if (p.vacant() || g.counted == 0) return;
+  WorkArea& bowler = area("BOWLER");
+  bowler.go_to(static_cast<uint32_t>(p.member.BNO));
+  MemberRecord m = read_member(bowler);
+  m.BAVG = p.member.BAVG;
+  m.BNGAMES = p.member.BNGAMES;
+  if (POST_GAMES(m, date, game_type, g.games, g.types, g.counted, g.absent_pins, p.handicap,
+                 update_records))
+    write_member(bowler, m);
+}
+
+bool records_night(char game_type) { return game_type == kGameRegular || game_type == kGameQuarterEnd; }
+
+// The writes of one team's night, in the order the tables are meant to see
+// them.
+bool write_team_night(const TeamNight& n) {
+  WorkArea& scores = area("SCORES");
+  for (const NightPosition& p : n.positions) {
+    append_score(scores, n.date, n.game_type, p.member.BNO, n.team, p.scores, p.types, p.handicap,
+                 p.position_digit());
+    if (n.set_aside && p.prebowled_games())
+      append_score(scores, n.date, n.game_type, p.member.BNO, 0, p.prebowled,
+                   {kScorePrebowled, kScorePrebowled, kScorePrebowled}, p.handicap,
+                   p.position_digit());
+  }
+  append_team_night(n);
+  if (n.game_type != kGameTournament && n.game_type != kGameAverages) update_team_records(n);
+
+  bool awarded = false;
+  for (const NightPosition& p : n.positions)
+    if (!p.vacant() && !p.prebowl && check_position_awards(n.date, n.game_type, p)) awarded = true;
+
+  if (n.game_type != kGameTournament) {
+    for (const NightPosition& p : n.positions)
+      post_member(n.date, n.game_type, p, games_to_post(p, n.set_aside),
+                  !p.prebowl && records_night(n.game_type));
+  }
+  return awarded;
+}
+
+}  // namespace
+
+bool post_team_night(const TeamNight& night) {
+  WorkAreas& areas = work_areas();
+  const int selected = areas.selected();
+  const bool awarded = write_team_night(night);
+  areas.commit_all();
+  areas.reselect(selected);
+  return awarded;
+}
+
+bool post_individual(Date date, char game_type, const NightPosition& p, bool& awarded) {
+  awarded = false;
+  if (p.counted == 0) return false;
+  WorkAreas& areas = work_areas();
+  const int selected = areas.selected();
+  append_score(area("SCORES"), date, game_type, p.member.BNO, 0, p.scores, p.types, p.handicap, 0);
+  awarded = check_position_awards(date, game_type, p);
+  post_member(date, game_type, p, PostedGames{p.scores, p.types, p.counted, p.absent_pins},
+              game_type == kGameRegular);
+  areas.commit_all();
+  areas.reselect(selected);
+  return true;
+}
+
+}  // namespace lr

@@ -1,0 +1,193 @@
+#include "kit/help.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/tables.h"
+#include "palette_fixture.h"
+#include "platform/core/proc_scope.h"
+#include "platform/ui/read_context.h"
+#include "helptext/help_table.h"
+#include "kit/screen_lines.h"
+
+namespace lr {
+namespace {
+
+HelpEntry entry(std::string proc, std::string var, std::string text, int row = 6, int col = 12,
+                int width = 30, int lines = 4) {
+  return HelpEntry{std::move(proc), std::move(var), row, col, width, lines, std::move(text)};
+}
+
+// A session with a data directory holding a small help table, a member
+// screen on display and F1 bound to help.
+struct Help : ::testing::Test {
+  test::PaletteSession s;
+  test::TempDir dir;
+  std::string shown;  // the screen while the help window waits for a key
+
+  void SetUp() override {
+    s.tables().set_data_directory(dir.str());
+    write_help_table(s.tables(), {
+                                     entry("-", "LNAME", "League name help"),
+                                     entry("BOWLRULE", "-", "Rules page help", 4, 10, 40, 6),
+                                     entry("-", "NCHOICE", "Any menu help"),
+                                     entry("BOWLTEMF", "-", "Team list help"),
+                                     entry("-", "", "Any list help"),
+                                     entry("HELPME", "-", "never shown"),
+                                 });
+    SHOWSCRN("League Rules 1/4");
+    s.screen().say(6, 10, "The name of your bowling league is");
+    s.screen().set_cursor(6, 45);
+    bind_help();
+    s.keyboard().bind(Key::F2, [this] { shown = s.dump(); });
+  }
+  void TearDown() override { s.keyboard().unbind(Key::F1); }
+
+  // What F1 does on a screen reading `var` inside `proc`, with the screen
+  // captured while the window is up. (A hot key inside the F1 action does
+  // not run, so the capture needs help called outside one.)
+  void press_f1(const char* proc, const char* var) {
+    s.keys().push({Key::F2, Key::Esc});
+    ProcScope p(proc);
+    ReadingScope r(var);
+    HELP(current_proc(), 0, current_field_name());
+  }
+};
+
+TEST_F(Help, F1IsBoundToHelpForTheProcedureAndField) {
+  s.keys().push(Key::Esc);
+  {
+    ProcScope p("BOWLRULE");
+    ReadingScope r("LNAME");
+    ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
+  }
+  EXPECT_EQ(s.keys().left(), 0u) << "the window took the Esc";
+  s.keys().push(Key::Esc);
+  {
+    ProcScope p("BOWLSCFM");
+    ReadingScope r("DDATE");
+    ASSERT_TRUE(s.keyboard().dispatch(Key::F1));
+  }
+  EXPECT_EQ(s.keys().left(), 1u) << "no text for this place: no window";
+}
+
+TEST_F(Help, FoundByVariableAndScreenPutBack) {
+  const SavedScreen before = s.screen().save_all();
+  press_f1("BOWLRULE", "LNAME");
+  EXPECT_NE(shown.find("League name help"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Rules page help"), std::string::npos) << "the field's text comes first";
+  EXPECT_EQ(s.keys().left(), 0u);
+  const SavedScreen after = s.screen().save_all();
+  EXPECT_TRUE(after.cells == before.cells) << s.dump();
+  EXPECT_EQ(after.row, 6);
+  EXPECT_EQ(after.col, 45);
+  EXPECT_EQ(after.colour, kColourPalette.normal);
+}
+
+TEST_F(Help, FoundByProcedureInItsWindow) {
+  s.keys().push({Key::F2, Key::Esc});
+  HELP("BOWLRULE  ", 123, "SCRMARK");
+  // Window rows 4 to 9, columns 10 to 49: box from row 3, column 9 to row 10, column 50.
+  EXPECT_NE(shown.find("Rules page help"), std::string::npos) << shown;
+  const auto lines = [&] {
+    std::vector<std::string> v;
+    for (std::size_t p = 0, e; (e = shown.find('\n', p)) != std::string::npos; p = e + 1)
+      v.push_back(shown.substr(p, e - p));
+    return v;
+  }();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[3].substr(9, 1), "\xDA") << shown;
+  EXPECT_EQ(lines[10].substr(50, 1), "\xD9") << shown;
+  EXPECT_EQ(lines[4].substr(10, 15), "Rules page help");
+  EXPECT_EQ(lines[24], centre80(kHelpInstruction).substr(0, lines[24].size()));
+}
+
+TEST_F(Help, WindowIsInTheHelpColour) {
+  Attr inside = 0, frame = 0;
+  s.keyboard().bind(Key::F2, [&] {
+    inside = s.screen().cell(7, 20).attr;
+    frame = s.screen().cell(3, 9).attr;
+  });
+  s.keys().push({Key::F2, Key::Esc});
+  HELP("BOWLRULE", 0, "");
+  EXPECT_EQ(frame, test::attr_of(kColourPalette.help));
+  EXPECT_EQ(inside, test::attr_of(kColourPalette.help));
+}
+
+TEST_F(Help, BlankVariableMatchesAListUnlessItsProcedureComesFirst) {
+  press_f1("BOWLMEMF", "");
+  EXPECT_NE(shown.find("Any list help"), std::string::npos) << shown;
+  press_f1("BOWLTEMF", "");
+  EXPECT_NE(shown.find("Team list help"), std::string::npos) << shown;
+  press_f1("BOWLRULE", "");
+  EXPECT_NE(shown.find("Rules page help"), std::string::npos) << "the earlier record by procedure";
+}
+
+TEST_F(Help, MenuVariableAnswersEveryMenuWithoutItsOwnText) {
+  press_f1("BOWLMEMM", "NCHOICE");
+  EXPECT_NE(shown.find("Any menu help"), std::string::npos) << shown;
+}
+
+TEST_F(Help, NoMatchShowsNothing) {
+  const SavedScreen before = s.screen().save_all();
+  HELP("BOWLSCFM", 0, "DDATE");
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+}
+
+TEST_F(Help, MatchIsExact) {
+  const SavedScreen before = s.screen().save_all();
+  HELP("BOWLRUL", 0, "LNAM");
+  HELP("BOWLRULES", 0, "LNAMES");
+  HELP("bowlrule", 0, "lname");
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+}
+
+TEST_F(Help, NothingWithoutTheMemoFile) {
+  std::filesystem::remove(s.tables().path_of("HELP.DBT"));
+  ASSERT_TRUE(std::filesystem::exists(s.tables().path_of("HELP.DBF")));
+  const SavedScreen before = s.screen().save_all();
+  HELP("BOWLRULE", 0, "LNAME");
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+  EXPECT_EQ(s.tables().find("HELP"), nullptr);
+}
+
+TEST_F(Help, NothingWithoutTheTable) {
+  std::filesystem::remove(s.tables().path_of("HELP.DBF"));
+  const SavedScreen before = s.screen().save_all();
+  HELP("BOWLRULE", 0, "LNAME");
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+}
+
+TEST_F(Help, NoSecondWindowFromInsideHelp) {
+  const SavedScreen before = s.screen().save_all();
+  HELP("HELPME", 0, "");
+  HELP("HELP", 0, "LNAME");
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+
+  // F1 while the window is up: the window stays as it was and one Esc ends it.
+  std::string during;
+  s.keyboard().bind(Key::F3, [&] { during = s.dump(); });
+  s.keys().push({Key::F2, Key::F1, Key::F3, Key::Esc});
+  HELP("BOWLRULE", 0, "LNAME");
+  EXPECT_EQ(during, shown);
+  EXPECT_EQ(s.keys().left(), 0u);
+  EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+}
+
+TEST_F(Help, CallersWorkAreaStaysSelectedAndHelpIsClosed) {
+  CRMEMDB();
+  CRTEAMDB();
+  s.tables().use(kBowlerFile);
+  s.tables().use(kTeamFile);
+  s.tables().select("BOWLER");
+  const int area = s.tables().selected();
+  press_f1("BOWLRULE", "LNAME");
+  EXPECT_EQ(s.tables().selected(), area);
+  EXPECT_EQ(s.tables().current().alias(), "BOWLER");
+  EXPECT_EQ(s.tables().find("HELP"), nullptr);
+  s.tables().close_all();
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,267 @@
+#include "league/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/session.h"
+
+namespace {
+
+using namespace lr;
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_settings(); }
+  void TearDown() override { reset_settings(); }
+};
+
+// A RULES record as a new league gets it.
+RulesRecord new_league_rules() {
+  RulesRecord r;
+  r.LNAME = std::string(30, ' ');
+  r.JDAVG = 120;
+  r.SCRMARK = 200;
+  r.SCRPERCENT = 90.00;
+  r.MISPERCENT = 90.00;
+  r.LMPERTEAM = 5;
+  r.BKUPDRIVE = "B:";
+  r.BKUPPATH = std::string(40, ' ');
+  r.MINPERTEAM = 3;
+  r.PAGESIZE = 62;
+  return r;
+}
+
+std::string padded(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+TEST_F(Settings, ValuesBeforeStartUp) {
+  EXPECT_EQ(MAXLPP(), 62);
+  EXPECT_EQ(TEAMMAXP(), 5);
+  EXPECT_EQ(TEAMMINP(), 3);
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(JDOEHCAP(), 0);
+  EXPECT_EQ(DATAPATH(), "");
+  EXPECT_EQ(BKUPPATH(), "");
+  EXPECT_EQ(TRCOLOR(), "");
+  EXPECT_FALSE(ISFIVEPIN());
+  EXPECT_FALSE(AS_DBEFOUN());
+  EXPECT_TRUE(DFLTDATE().blank());
+  EXPECT_TRUE(PARMSET().empty());
+  EXPECT_FALSE(new_page_flag());
+}
+
+TEST_F(Settings, EveryOtherSettingBeforeStartUp) {
+  struct Number {
+    const char* name;
+    double (*get)();
+    double want;
+  } numbers[] = {
+      {"SCMARK", SCMARK, 0},   {"SCPERCENT", SCPERCENT, 0}, {"HCAPMIN", HCAPMIN, 0},
+      {"ABPERCENT", ABPERCENT, 0}, {"ABPINS", ABPINS, 0}, {"JDOEAVG", JDOEAVG, 0},
+      {"ESTAVG", ESTAVG, 0},   {"DEFAVGM", DEFAVGM, 0},     {"DEFAVGF", DEFAVGF, 0},
+  };
+  for (const auto& n : numbers) EXPECT_EQ(n.get(), n.want) << n.name;
+  EXPECT_FALSE(ISPBQTOK());
+  EXPECT_FALSE(ISSPQTOK());
+  EXPECT_FALSE(ISSENIOR());
+  EXPECT_EQ(LEAGUENAME(), "");
+  EXPECT_EQ(PRTFILE(), "");
+
+  // The colour accessors make the empty colour current before start-up.
+  test::Session s;
+  struct Colour {
+    const char* name;
+    std::string (*get)();
+  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
+                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
+  for (const auto& c : colours) {
+    s.screen().set_colour("W+/B");
+    EXPECT_EQ(c.get(), "") << c.name;
+    EXPECT_EQ(s.screen().colour(), "") << c.name;
+  }
+}
+
+TEST_F(Settings, StoringReturnsTheNewValueEvenWhenEmpty) {
+  EXPECT_EQ(DATAPATH("C:\\FALL89\\"), "C:\\FALL89\\");
+  EXPECT_EQ(DATAPATH(""), "");
+  EXPECT_EQ(DATAPATH(), "");
+  EXPECT_EQ(LEAGUENAME("Tuesday Mixed"), "Tuesday Mixed");
+  EXPECT_EQ(LEAGUENAME(std::string()), "");
+  EXPECT_EQ(MAXLPP(0), 0);
+  EXPECT_EQ(MAXLPP(), 0);
+  EXPECT_TRUE(AS_DBEFOUN(true));
+  EXPECT_FALSE(AS_DBEFOUN(false));
+  const Date d = *Date::from_ymd(1989, 9, 12);
+  EXPECT_EQ(DFLTDATE(d), d);
+  EXPECT_EQ(DFLTDATE(Date()), Date());
+  EXPECT_TRUE(DFLTDATE().blank());
+}
+
+TEST_F(Settings, PercentagesLoadAsFractions) {
+  RulesRecord r = new_league_rules();
+  r.SCRPERCENT = 90.00;
+  r.MISPERCENT = 100.00;
+  load_rules(r);
+  EXPECT_EQ(SCPERCENT(), 0.9);
+  EXPECT_EQ(ABPERCENT(), 1.0);
+}
+
+TEST_F(Settings, LoadTakesEveryField) {
+  RulesRecord r = new_league_rules();
+  r.LNAME = padded("Friday Night Owls", 30);
+  r.MISSPINS = 10;
+  r.ALLOWPBQT = true;
+  r.SNRLEAGUE = true;
+  r.LMPERTEAM = 4;
+  r.MINPERTEAM = 2;
+  r.PAGESIZE = 66;
+  r.PRNPORT = 3;
+  r.ESTABAVG = 9;
+  r.DFLTAVGM = 150;
+  r.DFLTAVGF = 130;
+  r.BKUPPATH = padded("\\SAVE", 40);
+  load_rules(r);
+  EXPECT_EQ(LEAGUENAME(), padded("Friday Night Owls", 30));  // kept blank-padded
+  EXPECT_EQ(SCMARK(), 200);
+  EXPECT_EQ(ABPINS(), 10);
+  EXPECT_TRUE(ISPBQTOK());
+  EXPECT_FALSE(ISSPQTOK());
+  EXPECT_TRUE(ISSENIOR());
+  EXPECT_EQ(TEAMMAXP(), 4);
+  EXPECT_EQ(TEAMMINP(), 2);
+  EXPECT_EQ(MAXLPP(), 66);
+  EXPECT_EQ(JDOEAVG(), 120);
+  EXPECT_EQ(ESTAVG(), 9);
+  EXPECT_EQ(DEFAVGM(), 150);
+  EXPECT_EQ(DEFAVGF(), 130);
+  EXPECT_EQ(PRTPORT(), 3);
+  EXPECT_EQ(BKUPPATH(), "B:\\SAVE\\");
+}
+
+TEST_F(Settings, EachLogicalRuleLoadsFromItsOwnField) {
+  struct Case {
+    bool pbqt, spqt, senior;
+  } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    RulesRecord r = new_league_rules();
+    r.ALLOWPBQT = c.pbqt;
+    r.ALLOWSPQT = c.spqt;
+    r.SNRLEAGUE = c.senior;
+    load_rules(r);
+    EXPECT_EQ(ISPBQTOK(), c.pbqt);
+    EXPECT_EQ(ISSPQTOK(), c.spqt);
+    EXPECT_EQ(ISSENIOR(), c.senior);
+  }
+}
+
+TEST_F(Settings, VacancyHandicapFollowsTheVacancyScore) {
+  SCMARK(200);
+  SCPERCENT(0.9);
+  HCAPMIN(0);
+  EXPECT_EQ(JDOEAVG(120), 120);
+  EXPECT_EQ(JDOEHCAP(), 72);
+  // Changing a rule afterwards does not touch it until JDOEAVG is set again.
+  HCAPMIN(80);
+  EXPECT_EQ(JDOEHCAP(), 72);
+  JDOEAVG(JDOEAVG());
+  EXPECT_EQ(JDOEHCAP(), 80);
+}
+
+TEST_F(Settings, LoadSetsTheMinimumBeforeTheVacancyHandicap) {
+  RulesRecord r = new_league_rules();
+  load_rules(r);
+  EXPECT_EQ(JDOEHCAP(), 72);
+  r.MINHCAP = 80;
+  load_rules(r);
+  EXPECT_EQ(JDOEHCAP(), 80);
+}
+
+TEST_F(Settings, LoadUsesTheLoadedScratchFigureNotTheOldOne) {
+  SCMARK(300);
+  SCPERCENT(1.0);
+  HCAPMIN(50);
+  load_rules(new_league_rules());  // 200, 90 percent, minimum 0
+  EXPECT_EQ(JDOEHCAP(), 72);
+}
+
+TEST(BackupPath, FromDriveAndDirectory) {
+  struct Case {
+    std::string drive, dir, want;
+  } cases[] = {
+      {"B:", padded("\\SAVE\\", 40), "B:\\SAVE\\"},
+      {"B:", padded("\\BACKUP", 40), "B:\\BACKUP\\"},
+      {"B:", std::string(40, ' '), "B:"},
+      {"B:", "", "B:"},
+      {"  ", padded("\\SAVE\\", 40), ""},
+      {"", "\\SAVE", ""},
+      // A directory whose first character is a blank counts as blank.
+      {"C:", padded(" \\SAVE", 40), "C:"},
+      {"C:", "SAVE", "C:SAVE\\"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(backup_path(c.drive, c.dir), c.want) << "drive '" << c.drive << "' dir '" << c.dir << "'";
+}
+
+TEST_F(Settings, BlankDriveFromTheRulesLeavesNoBackupLocation) {
+  BKUPPATH("A:\\OLD\\");
+  RulesRecord r = new_league_rules();
+  r.BKUPDRIVE = "  ";
+  r.BKUPPATH = padded("\\SAVE", 40);
+  load_rules(r);
+  EXPECT_EQ(BKUPPATH(), "");
+}
+
+TEST_F(Settings, ColourAccessorsMakeTheirColourCurrent) {
+  test::Session s;
+  NCOLOR("W+/B,N/BG");
+  MCOLOR("N/W,W+/N");
+  EXPECT_EQ(s.screen().colour(), "N/W,W+/N");
+  EXPECT_EQ(NCOLOR(), "W+/B,N/BG");
+  EXPECT_EQ(s.screen().colour(), "W+/B,N/BG");
+  EXPECT_EQ(s.screen().attr(), 0x1F);  // bright white on blue
+  EXPECT_EQ(MCOLOR(), "N/W,W+/N");
+  EXPECT_EQ(s.screen().colour(), "N/W,W+/N");
+  TCOLOR("BG+/N");
+  HCOLOR("N/BG");
+  EXPECT_EQ(s.screen().colour(), "N/BG");
+  EXPECT_EQ(TCOLOR(), "BG+/N");
+  EXPECT_EQ(s.screen().colour(), "BG+/N");
+  EXPECT_EQ(SCOLOR(), "");  // never set: the empty colour is made current too
+  EXPECT_EQ(s.screen().colour(), "");
+  EXPECT_EQ(HCOLOR(), "N/BG");
+  EXPECT_EQ(s.screen().colour(), "N/BG");
+}
+
+TEST_F(Settings, EachColourMadeCurrentWhenStored) {
+  test::Session s;
+  struct Colour {
+    const char* name;
+    std::string (*set)(std::string);
+  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
+                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
+  for (const auto& c : colours) {
+    s.screen().set_colour("W/N");
+    EXPECT_EQ(c.set("GR+/B"), "GR+/B") << c.name;
+    EXPECT_EQ(s.screen().colour(), "GR+/B") << c.name;
+  }
+}
+
+TEST_F(Settings, HotKeyColourLeavesTheScreenAlone) {
+  test::Session s;
+  NCOLOR("W+/B,N/BG");
+  EXPECT_EQ(TRCOLOR("B/W,RG+/N"), "B/W,RG+/N");
+  EXPECT_EQ(TRCOLOR(), "B/W,RG+/N");
+  EXPECT_EQ(s.screen().colour(), "W+/B,N/BG");
+}
+
+TEST_F(Settings, CommandLineKeepsNineWords) {
+  std::vector<std::string> ten{"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/MONO"};
+  const auto kept = PARMSET(ten);
+  ASSERT_EQ(kept.size(), 9u);
+  EXPECT_EQ(kept.back(), "/9");
+  EXPECT_EQ(PARMSET(), kept);
+  EXPECT_EQ(PARMSET({"/NL"}), std::vector<std::string>{"/NL"});
+}
+
+}  // namespace
