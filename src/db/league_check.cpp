@@ -1,6 +1,7 @@
 #include "db/league_check.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/table/file.h"
 #include "platform/table/ntx.h"
+#include "platform/table/transaction.h"
 
 namespace lr {
 namespace {
@@ -22,6 +24,10 @@ void add_table_findings(std::vector<Finding>& out, const TableExamination& ex) {
 }
 
 }  // namespace
+
+std::string journal_name(const WorkAreas& areas) {
+  return std::filesystem::path(journal_path(areas.data_directory())).filename().string();
+}
 
 std::optional<std::string> read_host_file(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
@@ -70,6 +76,9 @@ std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& i
 std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
   std::vector<std::string> sound;
+  if (host_file_exists(journal_path(areas.data_directory())))
+    out.push_back({journal_name(areas), "a step was cut off by a crash: the tables may hold part of it until its "
+                                        "changes are rolled back, which the next start or --repair does"});
   for (const LeagueTable& t : league_tables()) {
     const std::string name(t.file);
     if (!areas.exists(t.file)) {

@@ -30,6 +30,9 @@ std::vector<Finding> check_league(WorkAreas& areas);
 
 bool any_damage(const std::vector<Finding>& findings);
 
+// The file name of the journal of a step in progress, in the data directory.
+std::string journal_name(const WorkAreas& areas);
+
 // The bytes of a host file; nullopt when it cannot be read.
 std::optional<std::string> read_host_file(const std::string& host_path);
 

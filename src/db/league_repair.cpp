@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/table/dbf.h"
 #include "platform/table/ntx.h"
+#include "platform/table/transaction.h"
 
 namespace lr {
 namespace {
@@ -155,6 +156,13 @@ void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
 RepairReport repair_league(WorkAreas& areas, Date today) {
   RepairReport report;
   std::vector<std::string> repaired, damaged;
+  // First the step a crash cut off, undone as the next start would: the
+  // tables are then what they were before it.
+  const Recovery recovery = recover_journal(areas.data_directory());
+  if (recovery.rolled_back)
+    report.lines.push_back(journal_name(areas) + ": the step a crash cut off is rolled back");
+  else if (recovery.torn)
+    report.lines.push_back(journal_name(areas) + ": erased; it was cut short before any table was touched");
   for (const LeagueTable& t : league_tables()) {
     if (!areas.exists(t.file)) continue;
     const std::string name(t.file);

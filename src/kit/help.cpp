@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "db/help_table.h"
+#include "db/help_location.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "db/bowlinit.h"
-#include "db/help_table.h"
+#include "db/help_location.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"

@@ -16,6 +16,8 @@
 #include "db/league_repair.h"
 #include "db/tables.h"
 #include "platform/core/text.h"
+#include "platform/table/journal.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 
@@ -264,6 +266,31 @@ TEST_F(Repair, RepairedScoresGetTheirIndexBuiltAgain) {
   EXPECT_NE(rep.lines[0].find("the record cut off at the end could not be read"), std::string::npos);
   EXPECT_NE(rep.lines[1].find("SCORESD.NTX: built again (its table was repaired)"), std::string::npos)
       << rep.lines[1];
+  EXPECT_EQ(joined(damage_found()), "");
+}
+
+TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
+  // A commit that wrote its journal and then half of a new record.
+  const std::string before = bytes_of(path("BOWLER.DBF"));
+  journal::Entry e;
+  e.path = "BOWLER.DBF";
+  e.length = before.size();
+  e.regions.push_back({0, before.substr(0, 32)});
+  write_bytes(path(journal::kFileName), journal::encode({e}));
+  std::string torn = before;
+  torn[4] = static_cast<char>(kMembers + 1);
+  torn += std::string(40, 'Z');
+  write_bytes(path("BOWLER.DBF"), torn);
+
+  const std::string found = joined(damage_found());
+  EXPECT_NE(found.find(std::string(journal::kFileName) + ": a step was cut off by a crash"), std::string::npos)
+      << found;
+  const RepairReport rep = repair_league(a_, s_.clock().today());
+  ASSERT_EQ(rep.lines.size(), 1u) << "nothing left to repair once the step is undone";
+  EXPECT_EQ(rep.lines[0], std::string(journal::kFileName) + ": the step a crash cut off is rolled back");
+  EXPECT_TRUE(bytes_of(path("BOWLER.DBF")) == before);
+  EXPECT_FALSE(fs::exists(path(journal::kFileName)));
+  EXPECT_FALSE(fs::exists(path("BOWLER.BAD")));
   EXPECT_EQ(joined(damage_found()), "");
 }
 

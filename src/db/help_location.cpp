@@ -1,4 +1,4 @@
-#include "db/help_table.h"
+#include "db/help_location.h"
 
 #include <filesystem>
 
