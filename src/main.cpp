@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/visible_text.h"
 #include "platform/dos/program_location.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     lr::install_keyboard(nullptr);
     return status;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", lr::visible_on_stream(e.what()).c_str());
     return 1;
   }
 }

@@ -15,6 +15,7 @@ void HOLDSCRN() {
       .bind = {[hold] { return Value(*hold); }, [hold](const Value& v) { *hold = as_text(v); }},
       .check = [](Get& g) { return as_text(g.value()) == " "; },
       .colour = "X",
+      .typing = false,  // a key typed there must not lock the form
   });
 }
 

@@ -103,10 +103,12 @@ bool pick_from_list(const PickList& list) {
   b.bottom = list.bottom - 1;
   b.right = list.right - 1;
   for (const PickColumn& c : list.columns) {
-    const int pos = area.field_pos(c.field);
-    if (pos == 0) fail(Error{"browse", area.alias(), "the table has no field " + c.field});
-    const int width = std::max(static_cast<int>(c.heading.size()), area.field(pos).width);
-    b.columns.push_back(BrowseColumn{c.heading, width, [&area, f = c.field] { return shown_value(area, f); }});
+    WorkArea* from = c.alias.empty() ? &area : work_areas().find(c.alias);
+    if (!from) fail(Error{"browse", c.alias, "the table is not open"});
+    const int pos = from->field_pos(c.field);
+    if (pos == 0) fail(Error{"browse", from->alias(), "the table has no field " + c.field});
+    const int width = std::max(static_cast<int>(c.heading.size()), from->field(pos).width);
+    b.columns.push_back(BrowseColumn{c.heading, width, [from, f = c.field] { return shown_value(*from, f); }});
   }
   b.source = source_of(area);
   b.handler = AS_DBEEXIT;

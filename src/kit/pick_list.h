@@ -12,6 +12,8 @@ namespace lr {
 struct PickColumn {
   std::string heading;  // "Number", "Name"
   std::string field;    // the field shown: "BNO", "BNAME"
+  std::string alias{};  // the area it is read from (one the list's table
+                        // relates to); empty: the list's own table
 };
 
 struct PickList {

@@ -56,8 +56,14 @@ const std::vector<std::string> kPorts = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"}
 
 void port_group(RulesPageState& p) {
   const double choice = p.rules.num("PRNPORT") + 1;
-  RADIOBTNNE("nPort", bind(p.port), {}, 15, 10, "Which printer port would you like your reports sent to?",
-             choice, kPorts, false, false, true, false, 3, NCOLOR());
+  RADIOBTNNE({.field = "nPort",
+              .value = bind(p.port),
+              .row = 15,
+              .col = 10,
+              .caption = "Which printer port would you like your reports sent to?",
+              .choice = choice,
+              .items = kPorts,
+              .colour = NCOLOR()});
 }
 
 void accept_page4(RulesPageState& p) {

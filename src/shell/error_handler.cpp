@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/proc_scope.h"
+#include "platform/core/visible_text.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/alert.h"
@@ -15,10 +16,11 @@ namespace lr {
 namespace {
 
 // The alert's lines: what failed on which file, then why.
+// The file name and the reason may hold bytes read from a damaged file.
 std::string alert_text(const Error& e) {
   std::string head = e.operation.empty() ? std::string("Error") : "Cannot " + e.operation;
-  if (!e.file.empty()) head += " " + e.file;
-  return e.message.empty() ? head : head + ";" + e.message;
+  if (!e.file.empty()) head += " " + visible_on_screen(e.file);
+  return e.message.empty() ? head : head + ";" + visible_on_screen(e.message);
 }
 
 std::string instruction(const Error& e) {
@@ -39,7 +41,7 @@ std::vector<std::string> error_buttons(const Error& e) {
 }
 
 std::string error_report(const Error& e, const std::vector<std::string>& chain) {
-  std::string r = e.text() + "\n";
+  std::string r = visible_on_stream(e.text()) + "\n";
   for (const auto& p : chain) r += "Called from " + p + "\n";
   return r;
 }

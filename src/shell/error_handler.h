@@ -21,8 +21,9 @@ ErrorAction handle_program_error(const Error& e);
 // The buttons the alert offers for the error, in order.
 std::vector<std::string> error_buttons(const Error& e);
 
-// What Quit writes: the error text, then one "Called from" line per running
-// procedure, innermost first.
+// What Quit writes: the error text (control bytes as escapes, so that a
+// name read from a damaged file cannot act on the terminal), then one
+// "Called from" line per running procedure, innermost first.
 std::string error_report(const Error& e, const std::vector<std::string>& chain);
 
 // Puts the terminal back, writes the report to standard error, closes the

@@ -7,6 +7,7 @@
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
+#include "platform/core/visible_text.h"
 #include "platform/dos/dos.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -56,7 +57,8 @@ std::string use_data_directory(const std::string& path) {
 // A start-up failure: the lines on the console, a key, the end.
 void tell_and_end(const std::vector<std::string>& lines, const std::string& start_colour, std::FILE* echo) {
   Screen& s = screen();
-  for (const std::string& line : lines) s.console_line(line);
+  // The path in the lines came from the command line or the environment.
+  for (const std::string& line : lines) s.console_line(visible_on_screen(line));
   keyboard().wait();
   s.set_colour(start_colour);
   s.show_cursor(true);
@@ -65,7 +67,7 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
   // The console lines go with the program's screen; the user still gets
   // to read them once the terminal is back.
   s.backend().release();
-  for (const std::string& line : lines) std::fprintf(echo, "%s\n", line.c_str());
+  for (const std::string& line : lines) std::fprintf(echo, "%s\n", visible_on_stream(line).c_str());
 }
 
 void warn_if_no_help() {

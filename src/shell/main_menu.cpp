@@ -5,6 +5,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
+#include "awards/awards.h"
 #include "members/members.h"
 #include "members/teams.h"
 #include "rules/bowlrule.h"
@@ -51,7 +52,7 @@ void draw_frame() {
 
 const std::vector<MainMenuItem>& main_menu_items() {
   static const std::vector<MainMenuItem> items = {
-      {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", not_built_yet /* BOWLAWFM */},
+      {6, "Awards Functions", "Add, Change, Delete or List ABC/WIBC Awards", BOWLAWFM},
       {7, "Members Functions", "Add, Change, Delete or List League Members", BOWLMEMM},
       {8, "Rules of the League", "Modify Rules and Options for your League", BOWLRULE},
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",

@@ -198,17 +198,16 @@ TEST_F(RulesEditor, AcceptedPageOneFillsTheStore) {
 
 TEST_F(RulesEditor, AbsenteePinsNeedTheWholeAverage) {
   const struct {
-    const char* percent;  // typed, or "" to keep 90.00
+    const char* percent;  // typed, or "\r" to keep 90.00; a full field moves on by itself
     const char* pins;
     bool accepted;
-  } cases[] = {{"", "10", false}, {"", "0", true}, {"100", "10", true}, {"99.99", "1", false}};
+  } cases[] = {{"\r", "10", false}, {"\r", "0", true}, {"100\r", "10", true}, {"99.99", "1", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.percent) + " percent, pins " + c.pins);
     fresh_rules();
     escape_pages(1);
     keys({Key::Enter});  // vacancy score
     type(c.percent);
-    keys({Key::Enter});
     type(c.pins);
     keys({Key::PgDn});  // a refused value keeps the cursor: PgDn then does not leave
     if (!c.accepted) keys({Key::Esc});

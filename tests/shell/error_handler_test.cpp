@@ -39,6 +39,23 @@ struct ErrorHandlerScreen : ::testing::Test {
   void TearDown() override { set_error_handler(nullptr); }
 };
 
+TEST(ErrorHandler, ControlBytesFromAFileAreWrittenAsEscapes) {
+  // A field name read from a damaged header that would retitle the terminal.
+  const Error e{"use", "TEAM.DBF", "there is no field X\x1b]2;owned\x07", false, false};
+  EXPECT_EQ(error_report(e, {"BOWLTEMA"}),
+            "Cannot use TEAM.DBF: there is no field X\\x1B]2;owned\\x07\nCalled from BOWLTEMA\n");
+}
+
+TEST_F(ErrorHandlerScreen, ControlBytesInTheAlertAreShownAsEscapes) {
+  std::string shown;
+  s.keyboard().bind(Key::F2, [&] { shown = s.dump(); });
+  s.keys().push({Key::F2});
+  s.keys().type("R");
+  handle_error(Error{"use", "T\x1b" "AM.DBF", "there is no field X\x1b]0\x07", true, false});
+  EXPECT_NE(shown.find("Cannot use T\\x1BAM.DBF"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("there is no field X\\x1B]0\\x07"), std::string::npos) << shown;
+}
+
 TEST_F(ErrorHandlerScreen, RetryAndDefaultReturnWithTheScreenPutBack) {
   s.screen().say(10, 10, "member form");
   const SavedScreen before = s.screen().save_all();

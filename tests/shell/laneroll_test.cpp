@@ -112,6 +112,26 @@ TEST(BadDataPath, ConsoleLinesThenAKeyThenTheEnd) {
   }
 }
 
+TEST(BadDataPath, ControlBytesOfThePathAreShownAsEscapes) {
+  // A path from the environment holding a sequence that would retitle the
+  // terminal.
+  test::Session s;
+  test::DosTree tree({{"BOWLDRV", "C:\\X\x1b]2;owned\x07"}}, "c");
+  s.keys().push(key_of('x'));
+  std::FILE* echo = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  EXPECT_NE(LANEROLL({}, echo), 0);
+  const std::string shown = "        Current setting -->SET BOWLDRV=C:\\X\\x1B]2;OWNED\\x07\\<--";
+  EXPECT_EQ(s.row(3), shown);
+  std::rewind(echo);
+  std::string written;
+  for (int c; (c = std::fgetc(echo)) != EOF;) written += static_cast<char>(c);
+  std::fclose(echo);
+  EXPECT_NE(written.find(shown + "\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\x1b'), std::string::npos);
+  EXPECT_EQ(written.find('\x07'), std::string::npos);
+}
+
 // A data path relative to the current directory ("/Dleague" typed in C:\)
 // is the league below it, for the table store as for the DOS layer.
 TEST(RelativeDataPath, TablesAreFoundInTheDirectoryItNames) {

@@ -23,7 +23,7 @@ struct MainMenu : ::testing::Test {
   std::vector<Screen> shots;
   MainMenu() {
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
-    // The tables the members, teams and scoring menus open.
+    // The tables the members, teams, awards and scoring menus open.
     s.tables().set_data_directory(dir.str());
     CRMEMDB();
     CRTEAMDB();
@@ -52,7 +52,7 @@ TEST_F(MainMenu, LightBarAfterEachWayBack) {
       {"Enter on Quit, then No", {Key::Enter, Key::Down, Key::Enter}, 13},
       {"an item", {key_of('t'), Key::None, Key::Esc}, 10},  // Team Functions, left with Esc
       {"moved and chosen", {Key::Up, Key::Up, Key::Enter}, 11},
-      {"wrapped round", {Key::Down, Key::Enter}, 6},
+      {"wrapped round", {Key::Down, Key::Enter, Key::None, Key::Esc}, 6},  // Awards Functions
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +132,7 @@ TEST_F(MainMenu, EveryItemHasItsMessage) {
     const char* message;
     bool has_menu;  // a subsystem menu, left with Esc; otherwise not built yet: straight back
   } cases[] = {
-      {'A', "Add, Change, Delete or List ABC/WIBC Awards", false},
+      {'A', "Add, Change, Delete or List ABC/WIBC Awards", true},
       {'M', "Add, Change, Delete or List League Members", true},
       {'S', "Add or List Scores and Team Point Ranking for a given night", true},
       {'T', "Add, Change, Delete or List League Teams", true},

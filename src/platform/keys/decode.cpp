@@ -147,6 +147,12 @@ std::size_t KeyDecoder::parse_one(bool at_end) {
     }
     if (in_[1] == '[') return parse_csi(at_end);
     if (in_[1] == 'O') return parse_ss3(at_end);
+    // Alt with a character arrives as Esc and the character: one key, so a
+    // form is not left by an Alt the program has no use for.
+    if (in_[1] >= 0x20 && in_[1] <= 0x7E) {
+      emit(alt_of(static_cast<char>(in_[1])));
+      return 2;
+    }
     // Esc followed by anything else: the Esc key, then the rest on its own.
     emit(Key::Esc);
     return 1;
@@ -156,6 +162,9 @@ std::size_t KeyDecoder::parse_one(bool at_end) {
     case '\r': case '\n': emit(Key::Enter); break;
     case '\t': emit(Key::Tab); break;
     case 0x7F: case 0x08: emit(Key::Backspace); break;
+    case 0x14: emit(Key::CtrlT); break;
+    case 0x17: emit(Key::CtrlW); break;
+    case 0x19: emit(Key::CtrlY); break;
     default:
       if (c >= 0x20) emit(key_of(static_cast<unsigned char>(c)));
       break;  // other control characters mean nothing here

@@ -4,6 +4,7 @@ namespace lr {
 
 std::string key_name(Key k) {
   if (is_char(k)) return std::string("'") + static_cast<char>(char_of(k)) + "'";
+  if (is_alt(k)) return std::string("Alt+") + alt_char(k);
   switch (k) {
     case Key::None: return "None";
     case Key::Enter: return "Enter";
@@ -37,7 +38,12 @@ std::string key_name(Key k) {
     case Key::CtrlEnd: return "CtrlEnd";
     case Key::CtrlLeft: return "CtrlLeft";
     case Key::CtrlRight: return "CtrlRight";
+    case Key::CtrlT: return "CtrlT";
+    case Key::CtrlW: return "CtrlW";
+    case Key::CtrlY: return "CtrlY";
     case Key::Resize: return "Resize";
+    case Key::AltFirst:
+    case Key::AltLast: break;  // named above
   }
   return "Key(" + std::to_string(static_cast<int32_t>(k)) + ")";
 }

@@ -41,7 +41,14 @@ enum class Key : int32_t {
   CtrlEnd,
   CtrlLeft,
   CtrlRight,
+  CtrlT,  // the control characters the forms edit with
+  CtrlW,
+  CtrlY,
   Resize,  // the terminal changed size (never reaches the program's screens)
+  // 0x220 .. 0x27E: Alt with a printable ASCII character, letters in small
+  // (a terminal sends Esc and the character).
+  AltFirst = 0x220,
+  AltLast = 0x27E,
 };
 
 constexpr Key key_of(unsigned char c) { return static_cast<Key>(c); }
@@ -51,7 +58,19 @@ constexpr bool is_char(Key k) {
 // The CP437 byte of a character key (only when is_char).
 constexpr unsigned char char_of(Key k) { return static_cast<unsigned char>(static_cast<int32_t>(k)); }
 
-// "Enter", "F1", "'a'"... for test messages.
+constexpr bool is_alt(Key k) {
+  return static_cast<int32_t>(k) >= static_cast<int32_t>(Key::AltFirst) &&
+         static_cast<int32_t>(k) <= static_cast<int32_t>(Key::AltLast);
+}
+// Alt with a character: one key whatever the Shift state (Alt+A is Alt+a).
+constexpr Key alt_of(char c) {
+  const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<Key>(0x200 + static_cast<unsigned char>(lower));
+}
+// The character of an Alt key (only when is_alt).
+constexpr char alt_char(Key k) { return static_cast<char>(static_cast<int32_t>(k) - 0x200); }
+
+// "Enter", "F1", "'a'", "Alt+x"... for test messages.
 std::string key_name(Key k);
 
 }  // namespace lr

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/core/error.h"
+#include "platform/core/run_state.h"
 #include "platform/core/text.h"
 #include "platform/dos/dos.h"
 
@@ -626,5 +627,9 @@ void WorkAreas::commit_all() {
   for (auto& a : areas_)
     if (a) a->commit();
 }
+
+namespace {
+const RunStateEntry kRunState{"work areas (install_work_areas)", nullptr};
+}  // namespace
 
 }  // namespace lr

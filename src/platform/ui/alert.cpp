@@ -6,6 +6,7 @@
 #include "platform/screen/screen.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/read_context.h"
+#include "platform/ui/wrap.h"
 
 namespace lr {
 
@@ -26,11 +27,13 @@ std::vector<std::string> split_lines(std::string_view text) {
 
 int alert(std::string_view message, const std::vector<std::string>& given, std::string_view colour) {
   const std::vector<std::string> buttons = given.empty() ? std::vector<std::string>{"Ok"} : given;
-  std::vector<std::string> lines = split_lines(message);
   constexpr int kMaxInner = Screen::kCols - 4;
-  for (auto& l : lines)
-    if (static_cast<int>(l.size()) > kMaxInner) l.resize(kMaxInner);
-  if (lines.size() > 18) lines.resize(18);
+  // A line too long for the box goes on over further lines, cut at blanks:
+  // cutting it short could change what it says.
+  std::vector<std::string> lines;
+  for (const std::string& l : split_lines(message)) wrap_line(l, kMaxInner, lines);
+  constexpr std::size_t kMaxLines = Screen::kRows - 4;
+  if (lines.size() > kMaxLines) lines.resize(kMaxLines);
 
   // Buttons are " text " two columns apart.
   int buttons_width = 0;

@@ -103,6 +103,47 @@ void EditBuffer::backspace() {
   del();
 }
 
+void EditBuffer::clear_to_end() {
+  typed_out_ = false;
+  if (!slot(pos_)) return;
+  for (int i = pos_; i < width(); ++i)
+    if (slot(i)) buf_[static_cast<std::size_t>(i)] = ' ';
+  edited();
+}
+
+void EditBuffer::delete_word() {
+  typed_out_ = false;
+  if (!slot(pos_)) return;
+  // Within this run of places (up to the next fixed character).
+  int end = pos_;
+  while (slot(end) && !blank_at(end)) ++end;
+  while (slot(end) && blank_at(end)) ++end;
+  for (int n = end - pos_; n > 0; --n) del();
+}
+
+void EditBuffer::word_right() {
+  clear_on_type_ = false;
+  typed_out_ = false;
+  int i = pos_;
+  while (i >= 0 && !blank_at(i)) i = next_slot(i);
+  while (i >= 0 && blank_at(i)) i = next_slot(i);
+  if (i >= 0) pos_ = i;
+  else end();
+}
+
+void EditBuffer::word_left() {
+  clear_on_type_ = false;
+  typed_out_ = false;
+  int i = prev_slot(pos_);
+  while (i >= 0 && blank_at(i)) i = prev_slot(i);
+  while (i >= 0) {
+    const int p = prev_slot(i);
+    if (p < 0 || blank_at(p)) break;
+    i = p;
+  }
+  pos_ = i >= 0 ? i : std::max(first_slot(), 0);
+}
+
 void EditBuffer::clear_slots() {
   for (int i = 0; i < width(); ++i) {
     auto& c = buf_[static_cast<std::size_t>(i)];

@@ -33,6 +33,14 @@ class EditBuffer {
   void right();
   void backspace();
   void del();
+  // Ctrl-Y: blanks every place from the cursor to the end of the field.
+  void clear_to_end();
+  // Ctrl-T: deletes from the cursor to the start of the next word (the rest
+  // of the word under the cursor and the blanks after it).
+  void delete_word();
+  // Ctrl-Left, Ctrl-Right: to the start of the previous / next word.
+  void word_left();
+  void word_right();
   // False when the character is not taken here.
   bool type(unsigned char c, bool insert);
 
@@ -51,6 +59,7 @@ class EditBuffer {
   void clear_slots();
   void point_jump();
   void edited() { changed_ = true; clear_on_type_ = false; }
+  bool blank_at(int i) const { return buf_[static_cast<std::size_t>(i)] == ' '; }
 
   Picture pic_;
   ValueType type_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/ui/read_context.h"
 #include "platform/ui/ui_settings.h"
@@ -127,6 +128,12 @@ ReadExit Get::read() {
       case Key::ShiftTab: exit = ReadExit::Up; break;
       case Key::PgDn:
       case Key::PgUp: exit = ReadExit::Write; break;
+      case Key::CtrlW:  // accepts as PgDn does, and callers see it so
+        exit_on(Key::PgDn);
+        exit = ReadExit::Write;
+        break;
+      case Key::CtrlHome: exit = ReadExit::First; break;
+      case Key::CtrlEnd: exit = ReadExit::Last; break;
       case Key::Esc: exit = ReadExit::Escape; break;
       case Key::Ins:
         ui_settings().insert = !ui_settings().insert;
@@ -138,8 +145,12 @@ ReadExit Get::read() {
       case Key::End: buf_->end(); break;
       case Key::Backspace: buf_->backspace(); break;
       case Key::Del: buf_->del(); break;
+      case Key::CtrlLeft: buf_->word_left(); break;
+      case Key::CtrlRight: buf_->word_right(); break;
+      case Key::CtrlT: buf_->delete_word(); break;
+      case Key::CtrlY: buf_->clear_to_end(); break;
       default:
-        if (is_char(k) && buf_->type(char_of(k), ui_settings().insert) && buf_->typed_out() &&
+        if (is_char(k) && f.typing && buf_->type(char_of(k), ui_settings().insert) && buf_->typed_out() &&
             !form_.confirm)
           exit = ReadExit::Enter;
         break;
@@ -215,6 +226,12 @@ int Form::next_live(int from, int step) {
   return -1;
 }
 
+int Form::next_typing(int from, int step) {
+  for (int i = next_live(from, step); i >= 0; i = next_live(i + step, step))
+    if (field(i).typing) return i;
+  return -1;
+}
+
 ReadExit Form::read_field(int i) {
   Get g(*this, i);
   current_ = &g;
@@ -257,6 +274,14 @@ Key Form::read() {
         next = next_live(pos - 1, -1);
         if (next < 0 && !ui_settings().exit_at_ends) next = next_live(pos, +1);
         break;
+      case ReadExit::First:
+        next = next_typing(0, +1);
+        if (next < 0) next = pos;
+        break;
+      case ReadExit::Last:
+        next = next_typing(size() - 1, -1);
+        if (next < 0) next = pos;
+        break;
     }
     pos = next;
   }
@@ -284,5 +309,9 @@ Form& building_form() {
   if (!innermost_builder()) throw std::logic_error("no form is being built");
   return innermost_builder()->form();
 }
+
+namespace {
+const RunStateEntry kRunState{"form being built (FormBuilder)", nullptr};
+}  // namespace
 
 }  // namespace lr

@@ -7,6 +7,10 @@
 //   Up, Shift-Tab      previous field (Up on the first does not end it)
 //   PgDn, PgUp         end the form
 //   Esc                end at once; only the field being typed in loses its edit
+//   Ctrl-W             ends the form as PgDn does
+//   Ctrl-Home/End      first / last field that takes typing
+//   Ctrl-Left/Right    a word left / right; Ctrl-T deletes the word to the
+//                      right, Ctrl-Y the rest of the field
 //   typing into the last place of a field moves on as Enter does (not in
 //   confirm mode)
 //
@@ -35,7 +39,7 @@ class Form;
 class Get;
 
 // How the cursor left a field.
-enum class ReadExit { Up, Down, Enter, Write, Escape };
+enum class ReadExit { Up, Down, Enter, Write, Escape, First, Last };
 
 // Lowest and highest value of a number field, worked out when checked.
 struct Range {
@@ -65,6 +69,9 @@ struct Field {
   // cursor is in it.
   std::function<void(Get&, bool active)> show{};
   int width = 0;          // width of a text without template (else its length)
+  // False: characters typed are not taken (a stop that only waits for the
+  // keys that leave it, such as the hidden hold field).
+  bool typing = true;
 };
 
 // A field while the form is on it: what checks, conditions and readers see.
@@ -146,6 +153,7 @@ class Form {
   friend class Get;
   ReadExit read_field(int i);
   int next_live(int from, int step);
+  int next_typing(int from, int step);  // the next live field that takes typing
   void show_insert(bool on);
 
   std::deque<Field> fields_;

@@ -5,33 +5,10 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/read_context.h"
+#include "platform/ui/wrap.h"
 
 namespace lr {
 
-namespace {
-
-void wrap_paragraph(std::string_view p, std::size_t width, std::vector<std::string>& out) {
-  const std::size_t before = out.size();
-  while (p.size() > width) {
-    // The last blank that leaves at most width characters before it.
-    std::size_t cut = p.rfind(' ', width);
-    std::size_t next;
-    if (cut == std::string_view::npos || cut == 0) {
-      cut = width;  // a word longer than the line is broken
-      next = width;
-    } else {
-      next = cut + 1;
-    }
-    std::string_view line = p.substr(0, cut);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    out.emplace_back(line);
-    p.remove_prefix(next);
-    while (!p.empty() && p.front() == ' ') p.remove_prefix(1);
-  }
-  if (!p.empty() || out.size() == before) out.emplace_back(p);
-}
-
-}  // namespace
 
 std::vector<std::string> wrap_text(std::string_view text, int width) {
   std::vector<std::string> lines;
@@ -39,7 +16,7 @@ std::vector<std::string> wrap_text(std::string_view text, int width) {
   std::string para;
   bool pending = false;  // a paragraph was started (even an empty one)
   auto flush = [&] {
-    wrap_paragraph(para, static_cast<std::size_t>(width), lines);
+    wrap_line(para, static_cast<std::size_t>(width), lines);
     para.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {

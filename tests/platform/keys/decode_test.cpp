@@ -53,6 +53,7 @@ TEST(KeyDecode, ControlCharactersAndText) {
       {"\x1b", {Key::Esc}},
       {"\x1b\x1b", {Key::Esc, Key::Esc}},
       {"\x03\x1a\x01", {}},  // Ctrl+C, Ctrl+Z, Ctrl+A are not keys of the program
+      {"\x19\x14\x17", {Key::CtrlY, Key::CtrlT, Key::CtrlW}},
       {"Ab 9~", {key_of('A'), key_of('b'), key_of(' '), key_of('9'), key_of('~')}},
       {"\xc3\xbc", {key_of(0x81)}},               // u umlaut
       {"\xc3\xa9t\xc3\xa9", {key_of(0x82), key_of('t'), key_of(0x82)}},
@@ -69,12 +70,32 @@ TEST(KeyDecode, ControlCharactersAndText) {
 TEST(KeyDecode, SequencesInOneBurstStaySeparate) {
   EXPECT_EQ(names(decode("\x1b[A\x1b[B\x1b")), "Up Down Esc");
   EXPECT_EQ(names(decode("\x1b[6~Y")), "PgDn 'Y'");
-  // Esc then a letter arriving together is still Esc, then the letter.
-  EXPECT_EQ(names(decode("\x1bY")), "Esc 'Y'");
+  // Esc then a character arriving together is Alt with it: one key.
+  EXPECT_EQ(names(decode("\x1bY")), "Alt+y");
   // Unknown and unfinished sequences never turn into typed text.
   EXPECT_EQ(names(decode("\x1b[99~a")), "'a'");
   EXPECT_EQ(names(decode("\x1b[?1;2cb")), "'b'");
   EXPECT_EQ(names(decode("\x1b[200~")), "");
+}
+
+TEST(KeyDecode, AltWithACharacterIsOneKey) {
+  const Case cases[] = {
+      {"\x1bx", {alt_of('x')}},
+      {"\x1bX", {alt_of('x')}},  // Alt+Shift+x: the same key
+      {"\x1b" "1", {alt_of('1')}},
+      {"\x1b ", {alt_of(' ')}},
+      {"\x1b~", {alt_of('~')}},
+      {"\x1bxy", {alt_of('x'), key_of('y')}},
+      {"\x1b\x1bx", {Key::Esc, alt_of('x')}},
+      {"\x1b\r", {Key::Esc, Key::Enter}},  // not a character: Esc and the key
+      {"\x1b\x7f", {Key::Esc, Key::Backspace}},
+      {"\x1b[Ax", {Key::Up, key_of('x')}},  // sequences are not Alt keys
+      {"\x1bOP", {Key::F1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names(decode(c.bytes)), names(c.keys)) << testing::PrintToString(c.bytes);
+  EXPECT_FALSE(is_char(alt_of('a')));
+  EXPECT_TRUE(is_alt(alt_of('a')));
+  EXPECT_EQ(alt_char(alt_of('Q')), 'q');
 }
 
 TEST(KeyDecode, WaitsForTheRestOfASplitSequence) {

@@ -53,6 +53,43 @@ TEST(Alert, CentredLinesAndTheDefaultButton) {
   EXPECT_EQ(rows[top + 4].substr(left + 2 + 14, 4), " Ok ");
 }
 
+TEST(Alert, LongLinesGoOnOverFurtherLinesCutAtBlanks) {
+  struct Case {
+    std::string message;
+    std::vector<std::string> lines;  // as shown, trimmed
+  };
+  const std::string path(90, 'P');
+  const Case cases[] = {
+      {"Cannot open BOWLER.DBF;the file is cut short: the header counts 99990 records of 180 bytes, "
+       "the file holds 99988",
+       {"Cannot open BOWLER.DBF",
+        "the file is cut short: the header counts 99990 records of 180 bytes, the",
+        "file holds 99988"}},
+      {"Cannot create " + path + ".DBF", {"Cannot create", std::string(76, 'P'), std::string(14, 'P') + ".DBF"}},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    std::string snapshot;
+    s.keyboard().bind(Key::F1, [&] { snapshot = s.dump(); });
+    s.keys().push({Key::F1, Key::Enter});
+    EXPECT_EQ(alert(c.message), 1);
+    std::vector<std::string> shown;
+    for (std::size_t a = 0, b; (b = snapshot.find('\n', a)) != std::string::npos; a = b + 1) {
+      std::string row = snapshot.substr(a, b - a);
+      // The text between the frame's sides, trimmed.
+      const auto l = row.find('\xB3'), r = row.rfind('\xB3');
+      if (l == std::string::npos || r == l) continue;
+      row = row.substr(l + 1, r - l - 1);
+      const auto first = row.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      shown.push_back(row.substr(first, row.find_last_not_of(' ') - first + 1));
+    }
+    ASSERT_FALSE(shown.empty()) << snapshot;
+    shown.pop_back();  // the button row
+    EXPECT_EQ(shown, c.lines) << snapshot;
+  }
+}
+
 TEST(Alert, PutsTheScreenBack) {
   Session s;
   for (int r = 0; r < 25; ++r) s.screen().say(r, 0, std::string(80, static_cast<char>('a' + r % 26)));

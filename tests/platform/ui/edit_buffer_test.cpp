@@ -8,7 +8,8 @@ namespace {
 const Date kToday = *Date::from_ymd(2026, 12, 22);
 
 // Types text into a fresh buffer: '<' Left, '>' Right, '^' Home, '$' End,
-// '\b' Backspace, '~' Del, '|' toggles insert; anything else is typed.
+// '\b' Backspace, '~' Del, '|' toggles insert, '{' '}' a word left / right,
+// '\x19' Ctrl-Y, '\x14' Ctrl-T; anything else is typed.
 EditBuffer typed(const Value& v, const char* picture, const std::string& keys, int width = 0) {
   EditBuffer b(v, Picture::parse(picture), width);
   bool insert = false;
@@ -21,6 +22,10 @@ EditBuffer typed(const Value& v, const char* picture, const std::string& keys, i
       case '\b': b.backspace(); break;
       case '~': b.del(); break;
       case '|': insert = !insert; break;
+      case '{': b.word_left(); break;
+      case '}': b.word_right(); break;
+      case '\x19': b.clear_to_end(); break;
+      case '\x14': b.delete_word(); break;
       default: b.type(static_cast<unsigned char>(c), insert); break;
     }
   }
@@ -87,6 +92,40 @@ TEST(EditBuffer, TypedTexts) {
     const EditBuffer b = typed(std::string(c.start), c.picture, c.keys);
     EXPECT_EQ(as_text(*b.value(kToday)), c.value) << "\"" << c.picture << "\" typed \"" << c.keys << "\"";
   }
+}
+
+TEST(EditBuffer, WordAndLineKeys) {
+  struct Case {
+    const char* picture;
+    const char* start;
+    const char* keys;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"", "Ann Lee Smith  ", "}}x", "Ann Lee xmith  "},      // to the start of each next word
+      {"", "Ann Lee Smith  ", "}}}x", "Ann Lee Smithx "},     // past the last word: its end
+      {"", "Ann Lee Smith  ", "${x", "Ann Lee xmith  "},      // back to the start of the word
+      {"", "Ann Lee Smith  ", "${{{{x", "xnn Lee Smith  "},   // stops at the first place
+      {"", "Ann  Lee Smith ", "}{x", "xnn  Lee Smith "},
+      {"", "Ann Lee Smith  ", ">\x19", "A              "},   // Ctrl-Y: from the cursor on
+      {"", "Ann Lee Smith  ", "\x19", "               "},
+      {"", "Ann Lee Smith  ", "\x14", "Lee Smith      "},     // Ctrl-T: the word and its blanks
+      {"", "Ann Lee Smith  ", "}\x14", "Ann Smith      "},
+      {"", "Ann Lee Smith  ", ">>\x14", "AnLee Smith    "},   // from inside a word: its rest
+      {"", "Ann Lee Smith  ", "}}\x14", "Ann Lee        "},   // the last word
+      {"", "Ann  ", "$\x14", "Ann  "},                        // blanks only: nothing moves
+  };
+  for (const auto& c : cases) {
+    const EditBuffer b = typed(std::string(c.start), c.picture, c.keys);
+    EXPECT_EQ(as_text(*b.value(kToday)), c.value) << "\"" << c.start << "\" typed \"" << c.keys << "\"";
+  }
+  // Fixed text of the template stays; a number's places are blanked.
+  EditBuffer phone(Value(5551234.0), Picture::parse("@Z 999-9999"));
+  phone.right();
+  phone.clear_to_end();
+  EXPECT_EQ(phone.text(), "5  -    ");
+  EXPECT_EQ(as_number(*phone.value(kToday)), 5);
+  EXPECT_TRUE(phone.changed());
 }
 
 TEST(EditBuffer, LogicalsAndDates) {

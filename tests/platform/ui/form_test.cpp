@@ -50,6 +50,57 @@ TEST(Form, DownOnTheLastAndUpOnTheFirstStay) {
   EXPECT_EQ(f.c, "zcc");
 }
 
+TEST(Form, ControlKeysMoveBetweenFieldsAndAccept) {
+  struct Case {
+    std::vector<Key> keys;
+    Key exit;
+    const char *a, *b, *c;
+  };
+  const Case cases[] = {
+      {{Key::CtrlEnd, key_of('z'), Key::CtrlHome, key_of('x'), Key::PgDn}, Key::PgDn, "xaa", "bbb", "zcc"},
+      {{Key::Down, key_of('y'), Key::CtrlW}, Key::PgDn, "aaa", "ybb", "ccc"},  // Ctrl-W accepts as PgDn
+      {{Key::CtrlHome, Key::CtrlHome, key_of('x'), Key::Enter, Key::CtrlEnd, Key::CtrlEnd, Key::Enter},
+       Key::Enter, "xaa", "bbb", "ccc"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    ThreeFields f;
+    for (Key k : c.keys) s.keys().push(k);
+    EXPECT_EQ(f.form.read(), c.exit);
+    EXPECT_EQ(f.a, c.a);
+    EXPECT_EQ(f.b, c.b);
+    EXPECT_EQ(f.c, c.c);
+  }
+}
+
+TEST(Form, AStopThatTakesNoTypingStillLeavesOnItsKeys) {
+  // A one-place field that accepts only a blank (the hidden hold stop): a
+  // character typed there must not lock the form.
+  struct Case {
+    std::vector<Key> keys;
+    Key exit;
+  };
+  const Case cases[] = {
+      {{key_of('x'), Key::PgDn}, Key::PgDn},
+      {{key_of('2'), key_of('3'), Key::Enter}, Key::Enter},
+      {{key_of('x'), Key::Up, Key::Up, Key::Esc}, Key::Esc},
+      {{key_of('x'), Key::Backspace, Key::CtrlW}, Key::PgDn},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    std::string a = "aa", hold = " ";
+    Form form;
+    form.add({.row = 5, .col = 10, .name = "A", .bind = bind(a)});
+    form.add({.row = 23, .col = 79, .name = "HOLD", .bind = bind(hold),
+              .check = [](Get& g) { return as_text(g.value()) == " "; }, .typing = false});
+    s.keys().type("zz");  // fills A and moves on to the stop
+    for (Key k : c.keys) s.keys().push(k);
+    EXPECT_EQ(form.read(), c.exit) << key_name(c.keys.front());
+    EXPECT_EQ(hold, " ");
+    EXPECT_EQ(a, "zz");
+  }
+}
+
 TEST(Form, DownOnTheLastEndsWhenExitAtEndsIsOn) {
   Session s;
   ui_settings().exit_at_ends = true;

@@ -1,0 +1,87 @@
+#include "platform/core/visible_text.h"
+
+namespace lr {
+namespace {
+
+void escape(std::string& out, unsigned char b) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
+
+bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// Length of the valid UTF-8 character at the front of s, 0 when there is
+// none; cp gets its code point.
+std::size_t utf8_length(std::string_view s, char32_t& cp) {
+  const unsigned char lead = static_cast<unsigned char>(s[0]);
+  std::size_t len;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < len) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 || b > 0xBF) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+
+}  // namespace
+
+std::string visible_on_screen(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (is_control(b))
+      escape(out, b);
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string visible_on_stream(std::string_view text, bool keep_newlines) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto b = static_cast<unsigned char>(text[0]);
+    if (b < 0x80) {
+      if (is_control(b) && !(keep_newlines && b == '\n'))
+        escape(out, b);
+      else
+        out += text[0];
+      text.remove_prefix(1);
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t len = utf8_length(text, cp);
+    if (len == 0 || cp < 0xA0) {  // not UTF-8, or a C1 control
+      const std::size_t n = len == 0 ? 1 : len;
+      for (std::size_t i = 0; i < n; ++i) escape(out, static_cast<unsigned char>(text[i]));
+      text.remove_prefix(n);
+      continue;
+    }
+    out.append(text.substr(0, len));
+    text.remove_prefix(len);
+  }
+  return out;
+}
+
+}  // namespace lr

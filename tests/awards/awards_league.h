@@ -1,0 +1,73 @@
+#pragma once
+// A league for the awards screens: BOWLER, AWARDS and SCORES in a temporary
+// directory, open as the awards menu opens them (the date index attached),
+// AWARDS selected, known rules (mark 200, 90 percent), keys typed when the
+// program waits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/table/workarea.h"
+#include "support/recording_keys.h"
+#include "support/session.h"
+
+namespace lr::test {
+
+struct ScoreSeed {
+  Date date;
+  double member = 0;
+  double team = 1;
+  double position = 1;
+  double games[3] = {150, 150, 150};
+  double handicap = 0;
+  std::string type = "R";
+};
+
+struct AwardSeed {
+  double member = 1;
+  std::string text = "Award";
+  double average = 150;
+  double handicap = 20;
+  double games[3] = {150, 160, 170};
+  double count = 30;
+  std::string type = "R";
+  Date date = *Date::from_ymd(2026, 10, 6);
+};
+
+// One AWARDS record as the file holds it.
+struct AwardRow {
+  std::vector<std::string> fields;  // every field as text, in field order
+  bool deleted = false;
+  bool operator==(const AwardRow&) const = default;
+};
+
+class AwardsLeague : public ::testing::Test {
+ protected:
+  AwardsLeague();
+  ~AwardsLeague() override;
+
+  void seed_member(const std::string& name, bool deleted = false);
+  void seed_score(const ScoreSeed& sc);
+  void seed_award(const AwardSeed& a);
+
+  // Every AWARDS record read back from the file (closes every table).
+  std::vector<AwardRow> awards_on_disk();
+  double award_num(const AwardRow& r, const std::string& field) const;
+  // Opens the tables again as the menu has them.
+  void reopen();
+
+  // The screen picture taken at the first wait showing `text` at (r, c).
+  std::string picture_at(int r, int c, const std::string& text) const;
+  std::string row_of(const std::string& picture, int r) const;
+
+  TempDir dir;
+  Session s;
+  RecordingKeys keys{s};
+};
+
+std::string centred(const std::string& text);
+
+}  // namespace lr::test
