@@ -8,6 +8,7 @@
 #include "awards/awards.h"
 #include "members/members.h"
 #include "members/teams.h"
+#include "reports/reports_menu.h"
 #include "rules/bowlrule.h"
 #include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
@@ -58,7 +59,7 @@ const std::vector<MainMenuItem>& main_menu_items() {
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
        BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
-      {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
+      {11, "Produce Reports", "Produce Various Printed Reports for the League", BOWLRPTM},
       {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
   };
