@@ -8,6 +8,7 @@
 #include "awards/awards.h"
 #include "members/members.h"
 #include "members/teams.h"
+#include "utils/utils.h"
 #include "rules/bowlrule.h"
 #include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
@@ -59,7 +60,7 @@ const std::vector<MainMenuItem>& main_menu_items() {
        BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
       {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
-      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
+      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", BOWLUFNM},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
   };
   return items;
