@@ -33,7 +33,7 @@ void press_enter() {
 }
 
 // The location exists and holds more free space than the tables need.
-bool room_for_backup() {
+bool room_for_backup(const FreeSpaceFn& free_space_of) {
   const std::string path = BKUPPATH();
   if (!path.empty() && !FT_EXIST(path)) {
     SHOWERROR("Backup directory path was not found. No backup performed.");
@@ -41,7 +41,7 @@ bool room_for_backup() {
     return false;
   }
   const double needed = TOTSPACE();
-  const double free = static_cast<double>(free_space(static_cast<int>(DRVNUM(path))).value_or(0));
+  const double free = static_cast<double>(free_space_of(static_cast<int>(DRVNUM(path))).value_or(0));
   if (free > needed) return true;
   SHOWINFO("Disk Space Required :" + bytes_text(needed), "Disk Space Available:" + bytes_text(free));
   SHOWRESULT("There isn't enough room on drive " + backup_drive() + " to backup " + "all of the databases.");
@@ -52,12 +52,14 @@ bool room_for_backup() {
 
 }  // namespace
 
-void backup_databases() {
+void backup_databases() { backup_databases(free_space); }
+
+void backup_databases(const FreeSpaceFn& free_space_of) {
   ask_for_diskette();
   SHOWTODO("Press any key to start backup or press ESC to exit");
   if (wait_for_key() == Key::Esc) return;
   SHOWERROR(" ");
-  if (!room_for_backup()) return;
+  if (!room_for_backup(free_space_of)) return;
   SHOWTODO("Backup in progress ... Please wait");
   work_areas().close_all();
   for (const BackupTable& t : backup_set()) {

@@ -11,7 +11,7 @@ void BOWLUFNM() {
       .title = "Utility Functions",
       .top = 7, .left = 30, .bottom = 12, .right = 50,
       .first_row = 8, .col = 32, .width = 17,
-      .items = {{"Backup Databases", "Produce a backup copy of all databases", backup_databases},
+      .items = {{"Backup Databases", "Produce a backup copy of all databases", [] { backup_databases(); }},
                 {"Restore Databases", "Restore databases from your backup copy", restore_databases},
                 {"Start New Season", "Setup databases for the start of a new season", start_new_season},
                 {"Quit", "Return to the Main Menu", {}}},
