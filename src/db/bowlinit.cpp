@@ -1,5 +1,6 @@
 #include "db/bowlinit.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "db/convert.h"
@@ -7,7 +8,11 @@
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
+#include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
+#include "platform/core/text.h"
+#include "platform/table/file.h"
+#include "platform/table/transaction.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
@@ -37,7 +42,15 @@ class Creator {
   // True when the file was missing and `make` made it.
   bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
                     void (*make)()) {
-    if (work_areas().exists(file, ext)) return false;
+    if (work_areas().exists(file, ext)) {
+      // A table that a crash cut off while it was made holds no record:
+      // it is made again. Anything that could hold one is left alone.
+      const std::string path = work_areas().path_of(file, ext);
+      if (ext != ".DBF" || !Table::cannot_hold_records(path)) return false;
+      screen().console_line(ascii_upper(std::string(file)) + ".DBF is empty or cut short and holds no records");
+      while (int err = disk::remove(path)) handle_error(Error{"erase", ascii_upper(std::string(file)) + ".DBF",
+                                                            std::strerror(err), true, false});
+    }
     screen().console_line(line);
     created_ = true;
     make();
@@ -72,9 +85,10 @@ bool give_starting_rules_if_none() {
   WorkArea& r = work_areas().use(kRulesFile);
   const bool none = !go_to_rules_record(r);
   if (none) {
+    Transaction t;
     r.append_blank();
     fill_new_rules(r);
-    r.commit();
+    t.commit();
   }
   work_areas().close_all();
   return none;

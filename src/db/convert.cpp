@@ -12,6 +12,7 @@
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/file.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
@@ -34,18 +35,12 @@ std::string table_file(const UpgradableTable& t) { return std::string(t.name) + 
 
 // Makes a rename or an erase in the data directory survive a crash.
 void sync_directory() {
-  int fd = ::open(work_areas().data_directory().empty() ? "." : work_areas().data_directory().c_str(),
-                  O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;  // not every system lets a directory be opened; the rename still stands
-  ::fsync(fd);
-  ::close(fd);
+  if (int err = disk::sync_directory(work_areas().data_directory())) fail_file("write", ".", err);
 }
 
 void erase(std::string_view file) {
   if (!work_areas().exists(file)) return;
-  std::error_code ec;
-  std::filesystem::remove(work_areas().path_of(file), ec);
-  if (ec) fail_file("erase", file, ec.value());
+  if (int err = disk::remove(work_areas().path_of(file))) fail_file("erase", file, err);
   sync_directory();
 }
 
@@ -54,7 +49,7 @@ void erase(std::string_view file) {
 void replace(std::string_view from, std::string_view to) {
   const std::string src = work_areas().path_of(from);
   const std::string dst = work_areas().path_of(to);
-  if (::rename(src.c_str(), dst.c_str()) != 0) fail_file("rename", from, errno);
+  if (int err = disk::rename(src, dst)) fail_file("rename", from, err);
   sync_directory();
 }
 
@@ -123,7 +118,9 @@ bool settle_interrupted_upgrade(const UpgradableTable& t) {
   if (!belongs_to(work, t)) return false;
 
   std::optional<Shape> table;
-  if (w.exists(table_file(t))) table = shape_of(table_file(t));
+  // A table cut off while it was made holds none of the work file's records.
+  if (w.exists(table_file(t)) && !Table::cannot_hold_records(w.path_of(table_file(t))))
+    table = shape_of(table_file(t));
   if (!table || table->records < work.records) {
     const OldLayout* l = t.layout_with(static_cast<int>(work.fields.size()));
     if (!l) return false;  // not a layout this program wrote: leave it be

@@ -1,7 +1,7 @@
 #include "kit/radio_group.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/keys/keyboard.h"
@@ -13,18 +13,6 @@ namespace lr {
 namespace {
 
 constexpr uint8_t kBullet = 7;
-
-// The groups of the forms being read, by field name.
-std::map<std::string, RadioGroup>& registry() {
-  static std::map<std::string, RadioGroup> r;
-  return r;
-}
-
-RadioGroup& group_of(Get& g) {
-  auto it = registry().find(g.name());
-  if (it == registry().end()) throw std::logic_error("no radio group registered for " + g.name());
-  return it->second;
-}
 
 // Column of the "(" of item i (1-based).
 int item_col(const RadioGroup& grp, int i) {
@@ -87,50 +75,46 @@ void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
   }
 }
 
-Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()> condition, int row,
-                  int col, std::optional<std::string> caption, double choice, std::vector<std::string> items,
-                  bool unframed, bool double_frame, bool side_by_side, bool shadow, std::optional<int> gap,
-                  std::string colour) {
-  if (!side_by_side || shadow)
+Field& RADIOBTNNE(RadioButtons b) {
+  const std::string& field = b.field;
+  if (!b.side_by_side || b.shadow)
     throw std::invalid_argument("radio group " + field + ": only side by side without shadow is drawn");
-  if (items.empty()) throw std::invalid_argument("radio group " + field + " has no items");
-  RadioGroup grp;
-  grp.name = field;
-  grp.items = std::move(items);
-  grp.gap = gap.value_or(2);
-  grp.row = row;
-  grp.col = col;
-  grp.caption = caption.value_or("");
-  grp.colour = colour.empty() ? screen().colour() : colour;
-  grp.condition = std::move(condition);
-  grp.framed = !unframed;
-  grp.double_frame = double_frame;
-  const int n = static_cast<int>(grp.items.size());
+  if (b.items.empty()) throw std::invalid_argument("radio group " + field + " has no items");
+  auto grp = std::make_shared<RadioGroup>();
+  grp->name = field;
+  grp->items = std::move(b.items);
+  grp->gap = b.gap.value_or(2);
+  grp->row = b.row;
+  grp->col = b.col;
+  grp->caption = b.caption.value_or("");
+  grp->colour = b.colour.empty() ? screen().colour() : b.colour;
+  grp->condition = std::move(b.condition);
+  grp->framed = !b.unframed;
+  grp->double_frame = b.double_frame;
+  const int n = static_cast<int>(grp->items.size());
   // A group whose condition fails stands greyed out with nothing chosen from
   // the start, not only once the cursor reaches it.
-  const bool off = !enabled(grp);
-  const int start = off ? 0 : choice >= 1 && choice <= n ? static_cast<int>(choice) : 1;
-  value.set(Value(static_cast<double>(start)));
-  registry()[field] = grp;
-  DRAWRADIOB(grp, start, off);
+  const bool off = !enabled(*grp);
+  const int start = off ? 0 : b.choice >= 1 && b.choice <= n ? static_cast<int>(b.choice) : 1;
+  b.value.set(Value(static_cast<double>(start)));
+  DRAWRADIOB(*grp, start, off);
 
+  std::shared_ptr<const RadioGroup> group = std::move(grp);
   return building_form().add({
-      .row = row,
-      .col = col,
+      .row = b.row,
+      .col = b.col,
       .name = field,
-      .bind = std::move(value),
+      .bind = std::move(b.value),
       .picture = "9",
-      .when = GETPREVALI,
-      .reader = RADIOBTNRE,
-      .show = [](Get& g, bool) {
-        const RadioGroup& group = group_of(g);
-        DRAWRADIOB(group, chosen_of(g, static_cast<int>(group.items.size())), !enabled(group));
+      .when = [group](Get& g) { return GETPREVALI(*group, g); },
+      .reader = [group](Get& g) { return RADIOBTNRE(*group, g); },
+      .show = [group](Get& g, bool) {
+        DRAWRADIOB(*group, chosen_of(g, static_cast<int>(group->items.size())), !enabled(*group));
       },
   });
 }
 
-bool GETPREVALI(Get& g) {
-  const RadioGroup& grp = group_of(g);
+bool GETPREVALI(const RadioGroup& grp, Get& g) {
   if (enabled(grp)) return true;
   g.set_value(Value(0.0));
   DRAWRADIOB(grp, 0, true);
@@ -139,8 +123,7 @@ bool GETPREVALI(Get& g) {
 
 bool GETPOSTVAL(Get& g) { return !g.field().check || g.field().check(g); }
 
-ReadExit RADIOBTNRE(Get& g) {
-  const RadioGroup& grp = group_of(g);
+ReadExit RADIOBTNRE(const RadioGroup& grp, Get& g) {
   const int n = static_cast<int>(grp.items.size());
   int chosen = chosen_of(g, n);
   if (chosen == 0) chosen = 1;
@@ -189,13 +172,6 @@ ReadExit RADIOBTNRE(Get& g) {
     if (!GETPOSTVAL(g)) continue;
     return *exit;
   }
-}
-
-void RADIOBTNKI() { registry().clear(); }
-
-const RadioGroup* radio_group(const std::string& field) {
-  auto it = registry().find(field);
-  return it == registry().end() ? nullptr : &it->second;
 }
 
 }  // namespace lr

@@ -25,31 +25,41 @@ struct RadioGroup {
   bool double_frame = false;
 };
 
-// Adds the group as a field of the form being built, registers it under the
-// field's name and draws it. A choice outside 1..items becomes 1 and is
-// written to the field; an absent gap becomes 2. While the condition is
-// false the items are drawn in the enhanced pair and the value is 0. Only the side-by-side form
-// without shadow is drawn; the others are refused (std::invalid_argument).
-// The colour is the one current now unless given.
-Field& RADIOBTNNE(const std::string& field, Binding value, std::function<bool()> condition, int row,
-                  int col, std::optional<std::string> caption, double choice, std::vector<std::string> items,
-                  bool unframed = false, bool double_frame = false, bool side_by_side = true,
-                  bool shadow = false, std::optional<int> gap = 3, std::string colour = {});
+// What RADIOBTNNE is given: the field and the group's look.
+struct RadioButtons {
+  std::string field;  // the field's name
+  Binding value;
+  std::function<bool()> condition{};  // while false: greyed out, value 0
+  int row = 0, col = 0;
+  std::optional<std::string> caption{};
+  double choice = 1;  // the item chosen at the start
+  std::vector<std::string> items{};
+  bool unframed = false;
+  bool double_frame = false;
+  bool side_by_side = true;
+  bool shadow = false;
+  std::optional<int> gap = 3;
+  std::string colour{};  // empty: the colour current now
+};
+
+// Adds the group as a field of the form being built and draws it; the field
+// owns the group (its checks, reader and drawing share it), so the group
+// lives exactly as long as its form. A choice outside 1..items becomes 1 and
+// is written to the field; an absent gap becomes 2. While the condition is
+// false the items are drawn in the enhanced pair and the value is 0. Only the
+// side-by-side form without shadow is drawn; the others are refused
+// (std::invalid_argument).
+Field& RADIOBTNNE(RadioButtons b);
 
 // The field's reader.
-ReadExit RADIOBTNRE(Get& get);
-// Empties the registry; called after each form that used a group.
-void RADIOBTNKI();
+ReadExit RADIOBTNRE(const RadioGroup& group, Get& get);
 
 // Draws the group with the given item chosen (0: none); enhanced: the items
 // in the enhanced pair of the colour.
 void DRAWRADIOB(const RadioGroup& group, int chosen, bool enhanced = false);
 // Pre-check: false (group drawn enhanced, value 0) when its condition fails.
-bool GETPREVALI(Get& get);
+bool GETPREVALI(const RadioGroup& group, Get& get);
 // Post-check: the field's own check, if it has one.
 bool GETPOSTVAL(Get& get);
-
-// The registered group of a field, or nullptr.
-const RadioGroup* radio_group(const std::string& field);
 
 }  // namespace lr

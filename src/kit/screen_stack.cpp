@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/run_state.h"
 #include "platform/screen/screen.h"
 
 namespace lr {
@@ -24,5 +25,9 @@ void DP_POPVIDE() {
 }
 
 std::size_t screen_stack_depth() { return stack().size(); }
+
+namespace {
+const RunStateEntry kRunState{"saved screens (DP_PUSHVID)", [] { stack().clear(); }};
+}  // namespace
 
 }  // namespace lr

@@ -5,7 +5,6 @@
 #include "platform/ui/table_binding.h"
 #include "rules/rules_pages.h"
 #include "kit/hold_screen.h"
-#include "kit/radio_group.h"
 #include "kit/screen_lines.h"
 
 namespace lr {
@@ -33,7 +32,6 @@ void read_page(const RulesPage& page, RulesPageState& state) {
     SHOWTODO(kRulesInstruction);
     last = form.read();
   }
-  RADIOBTNKI();
   s.show_cursor(false);
   if (last != Key::Esc && page.accept) page.accept(state);
 }

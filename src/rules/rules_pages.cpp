@@ -1,9 +1,10 @@
 #include "rules/rules_pages.h"
 
-#include "platform/core/error.h"
 #include "kit/radio_group.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
+#include "platform/core/error.h"
+#include "platform/printer/printer.h"
 
 namespace lr {
 
@@ -56,16 +57,21 @@ const std::vector<std::string> kPorts = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"}
 
 void port_group(RulesPageState& p) {
   const double choice = p.rules.num("PRNPORT") + 1;
-  RADIOBTNNE("nPort", bind(p.port), {}, 15, 10, "Which printer port would you like your reports sent to?",
-             choice, kPorts, false, false, true, false, 3, NCOLOR());
+  RADIOBTNNE({.field = "nPort",
+              .value = bind(p.port),
+              .row = 15,
+              .col = 10,
+              .caption = "Which printer port would you like your reports sent to?",
+              .choice = choice,
+              .items = kPorts,
+              .colour = NCOLOR()});
 }
 
 void accept_page4(RulesPageState& p) {
   MAXLPP(p.rules.num("PAGESIZE"));
   p.rules.set_num("PRNPORT", p.port - 1);
   PRTPORT(p.port - 1);
-  // Printing is not built yet; once it is, the printer output is directed
-  // to PRTPORT() here.
+  direct_printer_to_port(static_cast<int>(PRTPORT()));
   BKUPPATH(backup_path(p.rules.str("BKUPDRIVE"), p.rules.str("BKUPPATH")));
 }
 

@@ -4,6 +4,7 @@
 
 #include "league/award_rules.h"
 #include "platform/core/text.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "db/member_table.h"
 #include "league/post_games.h"
@@ -128,8 +129,11 @@ bool write_team_night(const TeamNight& n) {
 bool post_team_night(const TeamNight& night) {
   WorkAreas& areas = work_areas();
   const int selected = areas.selected();
+  // The night is one step: a crash or a failed write at any point leaves
+  // none of it in any table or index.
+  Transaction t;
   const bool awarded = write_team_night(night);
-  areas.commit_all();
+  t.commit();
   areas.reselect(selected);
   return awarded;
 }
@@ -139,11 +143,12 @@ bool post_individual(Date date, char game_type, const NightPosition& p, bool& aw
   if (p.counted == 0) return false;
   WorkAreas& areas = work_areas();
   const int selected = areas.selected();
+  Transaction t;
   append_score(area("SCORES"), date, game_type, p.member.BNO, 0, p.scores, p.types, p.handicap, 0);
   awarded = check_position_awards(date, game_type, p);
   post_member(date, game_type, p, PostedGames{p.scores, p.types, p.counted, p.absent_pins},
               game_type == kGameRegular);
-  areas.commit_all();
+  t.commit();
   areas.reselect(selected);
   return true;
 }

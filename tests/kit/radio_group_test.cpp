@@ -23,10 +23,16 @@ struct PortForm {
   FormBuilder form;
   explicit PortForm(double choice, std::function<bool()> condition = {}) {
     screen().set_colour(kNormal);
-    RADIOBTNNE("nPort", bind(port), std::move(condition), 15, 10, kCaption, choice, kPorts);
+    RADIOBTNNE({.field = "nPort",
+                .value = bind(port),
+                .condition = std::move(condition),
+                .row = 15,
+                .col = 10,
+                .caption = kCaption,
+                .choice = choice,
+                .items = kPorts});
     form.add({.row = 20, .col = 10, .bind = bind(after)});
   }
-  ~PortForm() { RADIOBTNKI(); }
 };
 
 TEST(RadioGroup, KeysChooseAndMoveTheHighlight) {
@@ -81,14 +87,12 @@ TEST(RadioGroup, FrameWidthFollowsTheItemsWhenTheCaptionIsShort) {
   Session s;
   double v = 0;
   FormBuilder form;
-  RADIOBTNNE("nPick", bind(v), {}, 2, 0, std::nullopt, 1, {"A", "BB"}, false, false, true, false,
-             std::nullopt);
+  RADIOBTNNE({.field = "nPick", .value = bind(v), .row = 2, .col = 0, .items = {"A", "BB"}, .gap = std::nullopt});
   // 1 + (1 + 4 + 1) + (2 + 4 + 2) = 15 inside: the right edge at column 16.
   EXPECT_EQ(s.screen().cell(2, 16).ch, 191);
   EXPECT_EQ(s.text(3, 1, 15), " (\x07) A  ( ) BB ");
   // An absent caption is an empty one, still set in its two blanks.
   EXPECT_EQ(s.text(2, 0, 4), "\xDA  \xC4");
-  RADIOBTNKI();
 }
 
 TEST(RadioGroup, CursorOnTheBulletAndHelpGetsTheFieldName) {
@@ -129,7 +133,14 @@ TEST(RadioGroup, FalseConditionGreysTheGroupOutFromTheStart) {
   std::string before = "  ";
   FormBuilder form;
   form.add({.row = 5, .col = 10, .bind = bind(before)});
-  RADIOBTNNE("nPort", bind(port), [] { return false; }, 15, 10, kCaption, 2, kPorts);
+  RADIOBTNNE({.field = "nPort",
+              .value = bind(port),
+              .condition = [] { return false; },
+              .row = 15,
+              .col = 10,
+              .caption = kCaption,
+              .choice = 2,
+              .items = kPorts});
   EXPECT_EQ(port, 0);
   EXPECT_EQ(s.text(16, 11, 10), " ( ) LPT1 ");
   EXPECT_EQ(s.text(16, 23, 4), "( ) ");
@@ -138,7 +149,6 @@ TEST(RadioGroup, FalseConditionGreysTheGroupOutFromTheStart) {
   EXPECT_EQ(port, 0);
   for (int c : {12, 13, 16, 23, 24}) EXPECT_EQ(s.screen().cell(16, c).attr, *parse_pair("N/BG")) << c;
   EXPECT_EQ(s.screen().cell(15, 10).attr, *parse_pair("W+/B")) << "the frame keeps the standard pair";
-  RADIOBTNKI();
 }
 
 TEST(RadioGroup, FailingCheckKeepsTheReaderInTheGroup) {
@@ -175,22 +185,34 @@ TEST(RadioGroup, UpAndDownMoveBetweenFields) {
   EXPECT_EQ(f.after, "x ");
 }
 
-TEST(RadioGroup, RegistryIsClearedAfterTheForm) {
+TEST(RadioGroup, EachFormKeepsItsOwnGroup) {
+  // A form built while another is open (a pop-up asking for a choice) may
+  // name its group as the outer one does: each form reads and draws its own.
   Session s;
+  PortForm outer(1);
   {
-    PortForm f(1);
-    ASSERT_NE(radio_group("nPort"), nullptr);
-    EXPECT_EQ(radio_group("nPort")->gap, 3);
+    double v = 0;
+    FormBuilder inner;
+    RADIOBTNNE({.field = "nPort", .value = bind(v), .row = 2, .col = 0, .items = {"Yes", "No"}});
+    s.keys().push({Key::Right, key_of(' '), Key::Enter});
+    inner.read();
+    EXPECT_EQ(v, 2);
   }
-  EXPECT_EQ(radio_group("nPort"), nullptr);
+  s.keys().push({key_of('c'), Key::Enter, Key::Esc});
+  outer.form.read();
+  EXPECT_EQ(outer.port, 4) << "C finds COM1 among the outer group's items";
+  EXPECT_EQ(s.text(16, 11, 57), " ( ) LPT1   ( ) LPT2   ( ) LPT3   (\x07) COM1   ( ) COM2    ");
 }
 
 TEST(RadioGroup, OnlyTheSideBySideFormIsDrawn) {
   Session s;
   double v = 0;
   FormBuilder form;
-  EXPECT_THROW(RADIOBTNNE("nPick", bind(v), {}, 2, 0, "", 1, {"A"}, false, false, false), std::invalid_argument);
-  EXPECT_THROW(RADIOBTNNE("nPick", bind(v), {}, 2, 0, "", 1, {"A"}, false, false, true, true), std::invalid_argument);
+  EXPECT_THROW(RADIOBTNNE({.field = "nPick", .value = bind(v), .items = {"A"}, .side_by_side = false}),
+               std::invalid_argument);
+  EXPECT_THROW(RADIOBTNNE({.field = "nPick", .value = bind(v), .items = {"A"}, .shadow = true}),
+               std::invalid_argument);
+  EXPECT_THROW(RADIOBTNNE({.field = "nPick", .value = bind(v)}), std::invalid_argument) << "no items";
 }
 
 }  // namespace

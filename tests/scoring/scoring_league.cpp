@@ -41,6 +41,11 @@ ScoringLeague::ScoringLeague() {
   DFLTDATE(night_date());
   NCOLOR();
   s.tables().set_data_directory(dir.str());
+  fresh_league();
+}
+
+void ScoringLeague::fresh_league() {
+  s.tables().close_all();
   CRMEMDB();
   CRTEAMDB();
   CRSCDB();

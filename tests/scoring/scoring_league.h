@@ -46,6 +46,9 @@ class ScoringLeague : public ::testing::Test {
   ScoringLeague();
   ~ScoringLeague() override;
 
+  // Every table empty again, open as the scoring menu opens them.
+  void fresh_league();
+
   // Appended straight into the open tables; numbers are record numbers.
   double add_bowler(const Bowler& b);
   double add_team(const std::string& name, bool deleted = false);

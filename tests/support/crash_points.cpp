@@ -11,32 +11,58 @@
 
 namespace lr::test {
 
-Snapshot snapshot(const std::string& dir) {
-  Snapshot s;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    s[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  for (int i = 0;; ++i) {
+    const fs::path p = base / ("laneroll-crash-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+    if (fs::create_directory(p, ec)) {
+      path_ = p.string();
+      return;
+    }
   }
-  return s;
 }
 
-void put_snapshot(const std::string& dir, const Snapshot& files) {
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.is_regular_file()) std::filesystem::remove(e.path());
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+Files snapshot(const std::string& dir) {
+  Files out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+void restore_files(const std::string& dir, const Files& files) {
+  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
   for (const auto& [name, bytes] : files) {
-    std::ofstream out(dir + "/" + name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 }
 
-std::string describe(const Snapshot& s) {
+std::string difference(const Files& want, const Files& got) {
   std::string out;
-  for (const auto& [name, bytes] : s) out += name + " (" + std::to_string(bytes.size()) + ") ";
+  for (const auto& [name, bytes] : want) {
+    auto it = got.find(name);
+    if (it == got.end())
+      out += name + " missing; ";
+    else if (it->second != bytes)
+      out += name + " differs (" + std::to_string(it->second.size()) + " bytes, want " +
+             std::to_string(bytes.size()) + "); ";
+  }
+  for (const auto& [name, bytes] : got)
+    if (!want.count(name)) out += name + " should not be there; ";
   return out;
 }
 
-uint64_t count_disk_operations(const std::function<void()>& step) {
+uint64_t count_writes(const std::function<void()>& step) {
   WriteFaults::reset();
   step();
   const uint64_t n = WriteFaults::count();
@@ -44,26 +70,21 @@ uint64_t count_disk_operations(const std::function<void()>& step) {
   return n;
 }
 
-CrashRun run_crashing_at(uint64_t nth, const std::function<void()>& step) {
+bool crash_at(uint64_t n, const std::function<void()>& step) {
   const pid_t pid = ::fork();
-  if (pid < 0) return CrashRun::Failed;
   if (pid == 0) {
-    int status = 1;
+    WriteFaults::reset();
+    WriteFaults::arm(n, WriteFaults::Action::Exit);
     try {
-      WriteFaults::reset();
-      WriteFaults::arm(nth, WriteFaults::Action::Exit);
       step();
-      status = 0;
     } catch (...) {
-      status = 2;
+      ::_exit(1);
     }
-    ::_exit(status);
+    ::_exit(0);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return CrashRun::Failed;
-  if (WEXITSTATUS(status) == WriteFaults::kExitStatus) return CrashRun::Crashed;
-  return WEXITSTATUS(status) == 0 ? CrashRun::Finished : CrashRun::Failed;
+  return WIFEXITED(status) && WEXITSTATUS(status) == WriteFaults::kExitStatus;
 }
 
 }  // namespace lr::test

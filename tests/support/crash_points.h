@@ -1,6 +1,7 @@
 #pragma once
-// Crash tests: run a step in a child process that the write layer's fault
-// hook ends at its Nth disk operation, then look at the files it left.
+// Crash tests: the files of a data directory as a snapshot, and a step run
+// in a child process that ends at its nth disk operation, as a crash or a
+// power cut between two writes would leave it.
 
 #include <cstdint>
 #include <functional>
@@ -9,21 +10,34 @@
 
 namespace lr::test {
 
-// Every ordinary file of a directory (not below it), by name, with its bytes.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot snapshot(const std::string& dir);
-// The directory emptied and filled with exactly these files.
-void put_snapshot(const std::string& dir, const Snapshot& files);
-// The names and sizes, for a failure message.
-std::string describe(const Snapshot& s);
+// A data directory on a memory file system where there is one (/dev/shm),
+// so that a test may run a step's syncs hundreds of times; removed
+// afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& str() const { return path_; }
 
-// How many disk operations `step` makes (counted by WriteFaults).
-uint64_t count_disk_operations(const std::function<void()>& step);
+ private:
+  std::string path_;
+};
 
-enum class CrashRun { Crashed, Finished, Failed };
-// Runs `step` in a child process that ends as a power cut would before its
-// nth disk operation. Failed: the child ended any other way (an exception,
-// a signal, a wrong exit status).
-CrashRun run_crashing_at(uint64_t nth, const std::function<void()>& step);
+// Every file of a directory, name -> bytes.
+using Files = std::map<std::string, std::string>;
+
+Files snapshot(const std::string& dir);
+// Makes the directory hold exactly these files.
+void restore_files(const std::string& dir, const Files& files);
+// "" when equal, else the names of the files that differ.
+std::string difference(const Files& want, const Files& got);
+
+// The disk operations `step` makes, run in this process.
+uint64_t count_writes(const std::function<void()>& step);
+// Runs `step` in a child process whose nth disk operation ends it. True
+// when it ended there, false when the step finished (or failed) first.
+bool crash_at(uint64_t n, const std::function<void()>& step);
 
 }  // namespace lr::test

@@ -33,12 +33,12 @@ Session::Session(Date today, bool colour)
       backend_(colour),
       screen_(backend_),
       areas_([this] { return clock_.today(); }) {
+  // The run-wide singletons live for the whole test program; each test
+  // starts from the values before start-up, with this session's platform.
+  reset_run_state();
   install_keyboard(&keyboard_);
   install_screen(&screen_);
   install_work_areas(&areas_);
-  // The run-wide singletons live for the whole test program; each test
-  // starts from the values before start-up.
-  reset_run_state();
 }
 
 Session::~Session() {

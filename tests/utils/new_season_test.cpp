@@ -175,7 +175,7 @@ TEST_F(NewSeason, ScoresTeamScoresAndAwardsAreEmptiedWithTheirIndexesAndTheRules
 
 TEST_F(NewSeason, NoOrEscCancelsAndTouchesNothing) {
   for (Key k : {key_of('n'), Key::Esc}) {
-    const Snapshot before = snapshot(data_dir());
+    const Files before = snapshot(data_dir());
     RecordingKeys r(s);
     r.push(k);
     if (k != Key::Esc) r.push(Key::Enter);
@@ -195,23 +195,22 @@ TEST_F(NewSeason, ThePausesAreOneSecondEachAndTwoAtTheEnd) {
 // A crash at any disk operation of the new season leaves the old season
 // whole or the new one ready, never some tables reset and others not.
 TEST_F(NewSeason, ACrashAtAnyWriteLeavesTheOldSeasonOrTheNewOne) {
-  const Snapshot before = snapshot(data_dir());
+  const Files before = snapshot(data_dir());
   auto step = [&] {
     RecordingKeys k(s);
     k.push(Key::Enter);
     start_new_season();
   };
-  const uint64_t ops = count_disk_operations(step);
-  const Snapshot after = snapshot(data_dir());
+  const uint64_t ops = count_writes(step);
+  const Files after = snapshot(data_dir());
   ASSERT_NE(before, after);
   for (uint64_t n = 1; n <= ops + 1; ++n) {
-    put_snapshot(data_dir(), before);
-    const CrashRun run = run_crashing_at(n, step);
-    ASSERT_EQ(run, n <= ops ? CrashRun::Crashed : CrashRun::Finished) << n;
+    restore_files(data_dir(), before);
+    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
     recover_journal(data_dir());
     recover_file_swap(data_dir());
-    const Snapshot now = snapshot(data_dir());
-    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << describe(now);
+    const Files now = snapshot(data_dir());
+    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
   }
 }
 

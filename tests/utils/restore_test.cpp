@@ -98,7 +98,7 @@ TEST_F(Restore, EveryTableComesBackByteForByteWithItsIndexesBuilt) {
 
 TEST_F(Restore, SetMissingOnlyItsAwardsBackupIsRefusedWhole) {
   fs::remove(tree.host("b/AWARDS.BAK"));
-  const Snapshot before = snapshot(data_dir());
+  const Files before = snapshot(data_dir());
   EXPECT_FALSE(run_restore());
   EXPECT_EQ(snapshot(data_dir()), before);
   EXPECT_EQ(s.row(20), centred("All of the backups were not found on B:"));
@@ -108,7 +108,7 @@ TEST_F(Restore, SetMissingOnlyItsAwardsBackupIsRefusedWhole) {
 }
 
 TEST_F(Restore, DisketteIsAskedForAndEscLeavesEverything) {
-  const Snapshot before = snapshot(data_dir());
+  const Files before = snapshot(data_dir());
   keys.push(Key::Esc);
   restore_databases();
   EXPECT_EQ(s.row(23), centred("Place backup diskette into Drive B:"));
@@ -181,7 +181,7 @@ TEST_F(Restore, RulesInTheSettingsStoreStayUntilTheNextStart) {
 // byte; never some tables restored and others not.
 TEST_F(Restore, ACrashAtAnyWriteLeavesTheLeagueAsBeforeOrAsAfter) {
   old_backup("BOWLER", bowler_fields(), 23, 4);  // the larger change: an index goes too
-  const Snapshot before = snapshot(data_dir());
+  const Files before = snapshot(data_dir());
   auto step = [&] {
     RecordingKeys k(s);
     k.push({key_of(' '), Key::Enter, Key::Enter});
@@ -190,18 +190,17 @@ TEST_F(Restore, ACrashAtAnyWriteLeavesTheLeagueAsBeforeOrAsAfter) {
     } catch (const EndProgram&) {
     }
   };
-  const uint64_t ops = count_disk_operations(step);
-  const Snapshot after = snapshot(data_dir());
+  const uint64_t ops = count_writes(step);
+  const Files after = snapshot(data_dir());
   ASSERT_NE(before, after);
   ASSERT_GT(ops, 20u);
   for (uint64_t n = 1; n <= ops + 1; ++n) {
-    put_snapshot(data_dir(), before);
-    const CrashRun run = run_crashing_at(n, step);
-    ASSERT_EQ(run, n <= ops ? CrashRun::Crashed : CrashRun::Finished) << n;
+    restore_files(data_dir(), before);
+    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
     recover_journal(data_dir());
     recover_file_swap(data_dir());
-    const Snapshot now = snapshot(data_dir());
-    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << describe(now);
+    const Files now = snapshot(data_dir());
+    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
   }
 }
 

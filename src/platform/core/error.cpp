@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/run_state.h"
+
 namespace lr {
 namespace {
 
@@ -37,5 +39,9 @@ void fail(Error e) {
   handle_error(e);
   throw Failure(std::move(e));
 }
+
+namespace {
+const RunStateEntry kRunState{"error handler (set_error_handler)", [] { set_error_handler(nullptr); }};
+}  // namespace
 
 }  // namespace lr

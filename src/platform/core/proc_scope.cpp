@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/core/run_state.h"
+
 namespace lr {
 namespace {
 
@@ -25,5 +27,9 @@ std::vector<std::string> proc_chain() {
 }
 
 std::string current_proc() { return chain().empty() ? std::string() : chain().back(); }
+
+namespace {
+const RunStateEntry kRunState{"chain of procedures (ProcScope)", nullptr};
+}  // namespace
 
 }  // namespace lr

@@ -21,7 +21,8 @@ RunStateEntry::RunStateEntry(std::string_view name, void (*reset)()) {
 }
 
 void reset_run_state() {
-  for (const Entry& e : entries()) e.reset();
+  for (const Entry& e : entries())
+    if (e.reset) e.reset();
 }
 
 std::vector<std::string_view> run_state_names() {

@@ -12,6 +12,11 @@
 
 namespace lr {
 
+// reset: puts the singleton back to its value before start-up. nullptr for
+// one that its owner installs for a scope and takes back at the scope's end
+// (the screen, keyboard and work areas that main() or a test session
+// installs, the DOS of a test's drive tree, the chain of procedures, the
+// form being built): resetting it under a live scope would break the owner.
 class RunStateEntry {
  public:
   RunStateEntry(std::string_view name, void (*reset)());

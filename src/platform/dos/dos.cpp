@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/run_state.h"
 #include "platform/core/text.h"
 
 #include "platform/dos/names.h"
@@ -138,5 +139,9 @@ Dos* install_dos(Dos* d) {
   installed() = d;
   return before;
 }
+
+namespace {
+const RunStateEntry kRunState{"DOS drives and directory (install_dos)", nullptr};
+}  // namespace
 
 }  // namespace lr

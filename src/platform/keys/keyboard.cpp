@@ -5,6 +5,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/core/run_state.h"
+
 namespace lr {
 
 Date SystemClock::today() {
@@ -122,5 +124,9 @@ Keyboard& keyboard() {
 }
 
 void install_keyboard(Keyboard* k) { g_keyboard = k; }
+
+namespace {
+const RunStateEntry kRunState{"keyboard and clock (install_keyboard)", nullptr};
+}  // namespace
 
 }  // namespace lr

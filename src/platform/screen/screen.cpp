@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/run_state.h"
+
 namespace lr {
 
 Screen::Screen(ScreenBackend& backend) : backend_(backend) { set_colour(""); }
@@ -170,5 +172,9 @@ Screen& screen() {
 }
 
 void install_screen(Screen* s) { g_screen = s; }
+
+namespace {
+const RunStateEntry kRunState{"screen (install_screen)", nullptr};
+}  // namespace
 
 }  // namespace lr

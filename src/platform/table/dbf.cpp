@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/error.h"
@@ -117,17 +118,58 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
   h[hlen - 1] = 0x0D;
   h[hlen] = 0x1A;
 
-  if (has_memo) {
-    MemoFile memo = MemoFile::create(memo_path_for(host_path), [&] {
-      std::string m = shown_name;
-      const size_t dot = m.find_last_of('.');
-      return (dot == std::string::npos ? m : m.substr(0, dot)) + ".DBT";
-    }());
-    memo.flush();
+  // Outside a transaction the files are written whole under temporary
+  // names and renamed into place, so a crash leaves the old file or the
+  // complete new one. Inside one, the transaction undoes them.
+  const bool whole = !Transaction::active();
+  const std::string memo_path = has_memo ? memo_path_for(host_path) : std::string();
+  const std::string dbf_at = whole ? temporary_name(host_path) : host_path;
+  std::optional<MemoFile> memo;
+  std::optional<File> f;
+  try {
+    if (has_memo) {
+      memo.emplace(MemoFile::create(whole ? temporary_name(memo_path) : memo_path, [&] {
+        std::string m = shown_name;
+        const size_t dot = m.find_last_of('.');
+        return (dot == std::string::npos ? m : m.substr(0, dot)) + ".DBT";
+      }()));
+      memo->flush();
+    }
+    f.emplace(dbf_at, shown_name, File::Mode::Create);
+    f->write_at(0, h.data(), h.size());
+    f->flush();
+    if (!whole) return;
+    // A table cannot be opened without its memo file, while a memo file
+    // without its table is made again with it: a new table's memo goes
+    // first. A table replaced goes before its memo, whose old blocks it no
+    // longer names.
+    const bool replacing = host_file_exists(host_path);
+    if (memo && !replacing) memo->replace(memo_path);
+    f->replace(host_path);
+    if (memo && replacing) memo->replace(memo_path);
+  } catch (...) {
+    if (whole) {
+      if (f) f->discard();
+      if (memo) memo->discard();
+      std::remove(dbf_at.c_str());
+      if (has_memo) std::remove(temporary_name(memo_path).c_str());
+    }
+    throw;
   }
-  File f(host_path, shown_name, File::Mode::Create);
-  f.write_at(0, h.data(), h.size());
-  f.flush();
+}
+
+bool Table::cannot_hold_records(const std::string& host_path) {
+  std::FILE* in = std::fopen(host_path.c_str(), "rb");
+  if (!in) return false;
+  std::vector<unsigned char> b(32 + 32 * kMaxFieldsRead + 2);
+  const size_t n = std::fread(b.data(), 1, b.size(), in);
+  std::fclose(in);
+  if (n < 32 + 32 + 1) return true;  // not even a header of one field
+  // The header ends at the mark after the last field; a file that ends
+  // first was cut off inside its header.
+  for (size_t at = 32; at < n; at += 32)
+    if (b[at] == 0x0D) return false;
+  return n < b.size();
 }
 
 std::unique_ptr<Table> Table::open(const std::string& host_path, const std::string& shown_name,
@@ -191,7 +233,11 @@ Table::~Table() {
 }
 
 void Table::parse_header() {
-  auto bad = [&](const std::string& why) { fail(Error{"open", name(), why}); };
+  auto bad = [&](const std::string& why) {
+    Error e{"open", name(), why};
+    e.damaged_table = true;
+    fail(std::move(e));
+  };
   const uint64_t size = file_.size();
   if (size == 0) bad("the file is empty");
   unsigned char h[32];

@@ -33,6 +33,11 @@ class Table : private TxnParticipant {
   // An existing file of that name is replaced.
   static void create(const std::string& host_path, const std::string& shown_name,
                      std::span<const FieldDef> fields, Date today);
+  // A table file of 0 bytes, or one that ends inside its own header, as
+  // a crash while it was made could leave: it holds no record, and may be
+  // made again. False for a missing file and for every file that could
+  // hold a record, however damaged.
+  static bool cannot_hold_records(const std::string& host_path);
   // Opens for exclusive use. Refused, with nothing written, when another
   // copy of the program holds the table or when the header disagrees with
   // the file. `today` stamps the header when the table is changed.

@@ -31,6 +31,10 @@ class MemoFile {
   // After a rollback: the next free block from the file again.
   void reload();
 
+  // Written whole under a temporary name: into its place (File::replace).
+  void replace(const std::string& host_path) { file_.replace(host_path); }
+  void discard() noexcept { file_.discard(); }
+
   void flush() { file_.flush(); }
   void sync() { file_.sync(); }
   const std::string& name() const { return file_.name(); }

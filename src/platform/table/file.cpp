@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/error.h"
@@ -24,6 +26,17 @@ std::string parent_directory(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string temporary_name(const std::string& host_path) { return host_path + ".LRNEW"; }
+
+bool is_temporary_name(const std::string& file_name) {
+  constexpr std::string_view kSuffix = ".LRNEW";
+  if (file_name.size() <= kSuffix.size()) return false;
+  const std::string_view tail = std::string_view(file_name).substr(file_name.size() - kSuffix.size());
+  for (size_t i = 0; i < kSuffix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(tail[i])) != kSuffix[i]) return false;
+  return true;
 }
 
 namespace {
@@ -352,11 +365,46 @@ void File::sync() {
   while (int err = disk::fsync(fd_)) handle_error(Error{"write", shown_, std::strerror(err), true, false});
 }
 
+void File::discard() noexcept {
+  pending_.clear();
+  ::unlink(path_.c_str());
+  close_fd();
+}
+
 void File::replace(const std::string& host_path) {
   if (txn_) fail(Error{"write", shown_, "a file inside a transaction is not replaced whole"});
-  sync();
-  while (int err = disk::rename(path_, host_path))
-    handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  try {
+    sync();
+  } catch (...) {
+    discard();
+    throw;
+  }
+  // The file in the way must not be in use: a table another copy has open
+  // is refused, not replaced under it.
+  const int held = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (held >= 0) {
+    int r = 0;
+    while ((r = ::flock(held, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    const bool busy = r != 0 && errno == EWOULDBLOCK;
+    if (busy) {
+      ::close(held);
+      discard();
+      fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
+    }
+  }
+  for (;;) {
+    const int err = disk::rename(path_, host_path);
+    if (!err) break;
+    try {
+      handle_error(Error{"write", shown_, std::strerror(err), true, false});
+    } catch (...) {
+      if (held >= 0) ::close(held);
+      discard();
+      throw;
+    }
+  }
+  if (held >= 0) ::close(held);
   path_ = host_path;
   while (int err = disk::sync_directory(parent_directory(path_)))
     handle_error(Error{"write", shown_, std::strerror(err), true, false});

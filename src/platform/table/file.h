@@ -59,6 +59,11 @@ int sync_directory(const std::string& dir);
 // The directory part of a host path ("" for a bare name).
 std::string parent_directory(const std::string& path);
 
+// Whole files (a new table, a rebuilt index) are written under this name
+// beside their place and renamed into it; start-up erases any left over.
+std::string temporary_name(const std::string& host_path);
+bool is_temporary_name(const std::string& file_name);
+
 class File {
  public:
   enum class Mode {
@@ -105,8 +110,11 @@ class File {
 
   // A file written whole under a temporary name takes the place of
   // `host_path`: synced, renamed over it, the directory synced. This File
-  // goes on under the new name.
+  // goes on under the new name. A file at `host_path` that another File or
+  // copy of the program holds is not replaced (an error).
   void replace(const std::string& host_path);
+  // Erases the file (a temporary one given up); this File is closed.
+  void discard() noexcept;
 
  private:
   friend class txn::Overlay;

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
 #include "platform/core/error.h"
 #include "platform/table/ntx.h"
+#include "platform/table/file.h"
+#include "platform/table/transaction.h"
 
 namespace lr::ntx {
 
@@ -155,7 +158,20 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
 
 std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
                                          const KeySpec& key_spec, const ItemList& items) {
-  return build(create_file(path, shown), key_spec, items);
+  // Outside a transaction the index is written whole under a temporary
+  // name and renamed into place: a crash leaves the old index or the new.
+  if (Transaction::active()) return build(create_file(path, shown), key_spec, items);
+  const std::string temp = temporary_name(path);
+  std::unique_ptr<Index> index;
+  try {
+    index = build(create_file(temp, shown), key_spec, items);
+    index->file_->replace(path);
+  } catch (...) {
+    if (index) index->file_->discard();
+    std::remove(temp.c_str());
+    throw;
+  }
+  return index;
 }
 
 OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,

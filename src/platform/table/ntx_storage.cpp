@@ -28,6 +28,8 @@ class FileStorage : public Storage {
   void flush() override { file_.flush(); }
   void sync() override { file_.sync(); }
   const std::string& name() const override { return file_.name(); }
+  void replace(const std::string& host_path) override { file_.replace(host_path); }
+  void discard() noexcept override { file_.discard(); }
 
  private:
   File file_;

@@ -25,6 +25,11 @@ class Storage {
   // The bytes are on disk.
   virtual void sync() = 0;
   virtual const std::string& name() const = 0;
+  // Bytes written whole under a temporary name go into their place:
+  // synced, renamed, the directory synced (File::replace).
+  virtual void replace(const std::string& host_path) { (void)host_path; }
+  // Gives up bytes written under a temporary name.
+  virtual void discard() noexcept {}
 };
 
 // A host file through the table store's file layer, locked for this run;

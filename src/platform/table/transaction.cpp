@@ -220,13 +220,34 @@ std::string journal_path(const std::string& host_dir) {
   return (host_dir.empty() ? std::string(".") : host_dir) + "/" + journal::kFileName;
 }
 
+namespace {
+
+// Whole files that were never renamed into place hold nothing the league
+// needs: the old file is still where it was.
+void remove_temporaries(const std::string& host_dir, Recovery& r) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(host_dir.empty() ? "." : host_dir, ec))
+    if (is_temporary_name(e.path().filename().string())) found.push_back(e.path());
+  for (const auto& p : found) {
+    for (;;) {
+      const int err = disk::remove(p.string());
+      if (!err) break;
+      report("erase", p.filename().string(), err);
+    }
+    r.removed.push_back(p.filename().string());
+  }
+  if (!found.empty()) disk::sync_directory(host_dir);
+}
+
+}  // namespace
+
 Recovery recover_journal(const std::string& host_dir) {
   Recovery r;
   const std::string jpath = journal_path(host_dir);
-  std::string bytes;
-  {
-    const int fd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return r;
+  const int fd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    std::string bytes;
     char buf[65536];
     for (;;) {
       const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -235,25 +256,26 @@ Recovery recover_journal(const std::string& host_dir) {
       bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-  }
-  const auto entries = journal::decode(bytes);
-  if (entries) {
-    for (;;) {
-      std::string failed;
-      const int err = journal::restore(*entries, host_dir, &failed);
-      if (!err) break;
-      report("restore", failed, err);
+    const auto entries = journal::decode(bytes);
+    if (entries) {
+      for (;;) {
+        std::string failed;
+        const int err = journal::restore(*entries, host_dir, &failed);
+        if (!err) break;
+        report("restore", failed, err);
+      }
+      r.rolled_back = true;
+    } else {
+      r.torn = true;
     }
-    r.rolled_back = true;
-  } else {
-    r.torn = true;
+    for (;;) {
+      const int err = disk::remove(jpath);
+      if (!err) break;
+      report("erase", shown_journal(), err);
+    }
+    disk::sync_directory(host_dir);
   }
-  for (;;) {
-    const int err = disk::remove(jpath);
-    if (!err) break;
-    report("erase", shown_journal(), err);
-  }
-  disk::sync_directory(host_dir);
+  remove_temporaries(host_dir, r);
   return r;
 }
 

@@ -16,19 +16,25 @@ class BrowseRun {
  public:
   explicit BrowseRun(const Browse& b)
       : b_(b), src_(b.source), spec_(b.colour.empty() ? screen().pairs() : parse_colour(b.colour)) {
-    rows_ = std::max(1, b.bottom - (b.top + 2) + 1);
+    const int footing = b.footing_sep.empty() ? 0 : 1;
+    rows_ = std::max(1, b.bottom - footing - (b.top + 2) + 1);
   }
 
   int rows() const { return rows_; }
   int& bar() { return bar_; }
+  void set_column(int c) { column_ = c; }
+
+  std::string cell(std::size_t i) const {
+    std::string v = b_.columns[i].value ? b_.columns[i].value() : std::string();
+    v.resize(width(i), ' ');
+    return v;
+  }
 
   std::string line() const {
     std::string t;
     for (std::size_t i = 0; i < b_.columns.size(); ++i) {
-      if (i) t += " \xB3 ";
-      std::string v = b_.columns[i].value ? b_.columns[i].value() : std::string();
-      v.resize(static_cast<std::size_t>(std::max(0, b_.columns[i].width)), ' ');
-      t += v;
+      if (i) t += b_.column_sep;
+      t += cell(i);
     }
     return t;
   }
@@ -39,22 +45,46 @@ class BrowseRun {
     screen().put(row, b_.left, t, a);
   }
 
-  void draw_headings() {
-    std::string h, sep;
+  // The record row; on the bar either the whole row or its current cell is
+  // highlighted.
+  void put_record(int row, bool on_bar) {
+    if (!on_bar || !b_.cell_bar) {
+      put_row(row, line(), spec_[on_bar ? kEnhanced : kStandard]);
+      return;
+    }
+    put_row(row, line(), spec_[kStandard]);
+    const std::size_t i = static_cast<std::size_t>(column_ - 1);
+    if (i < b_.columns.size() && cell_left(i) <= b_.right) {
+      std::string c = cell(i);
+      c.resize(std::min<std::size_t>(c.size(), static_cast<std::size_t>(b_.right - cell_left(i) + 1)));
+      screen().put(row, cell_left(i), c, spec_[kEnhanced]);
+    }
+  }
+
+  // A rule under (or over) the columns: the column widths in horizontal
+  // lines, joined by `joint`, run on to the window's width.
+  std::string rule(const std::string& joint) const {
+    std::string sep;
     for (std::size_t i = 0; i < b_.columns.size(); ++i) {
-      if (i) {
-        h += " \xB3 ";
-        sep += "\xC4\xC5\xC4";
-      }
-      std::string t = b_.columns[i].heading;
-      t.resize(static_cast<std::size_t>(std::max(0, b_.columns[i].width)), ' ');
-      h += t;
-      sep += std::string(static_cast<std::size_t>(std::max(0, b_.columns[i].width)), '\xC4');
+      if (i) sep += joint;
+      sep += std::string(width(i), '\xC4');
     }
     const std::size_t w = static_cast<std::size_t>(b_.right - b_.left + 1);
     if (sep.size() < w) sep += std::string(w - sep.size(), '\xC4');
+    return sep;
+  }
+
+  void draw_headings() {
+    std::string h;
+    for (std::size_t i = 0; i < b_.columns.size(); ++i) {
+      if (i) h += b_.column_sep;
+      std::string t = b_.columns[i].heading;
+      t.resize(width(i), ' ');
+      h += t;
+    }
     put_row(b_.top, h, spec_[kStandard]);
-    put_row(b_.top + 1, sep, spec_[kStandard]);
+    put_row(b_.top + 1, rule(b_.heading_sep), spec_[kStandard]);
+    if (!b_.footing_sep.empty()) put_row(b_.bottom, rule(b_.footing_sep), spec_[kStandard]);
   }
 
   // Draws the window around the current record, which stays current.
@@ -71,19 +101,28 @@ class BrowseRun {
     int r = 0;
     for (; r < rows_; ++r) {
       if (r > 0 && src_.skip(1) == 0) break;
-      put_row(first + r, line(), spec_[r == bar_ ? kEnhanced : kStandard]);
+      put_record(first + r, r == bar_);
     }
     for (; r < rows_; ++r) put_row(first + r, "", spec_[kStandard]);
     src_.go(mark);
-    screen().set_cursor(first + bar_, b_.left);
+    const std::size_t i = static_cast<std::size_t>(column_ - 1);
+    screen().set_cursor(first + bar_, b_.cell_bar && i < b_.columns.size() ? cell_left(i) : b_.left);
   }
 
  private:
+  std::size_t width(std::size_t i) const { return static_cast<std::size_t>(std::max(0, b_.columns[i].width)); }
+  int cell_left(std::size_t i) const {
+    int c = b_.left;
+    for (std::size_t j = 0; j < i; ++j) c += static_cast<int>(width(j) + b_.column_sep.size());
+    return c;
+  }
+
   const Browse& b_;
   const BrowseSource& src_;
   ColourSpec spec_;
   int rows_ = 1;
   int bar_ = 0;
+  int column_ = 1;
 };
 
 }  // namespace
@@ -110,6 +149,7 @@ bool browse(const Browse& b) {
           if (!empty()) return true;
           return false;
         case BrowseAction::Continue: break;
+        case BrowseAction::Redraw: run.refresh(); break;
       }
     }
     const Key k = keyboard().wait();
@@ -143,19 +183,40 @@ bool browse(const Browse& b) {
         if (src.skip(-run.rows()) == 0) mode = BrowseMode::HitTop;
         break;
       case Key::CtrlPgUp:
-      case Key::Home:
         src.top();
         bar = 0;
         break;
       case Key::CtrlPgDn:
-      case Key::End:
         src.bottom();
         bar = run.rows() - 1;
+        break;
+      case Key::Home:
+      case Key::End:
+        if (b.column_keys) {
+          column = k == Key::Home ? 1 : ncols;
+        } else if (k == Key::Home) {
+          src.top();
+          bar = 0;
+        } else {
+          src.bottom();
+          bar = run.rows() - 1;
+        }
+        break;
+      case Key::CtrlLeft:
+      case Key::CtrlHome:
+        if (b.column_keys) column = 1;
+        else mode = BrowseMode::Exception;
+        break;
+      case Key::CtrlRight:
+      case Key::CtrlEnd:
+        if (b.column_keys) column = ncols;
+        else mode = BrowseMode::Exception;
         break;
       case Key::Left: column = std::max(1, column - 1); break;
       case Key::Right: column = std::min(ncols, column + 1); break;
       default: mode = BrowseMode::Exception; break;
     }
+    run.set_column(column);
     if (*mode != BrowseMode::Exception) run.refresh();
   }
 }

@@ -18,7 +18,8 @@ enum class BrowseMode {
   Exception,  // a key the browser does not handle (Enter, Esc, letters...)
 };
 
-enum class BrowseAction { Continue, Abort, Select };
+// Redraw: go on, with the window drawn again (the handler changed a record).
+enum class BrowseAction { Continue, Abort, Select, Redraw };
 
 struct BrowseColumn {
   std::string heading{};
@@ -48,6 +49,19 @@ struct Browse {
   BrowseSource source{};
   BrowseHandler handler{};
   std::string colour{};  // rows standard, bar enhanced; empty: the current colour
+  // The rules between the columns: under the headings, between the cells,
+  // and (when given) a footing rule on the window's last row.
+  std::string heading_sep = "\xC4\xC5\xC4";
+  std::string column_sep = " \xB3 ";
+  std::string footing_sep{};
+  // The bar is the current column's cell alone, with the cursor at its
+  // start (where an edit of the cell opens), instead of the whole row.
+  bool cell_bar = false;
+  // Keys of a browse that moves between cells: Home and Ctrl+Left the first
+  // column, End and Ctrl+Right the last (every column is visible), Ctrl+Home
+  // and Ctrl+End the same; Ctrl+PgUp and Ctrl+PgDn the first and last
+  // record. Otherwise Home and End go to the first and last record.
+  bool column_keys = false;
 };
 
 // Browses from the current record until the handler says Abort (false) or

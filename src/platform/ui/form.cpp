@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/ui/read_context.h"
 #include "platform/ui/ui_settings.h"
@@ -308,5 +309,9 @@ Form& building_form() {
   if (!innermost_builder()) throw std::logic_error("no form is being built");
   return innermost_builder()->form();
 }
+
+namespace {
+const RunStateEntry kRunState{"form being built (FormBuilder)", nullptr};
+}  // namespace
 
 }  // namespace lr

@@ -1,5 +1,6 @@
 #include "platform/ui/read_context.h"
 
+#include "platform/core/run_state.h"
 #include "platform/ui/picture.h"
 
 namespace lr {
@@ -31,5 +32,9 @@ Form* current_form() {
     if (s->form_) return s->form_;
   return nullptr;
 }
+
+namespace {
+const RunStateEntry kRunState{"field being read (ReadingScope)", nullptr};
+}  // namespace
 
 }  // namespace lr

@@ -41,16 +41,16 @@ class FileSwapTest : public ::testing::Test {
 
 TEST_F(FileSwapTest, CommitPutsEveryStagedFileInPlaceAndErases) {
   swap_all();
-  const test::Snapshot after = test::snapshot(dir_.str());
-  const test::Snapshot expected = {{"A.DBF", std::string((1 << 20) + 7, 'x') + "end"},
+  const test::Files after = test::snapshot(dir_.str());
+  const test::Files expected = {{"A.DBF", std::string((1 << 20) + 7, 'x') + "end"},
                                    {"B.DBF", "new b"},
                                    {"D.NTX", "new index"},
                                    {"KEEP.DBF", "kept"}};
-  EXPECT_EQ(after, expected) << test::describe(after);
+  EXPECT_EQ(after, expected) << test::difference(expected, after);
 }
 
 TEST_F(FileSwapTest, LeftWithoutCommitNothingChangesAndNothingStaysBehind) {
-  const test::Snapshot before = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
   {
     FileSwap swap(dir_.str());
     write_bytes(swap.stage("A.DBF"), "new a");
@@ -61,7 +61,7 @@ TEST_F(FileSwapTest, LeftWithoutCommitNothingChangesAndNothingStaysBehind) {
 }
 
 TEST_F(FileSwapTest, MissingSourceIsAnErrorNamingItAndChangesNothing) {
-  const test::Snapshot before = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
   try {
     FileSwap swap(dir_.str());
     swap.stage_copy("A.DBF", src_.str() + "/NONE.BAK", "NONE.BAK");
@@ -75,18 +75,17 @@ TEST_F(FileSwapTest, MissingSourceIsAnErrorNamingItAndChangesNothing) {
 // A crash at any disk operation of a swap, the next start's recovery, and
 // the directory holds the files of before or of after, byte for byte.
 TEST_F(FileSwapTest, ACrashAtAnyOperationRecoversToBeforeOrAfter) {
-  const test::Snapshot before = test::snapshot(dir_.str());
-  const uint64_t ops = test::count_disk_operations([&] { swap_all(); });
-  const test::Snapshot after = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
+  const uint64_t ops = test::count_writes([&] { swap_all(); });
+  const test::Files after = test::snapshot(dir_.str());
   ASSERT_GT(ops, 8u);
   bool saw_before = false, saw_after = false;
   for (uint64_t n = 1; n <= ops + 1; ++n) {
-    test::put_snapshot(dir_.str(), before);
-    const test::CrashRun run = test::run_crashing_at(n, [&] { swap_all(); });
-    ASSERT_EQ(run, n <= ops ? test::CrashRun::Crashed : test::CrashRun::Finished) << n;
+    test::restore_files(dir_.str(), before);
+    ASSERT_EQ(test::crash_at(n, [&] { swap_all(); }), n <= ops) << n;
     const SwapRecovery r = recover_file_swap(dir_.str());
-    const test::Snapshot now = test::snapshot(dir_.str());
-    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::describe(now);
+    const test::Files now = test::snapshot(dir_.str());
+    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::difference(after, now);
     if (r.finished) {
       EXPECT_EQ(now, after) << n;
     }
@@ -97,7 +96,7 @@ TEST_F(FileSwapTest, ACrashAtAnyOperationRecoversToBeforeOrAfter) {
 }
 
 TEST_F(FileSwapTest, TornPlanIsThrownAwayWithTheStagedFiles) {
-  const test::Snapshot before = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
   write_bytes(path(FileSwap::staged_name("A.DBF")), "new a");
   const std::string whole = "LRSWAP01\nR A.DBF\nE C.NTX\nEND ";
   for (const std::string& bad : {whole, whole + "00000000\n", std::string("LRSWAP01\nR A.DBF\n"), std::string()}) {
@@ -111,18 +110,18 @@ TEST_F(FileSwapTest, TornPlanIsThrownAwayWithTheStagedFiles) {
 }
 
 TEST_F(FileSwapTest, NothingToRecoverChangesNothing) {
-  const test::Snapshot before = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
   const SwapRecovery r = recover_file_swap(dir_.str());
   EXPECT_FALSE(r.finished || r.discarded);
   EXPECT_EQ(test::snapshot(dir_.str()), before);
 }
 
 TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
-  const test::Snapshot before = test::snapshot(dir_.str());
-  const uint64_t ops = test::count_disk_operations([&] { swap_all(); });
-  const test::Snapshot after = test::snapshot(dir_.str());
+  const test::Files before = test::snapshot(dir_.str());
+  const uint64_t ops = test::count_writes([&] { swap_all(); });
+  const test::Files after = test::snapshot(dir_.str());
   for (uint64_t n = 1; n <= ops; ++n) {
-    test::put_snapshot(dir_.str(), before);
+    test::restore_files(dir_.str(), before);
     WriteFaults::reset();
     WriteFaults::arm(n, WriteFaults::Action::FailOnward);
     bool threw = false;
@@ -134,8 +133,8 @@ TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
     WriteFaults::reset();
     EXPECT_TRUE(threw) << n;
     recover_file_swap(dir_.str());
-    const test::Snapshot now = test::snapshot(dir_.str());
-    EXPECT_TRUE(now == before || now == after) << "failure at operation " << n << ": " << test::describe(now);
+    const test::Files now = test::snapshot(dir_.str());
+    EXPECT_TRUE(now == before || now == after) << "failure at operation " << n << ": " << test::difference(after, now);
   }
 }
 
