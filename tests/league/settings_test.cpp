@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/session.h"
 
 namespace {
@@ -51,24 +55,78 @@ TEST_F(Settings, ValuesBeforeStartUp) {
   EXPECT_FALSE(new_page_flag());
 }
 
-TEST_F(Settings, EveryOtherSettingBeforeStartUp) {
-  struct Number {
-    const char* name;
-    double (*get)();
-    double want;
-  } numbers[] = {
-      {"SCMARK", SCMARK, 0},   {"SCPERCENT", SCPERCENT, 0}, {"HCAPMIN", HCAPMIN, 0},
-      {"ABPERCENT", ABPERCENT, 0}, {"ABPINS", ABPINS, 0}, {"JDOEAVG", JDOEAVG, 0},
-      {"ESTAVG", ESTAVG, 0},   {"DEFAVGM", DEFAVGM, 0},     {"DEFAVGF", DEFAVGF, 0},
-  };
-  for (const auto& n : numbers) EXPECT_EQ(n.get(), n.want) << n.name;
-  EXPECT_FALSE(ISPBQTOK());
-  EXPECT_FALSE(ISSPQTOK());
-  EXPECT_FALSE(ISSENIOR());
-  EXPECT_EQ(LEAGUENAME(), "");
-  EXPECT_EQ(PRTFILE(), "");
+// Every setting of the store: how to give it a value of its own, how to
+// read it back as text, that value, and its value before start-up.
+struct Setting {
+  const char* name;
+  std::function<void()> store;
+  std::function<std::string()> read;
+  std::string given;
+  std::string before;
+};
 
-  // The colour accessors make the empty colour current before start-up.
+std::string text(double v) { return std::to_string(v); }
+std::string text(bool v) { return v ? "true" : "false"; }
+std::string text(Date d) {
+  if (d.blank()) return "blank";
+  return std::to_string(d.year()) + "-" + std::to_string(d.month()) + "-" + std::to_string(d.day());
+}
+
+std::vector<Setting> every_setting() {
+  const Date d = *Date::from_ymd(1989, 9, 12);
+  return {
+      {"NCOLOR", [] { NCOLOR("W/B"); }, [] { return NCOLOR(); }, "W/B", ""},
+      {"TCOLOR", [] { TCOLOR("W/G"); }, [] { return TCOLOR(); }, "W/G", ""},
+      {"HCOLOR", [] { HCOLOR("W/R"); }, [] { return HCOLOR(); }, "W/R", ""},
+      {"SCOLOR", [] { SCOLOR("N/N"); }, [] { return SCOLOR(); }, "N/N", ""},
+      {"MCOLOR", [] { MCOLOR("N/W"); }, [] { return MCOLOR(); }, "N/W", ""},
+      {"TRCOLOR", [] { TRCOLOR("R/W"); }, [] { return TRCOLOR(); }, "R/W", ""},
+      {"DATAPATH", [] { DATAPATH("C:\\FALL89\\"); }, [] { return DATAPATH(); }, "C:\\FALL89\\", ""},
+      {"BKUPPATH", [] { BKUPPATH("B:\\SAVE\\"); }, [] { return BKUPPATH(); }, "B:\\SAVE\\", ""},
+      {"PRTPORT", [] { PRTPORT(4); }, [] { return text(PRTPORT()); }, text(4.0), text(0.0)},
+      {"PRTFILE", [] { PRTFILE("REPORT.TXT"); }, [] { return PRTFILE(); }, "REPORT.TXT", ""},
+      {"MAXLPP", [] { MAXLPP(66); }, [] { return text(MAXLPP()); }, text(66.0), text(62.0)},
+      {"LEAGUENAME", [] { LEAGUENAME("Tuesday Mixed"); }, [] { return LEAGUENAME(); }, "Tuesday Mixed", ""},
+      {"SCMARK", [] { SCMARK(210); }, [] { return text(SCMARK()); }, text(210.0), text(0.0)},
+      {"SCPERCENT", [] { SCPERCENT(0.8); }, [] { return text(SCPERCENT()); }, text(0.8), text(0.0)},
+      {"HCAPMIN", [] { HCAPMIN(11); }, [] { return text(HCAPMIN()); }, text(11.0), text(0.0)},
+      {"ABPERCENT", [] { ABPERCENT(0.85); }, [] { return text(ABPERCENT()); }, text(0.85), text(0.0)},
+      {"ABPINS", [] { ABPINS(12); }, [] { return text(ABPINS()); }, text(12.0), text(0.0)},
+      {"JDOEAVG", [] { JDOEAVG(125); }, [] { return text(JDOEAVG()); }, text(125.0), text(0.0)},
+      {"JDOEHCAP", [] { JDOEHCAP(13); }, [] { return text(JDOEHCAP()); }, text(13.0), text(0.0)},
+      {"TEAMMAXP", [] { TEAMMAXP(6); }, [] { return text(TEAMMAXP()); }, text(6.0), text(5.0)},
+      {"TEAMMINP", [] { TEAMMINP(2); }, [] { return text(TEAMMINP()); }, text(2.0), text(3.0)},
+      {"ESTAVG", [] { ESTAVG(9); }, [] { return text(ESTAVG()); }, text(9.0), text(0.0)},
+      {"DEFAVGM", [] { DEFAVGM(150); }, [] { return text(DEFAVGM()); }, text(150.0), text(0.0)},
+      {"DEFAVGF", [] { DEFAVGF(130); }, [] { return text(DEFAVGF()); }, text(130.0), text(0.0)},
+      {"ISPBQTOK", [] { ISPBQTOK(true); }, [] { return text(ISPBQTOK()); }, "true", "false"},
+      {"ISSPQTOK", [] { ISSPQTOK(true); }, [] { return text(ISSPQTOK()); }, "true", "false"},
+      {"ISSENIOR", [] { ISSENIOR(true); }, [] { return text(ISSENIOR()); }, "true", "false"},
+      {"ISFIVEPIN", [] { ISFIVEPIN(true); }, [] { return text(ISFIVEPIN()); }, "true", "false"},
+      {"DFLTDATE", [d] { DFLTDATE(d); }, [] { return text(DFLTDATE()); }, "1989-9-12", "blank"},
+      {"AS_DBEFOUN", [] { AS_DBEFOUN(true); }, [] { return text(AS_DBEFOUN()); }, "true", "false"},
+      {"PARMSET", [] { PARMSET({"/MONO"}); }, [] { return PARMSET().empty() ? "" : PARMSET()[0]; }, "/MONO", ""},
+      {"new_page_flag", [] { new_page_flag(true); }, [] { return text(new_page_flag()); }, "true", "false"},
+  };
+}
+
+TEST_F(Settings, EachSettingKeepsAValueOfItsOwn) {
+  // All stored first, then all read: two settings sharing a slot, or a
+  // setter storing into another one, read a value not theirs.
+  test::Session s;
+  const std::vector<Setting> all = every_setting();
+  for (const Setting& x : all) x.store();
+  for (const Setting& x : all) EXPECT_EQ(x.read(), x.given) << x.name;
+}
+
+TEST_F(Settings, ResetPutsEverySettingBackAsBeforeStartUp) {
+  test::Session s;
+  for (const Setting& x : every_setting()) x.store();
+  reset_settings();
+  for (const Setting& x : every_setting()) EXPECT_EQ(x.read(), x.before) << x.name;
+}
+
+TEST_F(Settings, ColourAccessorsMakeTheEmptyColourCurrentBeforeStartUp) {
   test::Session s;
   struct Colour {
     const char* name;
@@ -82,18 +140,21 @@ TEST_F(Settings, EveryOtherSettingBeforeStartUp) {
   }
 }
 
-TEST_F(Settings, StoringReturnsTheNewValueEvenWhenEmpty) {
-  EXPECT_EQ(DATAPATH("C:\\FALL89\\"), "C:\\FALL89\\");
+TEST_F(Settings, StoringAnEmptyValueStoresIt) {
+  // An empty text, zero, false or a blank date is a value to store, not a
+  // request to read the setting.
+  DATAPATH("C:\\FALL89\\");
   EXPECT_EQ(DATAPATH(""), "");
   EXPECT_EQ(DATAPATH(), "");
-  EXPECT_EQ(LEAGUENAME("Tuesday Mixed"), "Tuesday Mixed");
+  LEAGUENAME("Tuesday Mixed");
   EXPECT_EQ(LEAGUENAME(std::string()), "");
+  EXPECT_EQ(LEAGUENAME(), "");
   EXPECT_EQ(MAXLPP(0), 0);
   EXPECT_EQ(MAXLPP(), 0);
-  EXPECT_TRUE(AS_DBEFOUN(true));
+  AS_DBEFOUN(true);
   EXPECT_FALSE(AS_DBEFOUN(false));
-  const Date d = *Date::from_ymd(1989, 9, 12);
-  EXPECT_EQ(DFLTDATE(d), d);
+  EXPECT_FALSE(AS_DBEFOUN());
+  DFLTDATE(*Date::from_ymd(1989, 9, 12));
   EXPECT_EQ(DFLTDATE(Date()), Date());
   EXPECT_TRUE(DFLTDATE().blank());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "league.h"
 #include "members/members.h"
 #include "league/settings.h"
@@ -210,24 +212,28 @@ TEST_F(AddMember, LastYearsHandicapIsWorkedOutOnlyWhenLeftAtZero) {
   }
 }
 
-TEST_F(AddMember, AverageLimitIs300OrInFivePin450) {
+TEST_F(AddMember, AverageAndHandicapLimitsAre300OrInFivePin450) {
   struct Case {
+    const char* field;  // where the typed value is stored
     bool five_pin;
     const char* typed;
     bool accepted;
   };
   const Case cases[] = {
-      {false, "300\r", true},   {false, "300.1", false},
-      {true, "450\r", true},    {true, "450.1", false},
+      {"BSTARTAVG", false, "300\r", true}, {"BSTARTAVG", false, "300.1", false},
+      {"BSTARTAVG", true, "450\r", true},  {"BSTARTAVG", true, "450.1", false},
+      {"BLYRHCAP", false, "300\r", true},  {"BLYRHCAP", false, "301\r", false},
+      {"BLYRHCAP", true, "450\r", true},   {"BLYRHCAP", true, "451\r", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed + (c.five_pin ? " five-pin" : ""));
     fresh_league();
     ISFIVEPIN(c.five_pin);
     RecordingKeys k(s);
     k.type("max\r");
     for (int i = 0; i < 10; ++i) k.push(Key::Down);
-    k.type("mr");
+    k.type("mr");  // sex and type; the cursor is on last year's average
+    if (std::string(c.field) == "BLYRHCAP") k.type("\r");  // no average: on to the handicap
     k.type(c.typed);
     k.push(Key::PgDn);
     if (!c.accepted) k.push({Key::Esc, Key::Esc});  // the refused field keeps the cursor
@@ -236,41 +242,7 @@ TEST_F(AddMember, AverageLimitIs300OrInFivePin450) {
     const auto rows = read_back("BOWLER");
     if (c.accepted) {
       ASSERT_EQ(rows.size(), 1u);
-      EXPECT_EQ(rows[0].num("BSTARTAVG"), c.five_pin ? 450 : 300);
-    } else {
-      EXPECT_TRUE(rows.empty());
-      EXPECT_GE(k.find(0, 60, c.five_pin ? "Range: 0 - 450" : "Range: 0 - 300"), 0);
-    }
-  }
-}
-
-TEST_F(AddMember, HandicapLimitIs300OrInFivePin450) {
-  struct Case {
-    bool five_pin;
-    const char* typed;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {false, "300\r", true},   {false, "301\r", false},
-      {true, "450\r", true},    {true, "451\r", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    fresh_league();
-    ISFIVEPIN(c.five_pin);
-    RecordingKeys k(s);
-    k.type("max\r");
-    for (int i = 0; i < 10; ++i) k.push(Key::Down);
-    k.type("mr\r");  // sex, type, and no last year's average
-    k.type(c.typed);
-    k.push(Key::PgDn);
-    if (!c.accepted) k.push({Key::Esc, Key::Esc});  // the refused field keeps the cursor
-    k.push(Key::Esc);
-    BOWLMEMA();
-    const auto rows = read_back("BOWLER");
-    if (c.accepted) {
-      ASSERT_EQ(rows.size(), 1u);
-      EXPECT_EQ(rows[0].num("BLYRHCAP"), c.five_pin ? 450 : 300);
+      EXPECT_EQ(rows[0].num(c.field), c.five_pin ? 450 : 300);
     } else {
       EXPECT_TRUE(rows.empty());
       EXPECT_GE(k.find(0, 60, c.five_pin ? "Range: 0 - 450" : "Range: 0 - 300"), 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/screen/colour.h"
 #include "shell/block_font.h"
@@ -87,15 +89,42 @@ TEST_F(Logo, BlockLettersVersionAndColourInOneUpdate) {
   for (int i = 0; i < Screen::kRows * Screen::kCols; ++i) ASSERT_EQ(f.cells[i].attr, normal) << i;
 }
 
+// The block letters as drawn: '#' the full block, '\'' the upper half,
+// ',' the lower half.
+std::string blocks(std::string_view picture) {
+  std::string t;
+  for (char c : picture) t += c == '#' ? '\xDB' : c == '\'' ? '\xDF' : c == ',' ? '\xDC' : c;
+  return t;
+}
+
 TEST_F(Logo, TheLettersSpellTheNames) {
   BOWLLOGO();
-  const auto quill = block_text("Quillmoor's");
-  const auto lane = block_text("Laneroll");
+  const char* const quillmoors[kBlockRows] = {
+      ",#####,        ## ## ##                               ##       ",
+      "##   ##           ## ##                               ''       ",
+      "##   ## ##  ## ## ## ## #######, ,####, ,####, #####,    ,#####",
+      "##   ## ##  ## ## ## ## ## ## ## ##  ## ##  ## ##  ''    ##    ",
+      "## , ## ##  ## ## ## ## ## ## ## ##  ## ##  ## ##        '####,",
+      "## '#,' ##  ## ## ## ## ## ## ## ##  ## ##  ## ##            ##",
+      "'####'# '##### ## ## ## ## ## ## '####' '####' ##        #####'",
+  };
+  const char* const laneroll[kBlockRows] = {
+      "##                                         ## ##",
+      "##                                         ## ##",
+      "##      ,####, #####, ,####, #####, ,####, ## ##",
+      "##      ''  ## ##  ## ##  ## ##  '' ##  ## ## ##",
+      "##      ,##### ##  ## ###### ##     ##  ## ## ##",
+      "##      ##  ## ##  ## ##     ##     ##  ## ## ##",
+      "####### '##### ##  ## '##### ##     '####' ## ##",
+  };
   for (int r = 0; r < kBlockRows; ++r) {
-    EXPECT_EQ(row_of(title(), 1 + r).substr(7, quill[r].size()), quill[r]);
-    EXPECT_EQ(row_of(title(), 9 + r).substr(10, lane[r].size()), lane[r]);
+    EXPECT_EQ(row_of(title(), 1 + r), std::string(7, ' ') + blocks(quillmoors[r]) +
+                                          std::string(80 - 7 - std::string_view(quillmoors[r]).size(), ' '))
+        << "row " << 1 + r;
+    EXPECT_EQ(row_of(title(), 9 + r), std::string(10, ' ') + blocks(laneroll[r]) +
+                                          std::string(80 - 10 - std::string_view(laneroll[r]).size(), ' '))
+        << "row " << 9 + r;
   }
-  EXPECT_LE(7 + quill[0].size(), 80u);
   // Distinct letters make distinct shapes: 'l' is not 'i', 'o' is not 'e'.
   EXPECT_NE(block_text("l"), block_text("i"));
   EXPECT_NE(block_text("o"), block_text("e"));

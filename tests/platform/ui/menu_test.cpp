@@ -163,20 +163,24 @@ TEST(Menu, MessageRowIsARunWideOption) {
   Session s;
   ui_settings().message_row = 22;
   ui_settings().message_centred = false;
-  std::string r22, r24;
+  std::string r22, r24, shown;
   s.keyboard().bind(Key::F1, [&] {
     r22 = s.row(22);
     r24 = s.row(24);
+    shown = s.dump();
   });
   s.keys().push({Key::F1, Key::Esc});
   run_menu(three_items(), 1);
   EXPECT_EQ(r22, "Add a new member");
   EXPECT_EQ(r24, "");
 
+  // No row at all: the message of the item under the bar is shown nowhere.
+  s.screen().clear_all();
   ui_settings().message_row = -1;
   s.keys().push({Key::Down, Key::F1, Key::Esc});
   run_menu(three_items(), 1);
-  EXPECT_EQ(r22, "Add a new member");  // no longer written
+  EXPECT_NE(shown.find("Change Member"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Change a member's information"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// A posting cut off at any disk operation: after the next start's recovery
+// the night is in every table and index, or in none.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "league/settings.h"
+#include "platform/core/error.h"
+#include "platform/table/file.h"
+#include "platform/table/transaction.h"
+#include "scoring/night_lineup.h"
+#include "scoring/post_night.h"
+#include "scoring/scoring_procs.h"
+#include "scoring_league.h"
+
+namespace lr::test {
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const std::filesystem::path& dir) {
+  Snapshot s;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    s[e.path().filename().string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return s;
+}
+
+void restore(const std::filesystem::path& dir, const Snapshot& s) {
+  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+  for (const auto& [name, bytes] : s) std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+std::string changed_files(const Snapshot& now, const Snapshot& was) {
+  std::string out;
+  for (const auto& [name, bytes] : now)
+    if (!was.count(name) || was.at(name) != bytes) out += name + " ";
+  for (const auto& [name, bytes] : was)
+    if (!now.count(name)) out += name + "(gone) ";
+  return out;
+}
+
+class PostingCrash : public ScoringLeague {
+ protected:
+  PostingCrash() {
+    ISPBQTOK(false);
+    team_no = add_team("Pin Pals");
+    add_bowler({.name = "Al Archer", .team = team_no, .position = 1});
+    add_bowler({.name = "Bea Baker", .team = team_no, .position = 2, .average = 160, .handicap = 36});
+    add_bowler({.name = "Cy Cole", .team = team_no, .position = 3, .average = 140, .handicap = 54});
+    s.tables().close_all();
+  }
+
+  // An end-of-quarter night: Al prebowled (two score records), Bea earns an
+  // award, a vacancy; every table and both indexes change.
+  TeamNight quarter_night() {
+    const NightRules rules = current_night_rules();
+    TeamNight n;
+    n.date = night_date();
+    n.game_type = kGameQuarterEnd;
+    n.team = team_no;
+    n.positions = load_lineup(s.tables().select("BOWLER"), team_no, rules);
+    n.positions[0].prebowl = true;
+    prepare_grid(n);
+    n.positions[0].scores = {200, 210, 190};
+    n.positions[1].scores = {260, 170, 0};
+    n.positions[2].scores = {130, 145, 155};
+    compute_night(n, rules);
+    return n;
+  }
+
+  void post(bool team_night) {
+    open_scoring_tables();
+    if (team_night) {
+      post_team_night(quarter_night());
+    } else {
+      NightPosition p;
+      WorkArea& b = s.tables().select("BOWLER");
+      b.go_to(2);
+      seat_current_member(p, b, current_night_rules());
+      p.scores = {180, 0, 265};
+      score_position(p, current_scoring_rules());
+      bool awarded = false;
+      post_individual(night_date(), kGameRegular, p, awarded);
+    }
+  }
+
+  double team_no = 0;
+};
+
+TEST_F(PostingCrash, ACrashAtAnyWriteLeavesTheNightWhollyThereOrWhollyAbsent) {
+  for (bool team_night : {true, false}) {
+    SCOPED_TRACE(team_night ? "a team's night" : "an individual entry");
+    const Snapshot before = snapshot(dir.path());
+    WriteFaults::reset();
+    post(team_night);
+    const uint64_t writes = WriteFaults::count();
+    s.tables().close_all();
+    const Snapshot after = snapshot(dir.path());
+    ASSERT_GT(writes, 4u);
+    // Every table the night touches, and both indexes for a team's night.
+    const std::string touched = changed_files(after, before);
+    for (const char* f : {"SCORES.DBF", "SCORESD.NTX", "BOWLER.DBF", "AWARDS.DBF"})
+      EXPECT_NE(touched.find(f), std::string::npos) << f << " in " << touched;
+    if (team_night) {
+      for (const char* f : {"TSCORES.DBF", "TSCORESD.NTX", "TEAM.DBF"})
+        EXPECT_NE(touched.find(f), std::string::npos) << f << " in " << touched;
+    }
+
+    for (uint64_t n = 1; n <= writes + 1; ++n) {
+      restore(dir.path(), before);
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        WriteFaults::reset();
+        WriteFaults::arm(n, WriteFaults::Action::Exit);
+        post(team_night);
+        s.tables().close_all();
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << n;
+      const bool crashed = WEXITSTATUS(status) == WriteFaults::kExitStatus;
+      ASSERT_TRUE(crashed || (n > writes && WEXITSTATUS(status) == 0)) << "at " << n;
+      recover_journal(dir.str());
+      const Snapshot now = snapshot(dir.path());
+      if (now != before && now != after)
+        ADD_FAILURE() << "crash at operation " << n << " of " << writes << " left a part: "
+                      << changed_files(now, before);
+    }
+    restore(dir.path(), after);
+  }
+}
+
+TEST_F(PostingCrash, AFailedWriteLeavesTheTablesAsTheyWere) {
+  const Snapshot before = snapshot(dir.path());
+  WriteFaults::reset();
+  WriteFaults::arm(3, WriteFaults::Action::FailOnward);  // the disk is full
+  bool failed = false;
+  try {
+    post(true);
+  } catch (const Failure&) {
+    failed = true;
+  }
+  WriteFaults::reset();
+  EXPECT_TRUE(failed);
+  // Nothing of the night stays in memory either.
+  EXPECT_EQ(s.tables().select("SCORES").rec_count(), 0u);
+  EXPECT_EQ(s.tables().select("BOWLER").rec_count(), 3u);
+  s.tables().close_all();
+  // A disk that refuses every write keeps the journal; the next start
+  // rolls it back.
+  recover_journal(dir.str());
+  EXPECT_EQ(changed_files(snapshot(dir.path()), before), "");
+}
+
+}  // namespace
+}  // namespace lr::test
