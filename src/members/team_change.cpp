@@ -4,6 +4,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "kit/hold_screen.h"
@@ -31,8 +32,9 @@ bool change_one(WorkArea& teams) {
     builder.form().display();  // the abandoned name is no longer shown
     return false;
   }
+  Transaction t;
   teams.set_str("TNAME", name);
-  teams.commit();
+  t.commit();
   return true;
 }
 
