@@ -23,6 +23,8 @@
 #include "kit/ft_exist.h"
 #include "kit/help.h"
 #include "shell/main_menu.h"
+#include "kit/program_end.h"
+#include "platform/table/file_swap.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
@@ -130,11 +132,17 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   // A step that a crash cut off is undone before any table is looked at.
   if (claim.held() && recover_journal(work_areas().data_directory()).rolled_back)
     s.console_line("An unfinished change to the League Databases was undone");
+  if (claim.held() && recover_file_swap(work_areas().data_directory()).finished)
+    s.console_line("An unfinished change to the League Databases was completed");
   BOWLINIT(BOWLRULE);
   warn_if_no_help();
   load_rules_from_table();
 
-  main_menu();
+  try {
+    main_menu();
+  } catch (const EndProgram&) {
+    // A restore of older tables: the next start upgrades them.
+  }
 
   s.set_colour(start_colour);
   work_areas().close_all();

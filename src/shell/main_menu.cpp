@@ -12,6 +12,7 @@
 #include "rules/bowlrule.h"
 #include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
+#include "utils/utils.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
 #include "kit/shadbox.h"
@@ -19,10 +20,6 @@
 namespace lr {
 
 namespace {
-
-// Menus of subsystems that are not part of the program yet: the item
-// comes straight back to the main menu.
-void not_built_yet() {}
 
 constexpr int kItemCol = 30;
 constexpr int kItemWidth = 19;
@@ -60,7 +57,7 @@ const std::vector<MainMenuItem>& main_menu_items() {
        BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
       {11, "Produce Reports", "Produce Various Printed Reports for the League", BOWLRPTM},
-      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
+      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", BOWLUFNM},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
   };
   return items;

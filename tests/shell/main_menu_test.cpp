@@ -137,7 +137,7 @@ TEST_F(MainMenu, EveryItemHasItsMessage) {
       {'S', "Add or List Scores and Team Point Ranking for a given night", true},
       {'T', "Add, Change, Delete or List League Teams", true},
       {'P', "Produce Various Printed Reports for the League", true},
-      {'U', "Backup and Restore Databases and New Season Setup", false},
+      {'U', "Backup and Restore Databases and New Season Setup", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hot);

@@ -10,6 +10,7 @@
 //    appears at once.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,13 +46,20 @@ class ScreenBackend {
 class HeadlessBackend : public ScreenBackend {
  public:
   explicit HeadlessBackend(bool colour = true) : colour_(colour) {}
-  void present(const Screen&) override { ++presents_; }
+  void present(const Screen& s) override {
+    ++presents_;
+    if (watch_) watch_(s);
+  }
   bool colour_capable() const override { return colour_; }
   int presents() const { return presents_; }
+  // Called with the screen at every present (what a person would have seen
+  // go by, such as progress messages); empty: nothing.
+  void watch(std::function<void(const Screen&)> fn) { watch_ = std::move(fn); }
 
  private:
   bool colour_;
   int presents_ = 0;
+  std::function<void(const Screen&)> watch_;
 };
 
 // A rectangle of cells cut from the screen, to be put back later.
