@@ -27,11 +27,27 @@ const KeyDef& key_named(std::string_view expression) {
 // An alert line of at most this many characters.
 constexpr std::size_t kAlertLine = 70;
 
-std::string alert_line(std::string s) {
+// The text as alert lines of at most kAlertLine characters, broken at
+// blanks (a word longer than a line is cut); a ';' in it would start a line
+// of its own, so it becomes ','.
+std::string alert_lines(std::string s) {
   for (char& c : s)
     if (c == ';') c = ',';
-  if (s.size() > kAlertLine) s.resize(kAlertLine);
-  return s;
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t end = s.find(' ', at);
+    if (end == std::string::npos) end = s.size();
+    std::string word = s.substr(at, end - at).substr(0, kAlertLine);
+    if (!line.empty() && line.size() + 1 + word.size() > kAlertLine) {
+      out += (out.empty() ? "" : ";") + line;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) out += (out.empty() ? "" : ";") + line;
+  return out;
 }
 
 }  // namespace
@@ -135,8 +151,8 @@ bool run_guarded(const std::function<void()>& choice) {
   } catch (const ReportAbandoned&) {
     return false;
   } catch (const PrinterError& e) {
-    std::string text = alert_line(e.what());
-    if (!e.detail().empty()) text += ";" + alert_line(e.detail());
+    std::string text = alert_lines(e.what());
+    if (!e.detail().empty()) text += ";" + alert_lines(e.detail());
     notify(text);
     return false;
   }

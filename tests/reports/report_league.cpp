@@ -1,5 +1,6 @@
 #include "report_league.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,27 @@ std::string readable(std::string_view bytes) {
     }
   }
   return out + "\n";
+}
+
+// The printed pages: the lines between form feeds.
+std::vector<std::vector<std::string>> pages_of(const std::string& bytes) {
+  std::vector<std::vector<std::string>> pages(1);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] == '\f') {
+      pages.emplace_back();
+      ++i;
+      continue;
+    }
+    EXPECT_EQ(bytes.compare(i, 2, "\r\n"), 0) << "a line not started by CR LF at byte " << i;
+    i += 2;
+    const std::size_t end = std::min(bytes.find("\r\n", i), bytes.find('\f', i));
+    pages.back().push_back(bytes.substr(i, end - i));
+    i = end == std::string::npos ? bytes.size() : end;
+  }
+  EXPECT_TRUE(pages.back().empty()) << "the last page does not end with a form feed";
+  pages.pop_back();
+  return pages;
 }
 
 ReportLeague::ReportLeague() {

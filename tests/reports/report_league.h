@@ -71,6 +71,10 @@ std::string golden(const std::string& name);
 // Printed bytes in the golden form, for failure messages.
 std::string readable(std::string_view bytes);
 
+// The printed pages: the lines of each page, without CR LF; checks that every
+// line starts with CR LF and the last page ends with a form feed.
+std::vector<std::vector<std::string>> pages_of(const std::string& bytes);
+
 class ReportLeague : public ::testing::Test {
  protected:
   ReportLeague();

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "league/settings.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "report_league.h"
+#include "reports/layout.h"
 #include "reports/report_procs.h"
 
 namespace lr::test {
@@ -36,6 +41,49 @@ TEST_F(TeamPoints, TwoReportsInOneFileEachEndWithAFormFeed) {
 TEST_F(TeamPoints, LeagueWithoutTeamsPrintsNothing) {
   BOWLRPTP();
   EXPECT_EQ(printed(), "");
+}
+
+TEST_F(TeamPoints, TenTeamsKeepTheQuarterStandingsOnTheSamePage) {
+  for (int i = 1; i <= 10; ++i) seed_team({"Team " + std::to_string(i), 0, 0, i * 1.0, 0, i * 2.0});
+  BOWLRPTP();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  const auto& p = pages[0];
+  // 7 heading lines, 10 teams, two blank lines, the quarter title.
+  ASSERT_EQ(p.size(), 7u + 10 + 2 + 3 + 10);
+  EXPECT_EQ(p[19], centred("Team 3rd Quarter Point Standings as of 26.12.22"));
+  EXPECT_EQ(p[7].substr(0, 12), "  10 Team 10");  // most points first
+  // Quarter 3 ranks the teams; quarter 4 had no points.
+  EXPECT_EQ(p[22], blanks(18) + "  10 " + fit("Team 10", 30) + "  " + "  10.00");
+  EXPECT_EQ(p[31], blanks(18) + "   1 " + fit("Team 1", 30) + "  " + "   1.00");
+}
+
+TEST_F(TeamPoints, SixtyTeamsFillPagesByTheLineCountRule) {
+  for (int i = 1; i <= 60; ++i) seed_team({"Team " + std::to_string(i), 1, 0, 0, 0, 1});
+  BOWLRPTP();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 4u);
+  // Aggregate: 7-line heading, a page holds 56 teams at 62 lines.
+  EXPECT_EQ(pages[0].size(), 7u + 56);
+  EXPECT_EQ(pages[1].size(), 7u + 4);
+  // The quarter standings do not fit under them: a page of their own with
+  // the 4-line heading, 59 teams, then the last one.
+  EXPECT_EQ(pages[2].size(), 4u + 59);
+  EXPECT_EQ(pages[2][1], centred("Team 1st Quarter Point Standings as of 26.12.22"));
+  EXPECT_EQ(pages[3].size(), 4u + 1);
+  // Equal points keep team-number order.
+  EXPECT_EQ(pages[0][7].substr(0, 11), "   1 Team 1");
+  EXPECT_EQ(pages[3][4].substr(18, 12), "  60 Team 60");
+}
+
+TEST_F(TeamPoints, ZeroPointsAreBlankInTheAggregateAndShownInTheQuarter) {
+  seed_team({"Only Team", 0, 0, 0, 0, 0});
+  BOWLRPTP();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 7u + 1 + 5 + 1);
+  EXPECT_EQ(pages[0][7], "   1 " + fit("Only Team", 30) + blanks(43));  // every figure blank
+  EXPECT_EQ(pages[0][13], blanks(18) + "   1 " + fit("Only Team", 30) + "     0.00");
 }
 
 }  // namespace

@@ -68,7 +68,13 @@ void Printer::open_job() {
 void Printer::write(std::string_view bytes) {
   if (!on_) return;
   pending_.append(bytes);
-  if (pending_.size() >= kChunk) flush();
+  if (pending_.size() < kChunk) return;
+  try {
+    flush();
+  } catch (...) {
+    abort();
+    throw;
+  }
 }
 
 void Printer::flush() {

@@ -57,6 +57,7 @@ class Printer {
   // first bytes go out, so a report that prints nothing sends nothing.
   // Writing throws PrinterError when the device cannot be opened.
   void begin();
+  // A failure turns the output off.
   void write(std::string_view bytes);
   // Printer output off: everything written is handed over, and a command
   // must take its whole input and end successfully. Throws PrinterError.

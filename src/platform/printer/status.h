@@ -26,7 +26,8 @@ constexpr std::uint8_t status_from_register(int raw) {
 }
 
 // The host's ports: a command destination is ready; a device that cannot be
-// opened because it is not there is not powered on; one that cannot be opened
+// opened because it is not there is not powered on (a file named by the
+// environment that does not exist yet is ready when its directory is there); one that cannot be opened
 // for another reason (in use, no permission) has an error; a parallel device
 // gives its status register; anything else that opens (a file, /dev/null) is
 // ready.
