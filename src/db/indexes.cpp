@@ -50,4 +50,8 @@ int build_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   return area.add_order(std::make_unique<NtxOrder>(std::move(index)), key_fn(key));
 }
 
+void write_index_file(WorkArea& area, const std::string& host_path, std::string_view shown, const KeyDef& key) {
+  ntx::Index::build_file(host_path, shown_name(shown), key.key_spec(), all_keys(area, key));
+}
+
 }  // namespace lr

@@ -3,6 +3,7 @@
 // the area's current record, and attaching an index file, rebuilt from the
 // table when it cannot be trusted.
 
+#include <string>
 #include <string_view>
 
 #include "db/keys.h"
@@ -20,5 +21,8 @@ int attach_index(WorkArea& area, std::string_view file, const KeyDef& key);
 // Builds `file` afresh over the area's table and attaches it (the report
 // index).
 int build_index(WorkArea& area, std::string_view file, const KeyDef& key);
+// Writes the index of the area's table at a host path (a file that is to
+// take the place of `shown`, SCORESD.NTX, later) without attaching it.
+void write_index_file(WorkArea& area, const std::string& host_path, std::string_view shown, const KeyDef& key);
 
 }  // namespace lr

@@ -1,6 +1,7 @@
 #include "db/rules_record.h"
 
 #include "db/tables.h"
+#include "platform/printer/printer.h"
 
 namespace lr {
 
@@ -34,8 +35,7 @@ void load_rules_from_table() {
   go_to_rules_record(rules);
   load_rules(read_rules_record(rules));
   areas.close(rules);
-  // Printing is not built yet; once it is, the printer output is directed
-  // to PRTPORT() here.
+  direct_printer_to_port(static_cast<int>(PRTPORT()));
 }
 
 }  // namespace lr

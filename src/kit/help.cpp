@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "db/help_location.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -39,7 +40,8 @@ void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   // F1 inside the help window itself opens no second one.
   if (proc.rfind("HELP", 0) == 0) return;
   WorkAreas& areas = work_areas();
-  if (!areas.exists("HELP.DBF") || !areas.exists("HELP.DBT")) return;
+  const auto table = help_table_path(areas);
+  if (!table) return;
 
   ProcScope scope("HELP");
   Screen& s = screen();
@@ -47,7 +49,7 @@ void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   const int area = areas.selected();
   const std::string colour = HCOLOR();
 
-  WorkArea& help = areas.use("HELP.DBF");
+  WorkArea& help = areas.use(*table, "HELP");
   const auto window = look_up(help, proc, rtrim(variable));
   areas.close(help);
   areas.reselect(area);

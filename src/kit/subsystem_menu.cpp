@@ -38,7 +38,7 @@ void run_subsystem_menu(const SubsystemMenu& m) {
     m.open();
   else
     for (const std::string& t : m.tables) areas.use(t);
-  areas.select(m.current);
+  if (!m.current.empty()) areas.select(m.current);
 
   const int quit = static_cast<int>(m.items.size());
   int choice = quit;
@@ -54,7 +54,7 @@ void run_subsystem_menu(const SubsystemMenu& m) {
     choice = chosen;
     SHOWINFO();
     NCOLOR();
-    areas.select(m.current);
+    if (!m.current.empty()) areas.select(m.current);
     m.items[static_cast<std::size_t>(chosen - 1)].action();
   }
   areas.close_all();

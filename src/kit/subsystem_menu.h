@@ -22,6 +22,7 @@ struct SubsystemMenu {
   std::vector<SubsystemItem> items;
   std::vector<std::string> tables;  // opened in this order...
   std::string current;              // ...and this one selected for the actions
+                                    // (empty: none, the actions open their own)
   // Opens the tables in place of `tables` (indexes to attach, orders to set).
   std::function<void()> open{};
 };

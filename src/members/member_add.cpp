@@ -7,6 +7,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "league/member_rules.h"
@@ -65,10 +66,11 @@ bool settle(MemberEntry& e, Form& form) {
 }
 
 void append_member(WorkArea& bowler, const MemberEntry& e) {
+  Transaction t;
   bowler.append_blank();
   for (const auto& [field, value] : e) bowler.put(field, value);
   fill_new_bowler(bowler, work_areas().today());
-  bowler.commit();
+  t.commit();
 }
 
 // One member: true when added, false when abandoned with Esc.

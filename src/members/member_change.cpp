@@ -7,6 +7,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/table_binding.h"
@@ -91,8 +92,9 @@ bool change_one(WorkArea& bowler) {
       return false;
     }
     if (settle(bowler, builder.form(), old_team)) {
+      Transaction t;  // the form's edits and the date, as one
       bowler.set_date("BLUDATE", work_areas().today());
-      bowler.commit();
+      t.commit();
       return true;
     }
     bowler.set_num("BTEAMNO", old_team);

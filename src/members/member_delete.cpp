@@ -4,6 +4,7 @@
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "kit/hold_screen.h"
@@ -27,10 +28,11 @@ void BOWLMEMD() {
       deleted = hold.read() != Key::Esc;
     }
     if (deleted) {
+      Transaction t;
       bowler.set_str("BTYPE", "I");
       bowler.set_num("BTEAMNO", 0);
       bowler.set_num("BPOSITION", 0);
-      bowler.commit();
+      t.commit();
       show_member_inactive(bowler);
     }
     SHOWRESULT(deleted ? "Member has been marked as inactive" : "Member has not been deleted");

@@ -5,6 +5,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "kit/hold_screen.h"
@@ -27,10 +28,11 @@ bool add_one(WorkArea& teams) {
   const Key k = builder.read();
   screen().show_cursor(false);
   if (k == Key::Esc) return false;
+  Transaction t;
   teams.append_blank();
   teams.set_str("TNAME", name);
   fill_new_team(teams, work_areas().today());
-  teams.commit();
+  t.commit();
   return true;
 }
 

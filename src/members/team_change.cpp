@@ -4,6 +4,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "kit/hold_screen.h"
@@ -26,8 +27,9 @@ bool change_one(WorkArea& teams) {
   const Key k = builder.read();
   screen().show_cursor(false);
   if (k == Key::Esc) return false;
+  Transaction t;
   teams.set_str("TNAME", name);
-  teams.commit();
+  t.commit();
   return true;
 }
 

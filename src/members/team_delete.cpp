@@ -4,6 +4,7 @@
 #include "members/teams.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "kit/hold_screen.h"
@@ -25,8 +26,9 @@ bool delete_one(WorkArea& teams) {
   FormBuilder hold;
   HOLDSCRN();
   if (hold.read() == Key::Esc) return false;
+  Transaction t;
   teams.set_deleted(true);
-  teams.commit();
+  t.commit();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
+#include "platform/table/transaction.h"
 #include "platform/ui/table_binding.h"
 #include "rules/rules_pages.h"
 #include "kit/hold_screen.h"
@@ -45,7 +46,11 @@ void BOWLRULE() {
   go_to_rules_record(rules);
   RulesPageState state{rules};
   for (const RulesPage& page : rules_pages()) read_page(page, state);
-  rules.commit();
+  {
+    Transaction t;  // what the pages stored in the record, saved as one
+    rules.commit();
+    t.commit();
+  }
   screen().clear_all();
   areas.close_all();
 }

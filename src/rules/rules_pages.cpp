@@ -1,9 +1,10 @@
 #include "rules/rules_pages.h"
 
-#include "platform/core/error.h"
 #include "kit/radio_group.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
+#include "platform/core/error.h"
+#include "platform/printer/printer.h"
 
 namespace lr {
 
@@ -70,8 +71,7 @@ void accept_page4(RulesPageState& p) {
   MAXLPP(p.rules.num("PAGESIZE"));
   p.rules.set_num("PRNPORT", p.port - 1);
   PRTPORT(p.port - 1);
-  // Printing is not built yet; once it is, the printer output is directed
-  // to PRTPORT() here.
+  direct_printer_to_port(static_cast<int>(PRTPORT()));
   BKUPPATH(backup_path(p.rules.str("BKUPDRIVE"), p.rules.str("BKUPPATH")));
 }
 

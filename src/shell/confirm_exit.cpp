@@ -45,4 +45,14 @@ bool CONFIRMEXI() {
   return choice == 1;
 }
 
+ExitBoxArea confirm_exit_area() { return {kTop, kLeft, kBottom, kRight}; }
+
+bool confirm_exit_anywhere() {
+  Screen& s = screen();
+  const SavedScreen before = s.save_all();
+  const bool yes = CONFIRMEXI();
+  s.restore_all(before);
+  return yes;
+}
+
 }  // namespace lr

@@ -15,12 +15,16 @@
 namespace lr {
 namespace {
 
+constexpr const char* kRepairAdvice = "To mend the league, choose Quit and run: laneroll --repair";
+
 // The alert's lines: what failed on which file, then why.
 // The file name and the reason may hold bytes read from a damaged file.
 std::string alert_text(const Error& e) {
   std::string head = e.operation.empty() ? std::string("Error") : "Cannot " + e.operation;
   if (!e.file.empty()) head += " " + visible_on_screen(e.file);
-  return e.message.empty() ? head : head + ";" + visible_on_screen(e.message);
+  std::string text = e.message.empty() ? head : head + ";" + visible_on_screen(e.message);
+  if (e.damaged_table) text += std::string(";;") + kRepairAdvice;
+  return text;
 }
 
 std::string instruction(const Error& e) {
@@ -50,6 +54,10 @@ void quit_on_error(const Error& e) {
   const std::string report = error_report(e, proc_chain());
   screen().backend().release();
   std::fputs(report.c_str(), stderr);
+  if (e.damaged_table) {
+    const std::string dir = work_areas().data_directory();
+    std::fprintf(stderr, "To mend the league, run: laneroll --repair %s\n", visible_on_stream(dir.empty() ? "." : dir).c_str());
+  }
   std::fflush(stderr);
   // Ending the run closes the tables, so that what was written to them before
   // the error is on the disk. A failure now has nowhere to go: it is dropped.

@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "db/bowlinit.h"
+#include "db/help_location.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/visible_text.h"
 #include "platform/dos/dos.h"
 #include "platform/keys/keyboard.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/directory_lock.h"
 #include "platform/table/transaction.h"
@@ -21,6 +23,8 @@
 #include "kit/ft_exist.h"
 #include "kit/help.h"
 #include "shell/main_menu.h"
+#include "kit/program_end.h"
+#include "platform/table/file_swap.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
@@ -56,8 +60,9 @@ std::string use_data_directory(const std::string& path) {
 // A start-up failure: the lines on the console, a key, the end.
 void tell_and_end(const std::vector<std::string>& lines, const std::string& start_colour, std::FILE* echo) {
   Screen& s = screen();
-  // The path in the lines came from the command line or the environment.
-  for (const std::string& line : lines) s.console_line(visible_on_screen(line));
+  // The path in the lines came from the command line or the environment:
+  // its letters are shown as CP437 has them.
+  for (const std::string& line : lines) s.console_line(visible_on_screen(cp437_from_host(line)));
   keyboard().wait();
   s.set_colour(start_colour);
   s.show_cursor(true);
@@ -70,8 +75,7 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
 }
 
 void warn_if_no_help() {
-  WorkAreas& areas = work_areas();
-  if (areas.exists(kHelpFile) && areas.exists("HELP.DBT", "")) return;
+  if (help_table_path(work_areas())) return;
   notify("The Help Database was not found.;Help is not available.");
 }
 
@@ -128,11 +132,17 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   // A step that a crash cut off is undone before any table is looked at.
   if (claim.held() && recover_journal(work_areas().data_directory()).rolled_back)
     s.console_line("An unfinished change to the League Databases was undone");
+  if (claim.held() && recover_file_swap(work_areas().data_directory()).finished)
+    s.console_line("An unfinished change to the League Databases was completed");
   BOWLINIT(BOWLRULE);
   warn_if_no_help();
   load_rules_from_table();
 
-  main_menu();
+  try {
+    main_menu();
+  } catch (const EndProgram&) {
+    // A restore of older tables: the next start upgrades them.
+  }
 
   s.set_colour(start_colour);
   work_areas().close_all();

@@ -8,9 +8,11 @@
 #include "awards/awards.h"
 #include "members/members.h"
 #include "members/teams.h"
+#include "reports/reports_menu.h"
 #include "rules/bowlrule.h"
 #include "scoring/scoring_procs.h"
 #include "shell/confirm_exit.h"
+#include "utils/utils.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
 #include "kit/shadbox.h"
@@ -18,10 +20,6 @@
 namespace lr {
 
 namespace {
-
-// Menus of subsystems that are not part of the program yet: the item
-// comes straight back to the main menu.
-void not_built_yet() {}
 
 constexpr int kItemCol = 30;
 constexpr int kItemWidth = 19;
@@ -58,8 +56,8 @@ const std::vector<MainMenuItem>& main_menu_items() {
       {9, "Scoring Functions", "Add or List Scores and Team Point Ranking for a given night",
        BOWLSCFM},
       {10, "Team Functions", "Add, Change, Delete or List League Teams", BOWLTEMM},
-      {11, "Produce Reports", "Produce Various Printed Reports for the League", not_built_yet /* BOWLRPTM */},
-      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", not_built_yet /* BOWLUFNM */},
+      {11, "Produce Reports", "Produce Various Printed Reports for the League", BOWLRPTM},
+      {12, "Utility Functions", "Backup and Restore Databases and New Season Setup", BOWLUFNM},
       {13, "Quit", "Leave Quillmoor's Laneroll and Return to DOS", nullptr},
   };
   return items;

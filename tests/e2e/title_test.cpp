@@ -80,13 +80,15 @@ TEST(EndToEnd, SignalRestoresTheTerminal) {
   expect_restored(t);
 }
 
-TEST(EndToEnd, TooSmallTerminalSaysSoAndEndsOnEsc) {
+TEST(EndToEnd, TooSmallTerminalSaysSoAndEndsOnEscAndYes) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;
   Tmux t(run_and_report(dir), 60, 20);
   ASSERT_TRUE(t.wait_for_text("at least 80 columns by 25 rows")) << t.text();
   EXPECT_NE(t.text().find("60 columns by 20 rows"), std::string::npos) << t.text();
   t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"y"});
   ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
   expect_restored(t);
 }

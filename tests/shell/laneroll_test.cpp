@@ -132,6 +132,22 @@ TEST(BadDataPath, ControlBytesOfThePathAreShownAsEscapes) {
   EXPECT_EQ(written.find('\x07'), std::string::npos);
 }
 
+TEST(BadDataPath, HostLettersOfThePathAreShownInCp437) {
+  test::Session s;
+  test::DosTree tree({}, "c");
+  s.keys().push(key_of('x'));
+  std::FILE* echo = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  EXPECT_NE(LANEROLL({"/DC:\\N\u00f6t h\u00e9re \u65e5"}, echo), 0);
+  EXPECT_EQ(s.row(3), "        Current setting -->LANEROLL /DC:\\N\x94t h\x82re ?\\<--");
+  std::rewind(echo);
+  std::string written;
+  for (int c; (c = std::fgetc(echo)) != EOF;) written += static_cast<char>(c);
+  std::fclose(echo);
+  EXPECT_NE(written.find("/DC:\\N\u00f6t h\u00e9re \u65e5\\<--\n"), std::string::npos)
+      << "standard error keeps the host's own text: " << written;
+}
+
 // A data path relative to the current directory ("/Dleague" typed in C:\)
 // is the league below it, for the table store as for the DOS layer.
 TEST(RelativeDataPath, TablesAreFoundInTheDirectoryItNames) {

@@ -23,7 +23,7 @@ struct MainMenu : ::testing::Test {
   std::vector<Screen> shots;
   MainMenu() {
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
-    // The tables the members, teams, awards and scoring menus open.
+    // The tables the members, teams, awards, scoring and reports menus open.
     s.tables().set_data_directory(dir.str());
     CRMEMDB();
     CRTEAMDB();
@@ -51,7 +51,7 @@ TEST_F(MainMenu, LightBarAfterEachWayBack) {
       {"Quit, then No", {key_of('q'), key_of('N')}, 13},
       {"Enter on Quit, then No", {Key::Enter, Key::Down, Key::Enter}, 13},
       {"an item", {key_of('t'), Key::None, Key::Esc}, 10},  // Team Functions, left with Esc
-      {"moved and chosen", {Key::Up, Key::Up, Key::Enter}, 11},
+      {"moved and chosen", {Key::Up, Key::Up, Key::Enter, Key::None, Key::Esc}, 11},  // Produce Reports
       {"wrapped round", {Key::Down, Key::Enter, Key::None, Key::Esc}, 6},  // Awards Functions
   };
   for (const auto& c : cases) {
@@ -136,8 +136,8 @@ TEST_F(MainMenu, EveryItemHasItsMessage) {
       {'M', "Add, Change, Delete or List League Members", true},
       {'S', "Add or List Scores and Team Point Ranking for a given night", true},
       {'T', "Add, Change, Delete or List League Teams", true},
-      {'P', "Produce Various Printed Reports for the League", false},
-      {'U', "Backup and Restore Databases and New Season Setup", false},
+      {'P', "Produce Various Printed Reports for the League", true},
+      {'U', "Backup and Restore Databases and New Season Setup", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hot);

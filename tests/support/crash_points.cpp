@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,7 +79,13 @@ bool crash_at(uint64_t n, const std::function<void()>& step) {
     WriteFaults::arm(n, WriteFaults::Action::Exit);
     try {
       step();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the step failed before its disk operation %llu: %s\n",
+                   static_cast<unsigned long long>(n), e.what());
+      ::_exit(1);
     } catch (...) {
+      std::fprintf(stderr, "the step failed before its disk operation %llu\n",
+                   static_cast<unsigned long long>(n));
       ::_exit(1);
     }
     ::_exit(0);

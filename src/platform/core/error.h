@@ -15,6 +15,9 @@ struct Error {
   std::string message;    // the reason, for the user
   bool can_retry = false;
   bool can_default = false;
+  // The file is a table whose bytes are damaged (header, size): the
+  // league's repair command mends it.
+  bool damaged_table = false;
 
   // "Cannot open BOWLER.DBF: header length does not match the fields"
   std::string text() const;

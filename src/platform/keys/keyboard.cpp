@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/run_state.h"
+#include "platform/core/stop_signal.h"
 
 namespace lr {
 
@@ -62,6 +63,7 @@ std::optional<Key> ScriptedKeys::read(double timeout) {
 }
 
 Key Keyboard::wait() {
+  throw_if_stop_requested();
   if (!ahead_.empty()) {
     last_ = ahead_.front();
     ahead_.pop_front();
@@ -73,6 +75,7 @@ Key Keyboard::wait() {
 }
 
 std::optional<Key> Keyboard::wait_for(double seconds) {
+  throw_if_stop_requested();
   if (!ahead_.empty()) return wait();
   const double end = clock_.now() + seconds;
   for (;;) {
@@ -84,6 +87,7 @@ std::optional<Key> Keyboard::wait_for(double seconds) {
 }
 
 std::optional<Key> Keyboard::peek() {
+  throw_if_stop_requested();
   if (ahead_.empty()) {
     if (auto k = source_.read(0)) ahead_.push_back(*k);
   }

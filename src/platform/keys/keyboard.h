@@ -86,6 +86,8 @@ class ScriptedKeys : public KeySource {
   std::deque<Key> keys_;
 };
 
+// Every wait (wait, wait_for, peek) first throws StopRequested when a stop
+// signal is pending (platform/core/stop_signal.h).
 class Keyboard {
  public:
   Keyboard(KeySource& source, Clock& clock) : source_(source), clock_(clock) {}

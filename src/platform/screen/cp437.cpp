@@ -82,4 +82,41 @@ std::optional<uint8_t> cp437_from_unicode(char32_t c) {
   return it->second;
 }
 
+
+std::string cp437_from_host(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // The length of the sequence and the bits its first byte carries.
+    const int len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    char32_t c = len == 4 ? (b & 0x07) : len == 3 ? (b & 0x0F) : (b & 0x1F);
+    bool ok = len != 0 && i + static_cast<size_t>(len) <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      ok = (t & 0xC0) == 0x80;
+      c = (c << 6) | (t & 0x3F);
+    }
+    // Overlong forms and surrogates are no characters.
+    if (ok && ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+               (c >= 0xD800 && c <= 0xDFFF)))
+      ok = false;
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const auto byte = cp437_from_unicode(c);
+    out += byte ? static_cast<char>(*byte) : '?';
+    i += static_cast<size_t>(len);
+  }
+  return out;
+}
+
 }  // namespace lr

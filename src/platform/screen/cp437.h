@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace lr {
 
@@ -20,5 +22,11 @@ char cp437_ascii(uint8_t b);
 // The CP437 byte (0x20-0xFF) of a typed character; nullopt when CP437 has no
 // such character. Control characters are never typed text.
 std::optional<uint8_t> cp437_from_unicode(char32_t c);
+
+// Text from the host (a path, a file name, an environment value: UTF-8) as
+// the screen's CP437 bytes: each character CP437 has becomes its byte, any
+// other character and any byte that is not valid UTF-8 becomes '?'.
+// Control characters pass as they are, for the screen's own handling.
+std::string cp437_from_host(std::string_view utf8);
 
 }  // namespace lr

@@ -10,6 +10,7 @@
 //    appears at once.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ namespace lr {
 struct Cell {
   uint8_t ch = ' ';
   Attr attr = 0x07;
+  // Drawn as the thing being worked on (the field being edited, the menu's
+  // light bar, the chosen button): a terminal without colours shows it in
+  // reverse video, whatever its colours.
+  bool lit = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -45,13 +50,20 @@ class ScreenBackend {
 class HeadlessBackend : public ScreenBackend {
  public:
   explicit HeadlessBackend(bool colour = true) : colour_(colour) {}
-  void present(const Screen&) override { ++presents_; }
+  void present(const Screen& s) override {
+    ++presents_;
+    if (watch_) watch_(s);
+  }
   bool colour_capable() const override { return colour_; }
   int presents() const { return presents_; }
+  // Called with the screen at every present (what a person would have seen
+  // go by, such as progress messages); empty: nothing.
+  void watch(std::function<void(const Screen&)> fn) { watch_ = std::move(fn); }
 
  private:
   bool colour_;
   int presents_ = 0;
+  std::function<void(const Screen&)> watch_;
 };
 
 // A rectangle of cells cut from the screen, to be put back later.
@@ -91,7 +103,8 @@ class Screen {
   std::string row_text(int row, int from = 0, int to = kCols - 1) const;
   // Writes CP437 text in the given attribute; clipped at the right edge.
   // Leaves the cursor after the text (as the old SAY did).
-  void put(int row, int col, std::string_view text, Attr a);
+  // lit: the text is the thing being worked on (see Cell::lit).
+  void put(int row, int col, std::string_view text, Attr a, bool lit = false);
   // Writes in the standard pair of the current colour.
   void say(int row, int col, std::string_view text) { put(row, col, text, attr(kStandard)); }
   void fill(int top, int left, int bottom, int right, uint8_t ch, Attr a);

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/stop_signal.h"
 #include "platform/screen/cp437.h"
 
 namespace lr {
@@ -32,7 +34,9 @@ struct SavedTerminal {
 };
 SavedTerminal g_saved;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// The stop signals (SIGTERM, SIGHUP, SIGINT) are noted and acted on at the
+// next key wait (stop_signal.h); these end the program where it stands.
+constexpr int kSignals[] = {SIGQUIT, SIGABRT};
 
 // Async-signal-safe: write(2) and tcsetattr only.
 void restore_raw() {
@@ -78,6 +82,7 @@ void install_restore_hooks() {
   sa.sa_handler = restore_on_signal;
   sigemptyset(&sa.sa_mask);
   for (int s : kSignals) sigaction(s, &sa, nullptr);
+  set_emergency_restore(restore_raw);
   static bool at_exit_set = false;
   if (!at_exit_set) at_exit_set = std::atexit(restore_at_exit) == 0;
   g_saved.active = 1;
@@ -116,7 +121,7 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
-CellStyle cell_style(Attr a, bool colours, bool sixteen) {
+CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit) {
   const int fg = attr_fg(a), bg = attr_bg(a);
   CellStyle s;
   if (colours) {
@@ -125,16 +130,20 @@ CellStyle cell_style(Attr a, bool colours, bool sixteen) {
     s.bold = !sixteen && (fg & 8);
     return s;
   }
-  // Without colours: a light background shows as reverse video, a bright
-  // foreground as bold, and a pair whose colours are equal as blanks.
+  // Without colours what is being worked on (the field being edited, the
+  // light bar, the chosen button) shows in reverse video and everything
+  // else plain, whatever its colours: the monochrome palette gives the
+  // field being edited and the others the same pair, and a light
+  // background for whole boxes, so the colours alone cannot say which is
+  // which. A bright foreground is bold; a pair whose colours are equal
+  // shows blanks.
   s.fg = 7;
   s.bg = 0;
+  s.reverse = lit;
   if (attr_invisible(a)) {
     s.blank = true;
-    s.reverse = bg != 0;
     return s;
   }
-  s.reverse = bg != 0 && !(fg & 8);
   s.bold = (fg & 8) != 0;
   return s;
 }
@@ -184,6 +193,7 @@ void Terminal::release() {
   if (!active_) return;
   active_ = false;
   g_saved.active = 0;
+  set_emergency_restore(nullptr);
   curs_set(1);
   endwin();
   SCREEN* s = set_term(nullptr);
@@ -217,22 +227,58 @@ void Terminal::show_too_small() {
   shown_valid_ = false;
 }
 
+void Terminal::set_quit_question(std::function<bool()> ask, int top, int left, int bottom, int right) {
+  ask_quit_ = std::move(ask);
+  ask_top_ = top;
+  ask_left_ = left;
+  ask_bottom_ = bottom;
+  ask_right_ = right;
+}
+
+// The question's box in the middle of a window too small for the screen
+// (clipped when even the box does not fit).
+void Terminal::show_question(const Screen& s) {
+  werase(stdscr);
+  const int rows = ask_bottom_ - ask_top_ + 1, cols = ask_right_ - ask_left_ + 1;
+  const int top = std::max(0, (LINES - rows) / 2), left = std::max(0, (COLS - cols) / 2);
+  for (int r = 0; r < rows && top + r < LINES; ++r)
+    for (int c = 0; c < cols && left + c < COLS; ++c)
+      draw_cell(top + r, left + c, s.cell(ask_top_ + r, ask_left_ + c));
+  curs_set(0);
+  cursor_mode_ = 0;
+  wrefresh(stdscr);
+  small_shown_ = true;
+  shown_valid_ = false;
+}
+
 void Terminal::wait_until_big_enough() {
   while (too_small()) {
     show_too_small();
     const int c = get_code(-1);
-    if (c == 0x1B) {
-      if (get_code(25) == -1) throw TerminalQuit{};
+    if (c != 0x1B) continue;
+    if (get_code(25) != -1) {
       while (get_code(0) != -1) {
       }  // the rest of a key's sequence
+      continue;
     }
+    if (!ask_quit_) throw TerminalQuit{};
+    bool yes = false;
+    {
+      struct Asking {
+        bool& flag;
+        ~Asking() { flag = false; }
+      } asking{asking_};
+      asking_ = true;
+      yes = ask_quit_();
+    }
+    if (yes) throw TerminalQuit{};
   }
   small_shown_ = false;
   if (last_screen_) present(*last_screen_);
 }
 
 void Terminal::draw_cell(int row, int col, const Cell& c) {
-  const CellStyle st = cell_style(c.attr, colours_, sixteen_);
+  const CellStyle st = cell_style(c.attr, colours_, sixteen_, c.lit);
   attr_t at = A_NORMAL;
   if (st.bold) at |= A_BOLD;
   if (st.reverse) at |= A_REVERSE;
@@ -250,7 +296,10 @@ void Terminal::present(const Screen& s) {
   last_screen_ = &s;
   if (!active_) return;
   if (too_small()) {
-    show_too_small();
+    if (asking_)
+      show_question(s);
+    else
+      show_too_small();
     return;
   }
   if (!shown_valid_) {
@@ -283,9 +332,23 @@ void Terminal::place_cursor() {
 }
 
 int Terminal::get_code(int ms) {
-  wtimeout(stdscr, ms);
-  const int c = wgetch(stdscr);
-  return c == ERR ? -1 : c;
+  // Long waits go in slices, so a stop signal is seen even where the read
+  // is restarted after it.
+  constexpr int kSlice = 100;
+  using steady = std::chrono::steady_clock;
+  const auto end = steady::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+  for (;;) {
+    throw_if_stop_requested();
+    int slice = kSlice;
+    if (ms >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady::now()).count();
+      slice = static_cast<int>(std::clamp<long long>(left, 0, kSlice));
+    }
+    wtimeout(stdscr, slice);
+    const int c = wgetch(stdscr);
+    if (c != ERR) return c;
+    if (ms >= 0 && steady::now() >= end) return -1;
+  }
 }
 
 void Terminal::take_keys() {
@@ -295,7 +358,10 @@ void Terminal::take_keys() {
       continue;
     }
     if (too_small()) {
-      show_too_small();
+      if (asking_ && last_screen_)
+        show_question(*last_screen_);
+      else
+        show_too_small();
     } else if (last_screen_) {
       shown_valid_ = false;
       small_shown_ = false;
@@ -315,7 +381,7 @@ std::optional<Key> Terminal::read(double timeout) {
       return k;
     }
     if (!active_) throw TerminalQuit{};  // the terminal was given back: nothing more can be typed
-    if (too_small()) wait_until_big_enough();
+    if (too_small() && !asking_) wait_until_big_enough();
     int ms = -1;
     if (timeout >= 0) {
       const double left = timeout - elapsed();

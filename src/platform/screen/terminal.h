@@ -5,11 +5,14 @@
 // terminal's byte stream.
 //
 // One Terminal per run. While it lives the terminal is in program mode; it is
-// put back as it was when the Terminal ends, on exit(), and on SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT (the signal then ends the program as usual).
+// put back as it was when the Terminal ends, on exit(), on SIGQUIT and
+// SIGABRT (the signal then ends the program as usual), and when a second
+// stop signal ends the program at once (platform/core/stop_signal.h). A key
+// wait throws StopRequested once a stop signal is noted.
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/keys/decode.h"
@@ -18,9 +21,10 @@
 
 namespace lr {
 
-// Thrown by a key wait when the user pressed Esc on the "terminal too small"
-// message, or when the terminal has already been released: the program ends
-// cleanly. Not a std::exception, so that no catch-all for errors swallows it.
+// Thrown by a key wait when the user confirmed the end after Esc on the
+// "terminal too small" message, or when the terminal has already been
+// released: the program ends cleanly. Not a std::exception, so that no
+// catch-all for errors swallows it.
 struct TerminalQuit {};
 
 // How a cell's attribute shows on a terminal: colours (PC numbers 0-15 for
@@ -33,7 +37,7 @@ struct CellStyle {
   bool blank = false;  // draw a blank instead of the character
 };
 // colours: the terminal has colours; sixteen: it has the eight bright ones.
-CellStyle cell_style(Attr a, bool colours, bool sixteen);
+CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit = false);
 
 class Terminal : public ScreenBackend, public KeySource {
  public:
@@ -47,6 +51,14 @@ class Terminal : public ScreenBackend, public KeySource {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // Esc on the "too small" message asks this question (the program's own
+  // exit confirmation, drawn on the screen buffer) before ending the run;
+  // true ends it (TerminalQuit), false goes on waiting for the window to
+  // grow. While it is asked, a window still too small shows the part of the
+  // screen from top/left to bottom/right (the question's box). Without a
+  // question, Esc ends the run at once.
+  void set_quit_question(std::function<bool()> ask, int top, int left, int bottom, int right);
+
   void present(const Screen& s) override;
   bool colour_capable() const override { return colours_; }
   void release() override;
@@ -55,13 +67,14 @@ class Terminal : public ScreenBackend, public KeySource {
  private:
   bool too_small() const;
   void show_too_small();
+  void show_question(const Screen& s);
   void wait_until_big_enough();
   void draw_all();
   void draw_cell(int row, int col, const Cell& c);
   void place_cursor();
   int pair_for(int fg, int bg) const;
   // Reads one input code waiting at most ms milliseconds (-1: for ever);
-  // -1 when none came.
+  // -1 when none came. Throws StopRequested once a stop signal is noted.
   int get_code(int ms);
   void take_keys();
 
@@ -70,6 +83,9 @@ class Terminal : public ScreenBackend, public KeySource {
   bool sixteen_ = false;
   bool utf8_ = false;
   bool small_shown_ = false;
+  bool asking_ = false;  // the quit question is being asked
+  std::function<bool()> ask_quit_;
+  int ask_top_ = 0, ask_left_ = 0, ask_bottom_ = 0, ask_right_ = 0;
   int cursor_mode_ = -1;
   KeyDecoder decoder_;
   std::deque<Key> keys_;

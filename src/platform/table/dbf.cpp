@@ -233,7 +233,11 @@ Table::~Table() {
 }
 
 void Table::parse_header() {
-  auto bad = [&](const std::string& why) { fail(Error{"open", name(), why}); };
+  auto bad = [&](const std::string& why) {
+    Error e{"open", name(), why};
+    e.damaged_table = true;
+    fail(std::move(e));
+  };
   const uint64_t size = file_.size();
   if (size == 0) bad("the file is empty");
   unsigned char h[32];

@@ -172,10 +172,7 @@ TxnParticipant::~TxnParticipant() {
 
 Transaction::Transaction() {
   State& s = state();
-  if (s.depth == 0) {
-    s.doomed = false;
-    flush_participants();  // what an earlier step left pending is not this one's
-  }
+  if (s.depth == 0) s.doomed = false;
   ++s.depth;
 }
 

@@ -11,8 +11,10 @@
 // read-ahead windows, cached pages, pending changes dropped. A nested scope
 // joins the outermost; its commit() is the outermost's business, and
 // leaving it without commit() rolls the whole transaction back at once
-// (the outer scopes' commit() then reports it). Changes not yet written
-// when the outermost scope begins are written first, outside it.
+// (the outer scopes' commit() then reports it). Changes to current
+// records not yet written when the scope begins (a form's edits, an
+// appended record being filled) belong to the transaction: they are written
+// by its commit, or dropped by its rollback.
 //
 // Until the commit the changes stay in memory; the commit writes the bytes
 // they overwrite to a journal in the data directory, syncs it, writes the

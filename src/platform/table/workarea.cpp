@@ -371,6 +371,19 @@ void WorkArea::close_orders() {
   synced_ = false;
 }
 
+void WorkArea::close_order(int n) {
+  settle_keys();
+  if (n < 1 || n > order_count())
+    fail(Error{"close order", table_->name(), "there is no index number " + std::to_string(n)});
+  orders_[static_cast<size_t>(n - 1)].index->flush();
+  orders_.erase(orders_.begin() + (n - 1));
+  if (controlling_ == n)
+    controlling_ = 0;
+  else if (controlling_ > n)
+    --controlling_;
+  synced_ = false;
+}
+
 std::vector<std::pair<std::string, uint32_t>> WorkArea::collect_keys(const KeyFn& key) {
   settle_keys();
   const uint32_t at = table_->recno();

@@ -90,6 +90,9 @@ class WorkArea : private TxnParticipant {
   int order_count() const { return static_cast<int>(orders_.size()); }
   Order& order_at(int n) { return *orders_.at(static_cast<size_t>(n - 1)).index; }
   void close_orders();
+  // Closes order n alone; the orders after it move down by one, and natural
+  // order takes over when n was in control.
+  void close_order(int n);
   // Every record's (key, record number), deleted ones included, in
   // record order: what an index is built from.
   std::vector<std::pair<std::string, uint32_t>> collect_keys(const KeyFn& key);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/core/stop_signal.h"
+
 namespace lr {
 namespace {
 
@@ -88,6 +93,50 @@ TEST_F(KeyboardTest, HotKeyActionMayRebindKeys) {
   EXPECT_TRUE(kb.dispatch(Key::F1));
   EXPECT_TRUE(kb.dispatch(Key::F1));
   EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST_F(KeyboardTest, AStopSignalIsActedOnAtTheNextWaitNotWhereItLands) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    const StopSignals handlers;
+    keys.type("ab");
+    EXPECT_EQ(kb.wait(), key_of('a'));
+    ASSERT_EQ(std::raise(sig), 0);  // the process goes on
+    EXPECT_EQ(stop_signal(), sig);
+    for (int i = 0; i < 2; ++i) {   // every later wait, until the run ends
+      try {
+        kb.wait();
+        ADD_FAILURE() << "no stop after signal " << sig;
+      } catch (const StopRequested& s) {
+        EXPECT_EQ(s.signal, sig);
+      }
+    }
+    EXPECT_THROW(kb.wait_for(1), StopRequested);
+    EXPECT_THROW(kb.peek(), StopRequested);
+    EXPECT_EQ(keys.left(), 1u) << "no key was taken";
+    clear_stop_signal();
+    EXPECT_EQ(kb.wait(), key_of('b'));
+  }
+}
+
+void signal_twice() {
+  static int restored = 0;
+  const StopSignals handlers;
+  set_emergency_restore([] { restored = 1; });
+  std::raise(SIGTERM);
+  if (stop_signal() != SIGTERM) std::_Exit(3);
+  std::raise(SIGTERM);  // the second one ends the process at once
+  std::_Exit(restored ? 4 : 5);
+}
+
+TEST(StopSignalDeathTest, ASecondSignalEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(signal_twice(), ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

@@ -45,5 +45,21 @@ TEST(Cp437, TypedCharactersBackToTheirByte) {
     EXPECT_FALSE(cp437_from_unicode(c).has_value()) << std::hex << uint32_t(c);
 }
 
+TEST(Cp437, HostTextInItsOwnLetters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\FALL89\\", "C:\\FALL89\\"},
+      {"N\u00f6t h\u00e9re", "N\x94t h\x82re"},           // letters CP437 has
+      {"\u00c0 \u20ac", "? ?"},                               // letters it lacks
+      {"\u65e5\u672c", "??"},                                 // three-byte characters
+      {"\U0001F600!", "?!"},                                   // four bytes, one character
+      {"a\xff" "b", "a?b"},                                  // not UTF-8
+      {"\xc3", "?"},                                          // cut off
+      {"\xc0\xaf", "??"},                                    // an overlong '/'
+      {"\xed\xa0\x80", "???"},                              // a surrogate
+      {"x\x1b]2\x07", "x\x1b]2\x07"},                       // control bytes for the screen to handle
+  };
+  for (const auto& [host, shown] : cases) EXPECT_EQ(cp437_from_host(host), shown) << host;
+}
+
 }  // namespace
 }  // namespace lr

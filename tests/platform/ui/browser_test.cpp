@@ -189,3 +189,90 @@ TEST(Browser, PgDnOntoTheLastPageKeepsTheWindowFull) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+// A browse of cells: three columns, rules with joints above and below, the
+// bar on one cell, the cell keys.
+struct CellBrowse {
+  FakeRecords r{3};
+  std::vector<std::string> names{"Ann", "Bob", "Cy"};
+  std::vector<int> columns_seen;
+  std::vector<long> records_seen;
+  Browse b;
+  CellBrowse() {
+    b.top = 6;
+    b.left = 2;
+    b.bottom = 12;
+    b.right = 30;
+    b.colour = "N/W,W+/N";
+    b.columns = {{"No", 4, [this] { return std::to_string(r.cur + 1); }},
+                 {"Name", 6, [this] { return names[static_cast<std::size_t>(r.cur)]; }},
+                 {"Pts", 5, [] { return std::string("0.00"); }}};
+    b.source = r.source();
+    b.heading_sep = "\xC4\xC2\xC4";
+    b.footing_sep = "\xC4\xC1\xC4";
+    b.cell_bar = true;
+    b.column_keys = true;
+    b.handler = [this](BrowseMode m, int col) {
+      if (m != BrowseMode::Exception) return BrowseAction::Continue;
+      if (keyboard().last() == Key::Esc) return BrowseAction::Abort;
+      if (keyboard().last() == Key::Enter) {
+        names[static_cast<std::size_t>(r.cur)] = "Zed";
+        return BrowseAction::Redraw;
+      }
+      columns_seen.push_back(col);
+      records_seen.push_back(r.cur);
+      return BrowseAction::Continue;
+    };
+  }
+};
+
+TEST(Browser, CellKeysMoveBetweenColumnsAndCtrlPgKeysBetweenRecords) {
+  Session s;
+  CellBrowse c;
+  const Key x = key_of('x');
+  s.keys().push({Key::End, x, Key::Home, x, Key::CtrlRight, x, Key::CtrlLeft, x, Key::CtrlEnd, x, Key::CtrlHome, x,
+                 Key::Right, x, Key::Down, Key::CtrlPgDn, x, Key::Home, x, Key::CtrlPgUp, x, Key::Esc});
+  EXPECT_FALSE(browse(c.b));
+  EXPECT_EQ(c.columns_seen, (std::vector<int>{3, 1, 3, 1, 3, 1, 2, 2, 1, 1}));
+  EXPECT_EQ(c.records_seen, (std::vector<long>{0, 0, 0, 0, 0, 0, 0, 2, 2, 0})) << "Home stays on its record";
+}
+
+TEST(Browser, TheCellBarItsCursorTheRulesAndARedrawAfterTheHandler) {
+  Session s;
+  CellBrowse c;
+  std::vector<std::string> rows;
+  Attr bar = 0, beside = 0;
+  int cursor_row = -1, cursor_col = -1;
+  s.keyboard().bind(Key::F2, [&] {
+    rows.clear();
+    for (int row = 6; row <= 12; ++row) rows.push_back(s.text(row, 2, 29));
+    bar = s.screen().cell(9, 9).attr;
+    beside = s.screen().cell(9, 2).attr;
+    cursor_row = s.screen().row();
+    cursor_col = s.screen().col();
+  });
+  s.keys().push({Key::Down, Key::Right, Key::Enter, Key::F2, Key::Esc});
+  EXPECT_FALSE(browse(c.b));
+  ASSERT_EQ(rows.size(), 7u);
+  auto pad = [](std::string t) {
+    t.resize(29, t.empty() || t.back() != '\xC4' ? ' ' : '\xC4');
+    return t;
+  };
+  EXPECT_EQ(rows[0], pad("No   \xB3 Name   \xB3 Pts"));
+  EXPECT_EQ(rows[1], pad("\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4"));
+  EXPECT_EQ(rows[2], pad("1    \xB3 Ann    \xB3 0.00"));
+  EXPECT_EQ(rows[3], pad("2    \xB3 Zed    \xB3 0.00")) << "the handler's change is shown";
+  EXPECT_EQ(rows[5], pad(""));
+  EXPECT_EQ(rows[6], pad("\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4"))
+      << "the footing rule on the window's last row";
+  EXPECT_EQ(bar, *parse_pair("W+/N")) << "the Name cell of the bar's record";
+  EXPECT_EQ(beside, *parse_pair("N/W"));
+  EXPECT_EQ(cursor_row, 9);
+  EXPECT_EQ(cursor_col, 9);
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,136 @@
+#include "db/league_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/indexes.h"
+#include "db/league_files.h"
+#include "platform/core/error.h"
+#include "platform/table/file.h"
+#include "platform/table/ntx.h"
+#include "platform/table/transaction.h"
+
+namespace lr {
+namespace {
+
+void add_table_findings(std::vector<Finding>& out, const TableExamination& ex) {
+  for (const std::string& p : ex.header_problems) out.push_back({ex.name, p});
+  for (const std::string& p : ex.value_problems) out.push_back({ex.name, p});
+  if (ex.bad_values > ex.value_problems.size())
+    out.push_back({ex.name, "and " + std::to_string(ex.bad_values - ex.value_problems.size()) +
+                                " more values that do not read"});
+}
+
+}  // namespace
+
+std::string journal_name(const WorkAreas& areas) {
+  return std::filesystem::path(journal_path(areas.data_directory())).filename().string();
+}
+
+std::optional<std::string> read_host_file(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(s).str();
+}
+
+TableExamination examine_league_table(WorkAreas& areas, const LeagueTable& table, const std::string& bytes) {
+  std::optional<uint64_t> memo_blocks;
+  for (const FieldDef& f : table.layouts.front())
+    if (f.type == FieldType::Memo) {
+      const auto memo = read_host_file(memo_path_for(areas.path_of(table.file)));
+      memo_blocks = memo ? memo->size() / 512 + (memo->size() % 512 ? 1 : 0) : 0;
+    }
+  return examine_table(bytes, std::string(table.file), table.layouts, memo_blocks);
+}
+
+std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index) {
+  ntx::OpenOptions options;
+  options.table_records = area.rec_count();
+  options.expected_keys = area.rec_count();
+  ntx::OpenResult opened = ntx::Index::open_file(areas.path_of(index.file, ".NTX"), std::string(index.file),
+                                                 index.key->key_spec(), options);
+  if (opened.status != ntx::OpenStatus::Ok) return opened.reason;
+  ntx::Index& ix = *opened.index;
+  const KeyFn key = key_fn(*index.key);
+  uint32_t stale = 0, first = 0;
+  for (ix.top(); !ix.eof(); ix.skip(1)) {
+    area.go_to(ix.recno());
+    std::string want = key(area.table());
+    want.resize(ix.key_size(), ' ');
+    if (ix.key() != want) {
+      if (!first) first = ix.recno();
+      ++stale;
+    }
+  }
+  if (stale)
+    return "the keys of " + std::to_string(stale) + " record" + (stale == 1 ? "" : "s") +
+           " do not match the table (the first is record " + std::to_string(first) + ")";
+  return "";
+}
+
+std::vector<Finding> check_league(WorkAreas& areas) {
+  std::vector<Finding> out;
+  std::vector<std::string> sound;
+  if (host_file_exists(journal_path(areas.data_directory())))
+    out.push_back({journal_name(areas), "a step was cut off by a crash: the tables may hold part of it until its "
+                                        "changes are rolled back, which the next start or --repair does"});
+  for (const LeagueTable& t : league_tables()) {
+    const std::string name(t.file);
+    if (!areas.exists(t.file)) {
+      if (!t.supplied) out.push_back({name, "missing; the program creates it when it next starts", false});
+      continue;
+    }
+    const auto bytes = read_host_file(areas.path_of(t.file));
+    if (!bytes) {
+      out.push_back({name, "cannot be read"});
+      continue;
+    }
+    if (t.supplied && !host_file_exists(memo_path_for(areas.path_of(t.file)))) {
+      out.push_back({name, "its memo file is missing, so help is not available", false});
+      continue;
+    }
+    const TableExamination ex = examine_league_table(areas, t, *bytes);
+    add_table_findings(out, ex);
+    if (!ex.damaged()) sound.push_back(name);
+  }
+
+  for (const LeagueIndex& ix : league_indexes()) {
+    const std::string name(ix.file);
+    if (!areas.exists(ix.table)) continue;
+    if (!areas.exists(ix.file, ".NTX")) {
+      out.push_back({name, "missing; the program builds it when it next starts", false});
+      continue;
+    }
+    if (std::find(sound.begin(), sound.end(), std::string(ix.table)) == sound.end()) {
+      out.push_back({name, "not checked, its table is damaged; the repair builds it again"});
+      continue;
+    }
+    try {
+      WorkArea& area = areas.use(ix.table);
+      const std::string why = index_problem(areas, area, ix);
+      areas.close(area);
+      if (!why.empty()) out.push_back({name, why});
+    } catch (const Failure& f) {
+      areas.close_all();
+      out.push_back({name, "not checked: " + f.error().text()});
+    }
+  }
+
+  for (const std::string& w : upgrade_work_files())
+    if (areas.exists(w))
+      out.push_back({w, "left by an upgrade that stopped; the program settles it when it next starts", false});
+  return out;
+}
+
+bool any_damage(const std::vector<Finding>& findings) {
+  for (const Finding& f : findings)
+    if (f.damage) return true;
+  return false;
+}
+
+}  // namespace lr

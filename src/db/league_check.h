@@ -1,0 +1,47 @@
+#pragma once
+// The check of a whole league without the screen: every table's header,
+// its record count against the file's size and the values of its fields,
+// the permanent indexes against their tables, and files a run or an
+// upgrade that stopped half-way left behind. It only reads.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/league_files.h"
+#include "db/table_salvage.h"
+#include "platform/table/workarea.h"
+
+namespace lr {
+
+struct Finding {
+  std::string file;  // "BOWLER.DBF"
+  std::string text;
+  // Damage the repair mends, as against a note (a table the next start
+  // creates, an upgrade it finishes).
+  bool damage = true;
+  std::string line() const { return file + ": " + text; }
+};
+
+// The league in the data directory of `areas`, which open no table of it.
+std::vector<Finding> check_league(WorkAreas& areas);
+
+bool any_damage(const std::vector<Finding>& findings);
+
+// The file name of the journal of a step in progress, in the data directory.
+std::string journal_name(const WorkAreas& areas);
+
+// The bytes of a host file; nullopt when it cannot be read.
+std::optional<std::string> read_host_file(const std::string& host_path);
+
+// The examination of one table of the league in the data directory (the
+// memo file's size checked against its memo fields).
+TableExamination examine_league_table(WorkAreas& areas, const LeagueTable& table,
+                                      const std::string& bytes);
+
+// Why the index file does not agree with its table (open in `area`), or "".
+std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index);
+
+}  // namespace lr

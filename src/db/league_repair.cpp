@@ -1,0 +1,214 @@
+#include "db/league_repair.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "db/indexes.h"
+#include "db/league_check.h"
+#include "db/league_files.h"
+#include "platform/core/error.h"
+#include "platform/table/dbf.h"
+#include "platform/table/ntx.h"
+#include "platform/table/transaction.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail_file(const char* op, const std::string& file, int err) {
+  fail(Error{op, file, std::strerror(err)});
+}
+
+// Makes renames and new names in the directory survive a crash.
+void sync_directory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;  // not every system opens a directory; the rename stands
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string host_in(const WorkAreas& areas, const std::string& name) {
+  return (fs::path(areas.data_directory()) / name).string();
+}
+
+// Keeps the file `file` as it is under a .BAD name and returns that name.
+// A second name for the same bytes where the file system has links (so
+// the original stays in place until its replacement is renamed over it),
+// else a copy. Only for files that are replaced by a rename, never
+// written in place: the kept name would see those writes.
+std::string keep_original(WorkAreas& areas, std::string_view file) {
+  const std::string kept = keep_name(file, [&](const std::string& n) { return areas.exists(n, ""); });
+  if (kept.empty()) fail(Error{"keep", std::string(file), "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
+  const std::string from = areas.path_of(file, "");
+  const std::string to = host_in(areas, kept);
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (ec) {
+    fs::copy_file(from, to, ec);
+    if (ec) fail_file("keep", std::string(file), ec.value());
+    const int fd = ::open(to.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  sync_directory(areas.data_directory());
+  return kept;
+}
+
+// Renames `file` to a .BAD name and returns that name: for a file about to
+// be written afresh in its place.
+std::string move_aside(WorkAreas& areas, std::string_view file) {
+  const std::string kept = keep_name(file, [&](const std::string& n) { return areas.exists(n, ""); });
+  if (kept.empty()) fail(Error{"keep", std::string(file), "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
+  if (::rename(areas.path_of(file, "").c_str(), host_in(areas, kept).c_str()) != 0)
+    fail_file("rename", std::string(file), errno);
+  sync_directory(areas.data_directory());
+  return kept;
+}
+
+// A new table under a work name holding the salvaged records, synced.
+void write_salvaged(const std::string& host_path, const TableExamination& ex, const std::string& bytes,
+                    Date today) {
+  Table::create(host_path, ex.name, ex.fields, today);
+  std::unique_ptr<Table> t = Table::open(host_path, ex.name, today);
+  for (uint32_t r = 1; r <= ex.records; ++r) {
+    const std::string rec = salvaged_record(ex, bytes, r);
+    t->append_blank();
+    size_t at = 1;
+    for (int i = 1; i <= t->field_count(); ++i) {
+      const auto w = static_cast<size_t>(t->field(i).width);
+      t->set_raw(i, std::string_view(rec).substr(at, w));
+      at += w;
+    }
+    if (rec[0] == '*') t->set_deleted(true);
+  }
+  t->commit();
+}
+
+uint32_t marked_by_repair(const TableExamination& ex, const std::string& bytes) {
+  uint32_t n = 0;
+  for (uint32_t r = 1; r <= ex.records; ++r) {
+    const char before = bytes[ex.header_len + size_t(r - 1) * ex.rec_len];
+    if (before != ' ' && before != '*' && salvaged_record(ex, bytes, r)[0] == '*') ++n;
+  }
+  return n;
+}
+
+std::string plural(uint32_t n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// The repair of one damaged league table; its report line.
+std::string repair_table(WorkAreas& areas, const TableExamination& ex, const std::string& bytes, Date today) {
+  const std::string target = areas.path_of(ex.name);
+  const std::string stem = ex.name.substr(0, ex.name.find('.'));
+  const std::string work = host_in(areas, stem + ".RP$");
+  write_salvaged(work, ex, bytes, today);
+  const std::string kept = keep_original(areas, ex.name);
+  if (::rename(work.c_str(), target.c_str()) != 0) fail_file("rename", stem + ".RP$", errno);
+  sync_directory(areas.data_directory());
+
+  std::string line = ex.name + ": repaired, " + plural(ex.records, "record") + " kept";
+  if (ex.bad_values) line += ", " + plural(ex.bad_values, "value") + " that did not read blanked";
+  if (const uint32_t m = marked_by_repair(ex, bytes)) line += ", " + plural(m, "unreadable record") + " marked deleted";
+  if (ex.header_rebuilt) line += "; the header was made again from the table's layout";
+  if (ex.partial_record) line += "; the record cut off at the end could not be read";
+  return line + "; the damaged file is kept as " + kept;
+}
+
+// The help table is supplied with the program: a damaged one is moved
+// aside, whereupon the installed copy serves.
+std::string set_aside_help(WorkAreas& areas, const std::string& name) {
+  const std::string dbt = memo_path_for(areas.path_of(name));
+  const std::string kept = keep_name(name, [&](const std::string& n) { return areas.exists(n, ""); });
+  if (kept.empty()) fail(Error{"keep", name, "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
+  std::string line = name + ": damaged; kept as " + kept;
+  if (fs::exists(dbt)) {
+    // The memo file goes with it, as HELP.BDT (or .BD1 ...) beside HELP.BAD.
+    const std::string memo_kept =
+        kept.substr(0, kept.size() - 3) + (kept.ends_with("BAD") ? std::string("BDT") : "BD" + kept.substr(kept.size() - 1));
+    if (areas.exists(memo_kept, "")) fail(Error{"keep", "HELP.DBT", memo_kept + " is taken"});
+    if (::rename(dbt.c_str(), host_in(areas, memo_kept).c_str()) != 0) fail_file("rename", "HELP.DBT", errno);
+    line += " with its memo file as " + memo_kept;
+  }
+  move_aside(areas, name);
+  return line + ", so that the help installed with the program is used";
+}
+
+// The index file written afresh from the table's records.
+void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
+  const auto keys = area.collect_keys(key_fn(*ix.key));
+  ntx::ItemList items(ix.key->size);
+  items.reserve(keys.size());
+  for (const auto& [k, r] : keys) items.add(k, r);
+  ntx::Index::build_file(areas.path_of(ix.file, ".NTX"), std::string(ix.file), ix.key->key_spec(), items)
+      ->commit();
+}
+
+}  // namespace
+
+RepairReport repair_league(WorkAreas& areas, Date today) {
+  RepairReport report;
+  std::vector<std::string> repaired, damaged;
+  // First the step a crash cut off, undone as the next start would: the
+  // tables are then what they were before it.
+  const Recovery recovery = recover_journal(areas.data_directory());
+  if (recovery.rolled_back)
+    report.lines.push_back(journal_name(areas) + ": the step a crash cut off is rolled back");
+  else if (recovery.torn)
+    report.lines.push_back(journal_name(areas) + ": erased; it was cut short before any table was touched");
+  for (const LeagueTable& t : league_tables()) {
+    if (!areas.exists(t.file)) continue;
+    const std::string name(t.file);
+    const auto bytes = read_host_file(areas.path_of(t.file));
+    if (!bytes) {
+      report.lines.push_back(name + ": cannot be read; left as it is");
+      report.left_damaged = true;
+      damaged.push_back(name);
+      continue;
+    }
+    const TableExamination ex = examine_league_table(areas, t, *bytes);
+    if (!ex.damaged()) continue;
+    if (t.supplied) {
+      report.lines.push_back(set_aside_help(areas, name));
+    } else if (ex.foreign) {
+      report.lines.push_back(name + ": left as it is: " + ex.header_problems.front());
+      report.left_damaged = true;
+      damaged.push_back(name);
+    } else {
+      report.lines.push_back(repair_table(areas, ex, *bytes, today));
+      repaired.push_back(name);
+    }
+  }
+
+  auto among = [](const std::vector<std::string>& v, std::string_view n) {
+    return std::find(v.begin(), v.end(), std::string(n)) != v.end();
+  };
+  for (const LeagueIndex& ix : league_indexes()) {
+    if (!areas.exists(ix.table) || among(damaged, ix.table)) continue;
+    const std::string name(ix.file);
+    const bool present = areas.exists(ix.file, ".NTX");
+    WorkArea& area = areas.use(ix.table);
+    const std::string why = present && !among(repaired, ix.table) ? index_problem(areas, area, ix) : "";
+    if (present && why.empty() && !among(repaired, ix.table)) {
+      areas.close(area);
+      continue;
+    }
+    std::string line = name + (present ? ": built again (" : ": built");
+    if (present)
+      line += (why.empty() ? std::string("its table was repaired") : why) + "); the old file is kept as " +
+              move_aside(areas, name);
+    rebuild_index(areas, area, ix);
+    areas.close(area);
+    report.lines.push_back(line);
+  }
+  return report;
+}
+
+}  // namespace lr

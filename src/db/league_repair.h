@@ -1,0 +1,27 @@
+#pragma once
+// The repair of a damaged league: each damaged table is kept as NAME.BAD and
+// replaced by a new one holding every record that can still be read, with a
+// header made from the layout the program knows when the header was the
+// damaged part; then the permanent indexes of repaired tables, and damaged
+// or missing ones, are built again (a damaged one kept as NAME.BAD first).
+// Nothing is deleted or overwritten without the original being kept.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/table/workarea.h"
+
+namespace lr {
+
+struct RepairReport {
+  std::vector<std::string> lines;  // one per file repaired or left alone
+  bool left_damaged = false;       // something could not be mended
+};
+
+// Repairs the league in the data directory of `areas` (which open no table
+// of it); `today` stamps the tables it writes. Failures of the table store
+// go to the error handler.
+RepairReport repair_league(WorkAreas& areas, Date today);
+
+}  // namespace lr

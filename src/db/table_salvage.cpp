@@ -1,0 +1,292 @@
+#include "db/table_salvage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+
+namespace lr {
+namespace {
+
+constexpr size_t kDescriptor = 32;
+constexpr size_t kMaxDescriptors = 255;
+
+uint32_t u16_at(std::string_view b, size_t at) {
+  return uint32_t(static_cast<unsigned char>(b[at])) | uint32_t(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+uint32_t u32_at(std::string_view b, size_t at) { return u16_at(b, at) | u16_at(b, at + 2) << 16; }
+
+std::string hex(unsigned char c) {
+  char t[8];
+  std::snprintf(t, sizeof t, "0x%02X", c);
+  return t;
+}
+
+// The stored bytes, shown so that the user can recognise them.
+std::string shown(std::string_view raw) {
+  std::string s;
+  for (char c : rtrim(raw)) {
+    const auto u = static_cast<unsigned char>(c);
+    s += (u >= 0x20 && u < 0x7F) ? c : '?';
+  }
+  return "\"" + s + "\"";
+}
+
+bool blank(std::string_view raw) { return raw.find_first_not_of(' ') == std::string_view::npos; }
+
+// One field descriptor as the file holds it; nullopt when it cannot be one.
+std::optional<FieldDef> descriptor(std::string_view d) {
+  const size_t len = strnlen(d.data(), 11);
+  if (len == 0 || len > 10) return std::nullopt;
+  std::string name(d.substr(0, len));
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!(std::isalnum(u) || c == '_') || u >= 0x80) return std::nullopt;
+  }
+  const auto type = static_cast<FieldType>(d[11]);
+  const int width = static_cast<unsigned char>(d[16]);
+  int dec = static_cast<unsigned char>(d[17]);
+  switch (type) {
+    case FieldType::Character:
+      dec = 0;
+      if (width < 1 || width > 254) return std::nullopt;
+      break;
+    case FieldType::Numeric:
+      if (width < 1 || width > 20 || dec >= width) return std::nullopt;
+      break;
+    case FieldType::Date:
+      if (width != 8) return std::nullopt;
+      break;
+    case FieldType::Logical:
+      if (width != 1) return std::nullopt;
+      break;
+    case FieldType::Memo:
+      if (width != 10) return std::nullopt;
+      break;
+    default: return std::nullopt;
+  }
+  return FieldDef{ascii_upper(name), type, width, dec};
+}
+
+std::string field_text(const FieldDef& f) {
+  std::string t = f.name + " " + static_cast<char>(f.type) + " " + std::to_string(f.width);
+  if (f.type == FieldType::Numeric) t += "." + std::to_string(f.decimals);
+  return t;
+}
+
+// Where the field lists of the file and the layout first differ.
+std::string first_difference(std::span<const FieldDef> file, std::span<const FieldDef> layout) {
+  for (size_t i = 0; i < layout.size() && i < file.size(); ++i)
+    if (!same_layout(file.subspan(i, 1), layout.subspan(i, 1)))
+      return "field " + std::to_string(i + 1) + " is " + field_text(file[i]) + ", the table's layout has " +
+             field_text(layout[i]);
+  return "it has " + std::to_string(file.size()) + " fields, the table's layout " +
+         std::to_string(layout.size());
+}
+
+uint32_t record_length(std::span<const FieldDef> fields) {
+  uint32_t n = 1;
+  for (const FieldDef& f : fields) n += static_cast<uint32_t>(f.width);
+  return n;
+}
+
+bool mark_ok(char c) { return c == ' ' || c == '*'; }
+
+}  // namespace
+
+bool same_layout(std::span<const FieldDef> a, std::span<const FieldDef> b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!ascii_iequal(a[i].name, b[i].name) || a[i].type != b[i].type || a[i].width != b[i].width)
+      return false;
+    if (a[i].type == FieldType::Numeric && a[i].decimals != b[i].decimals) return false;
+  }
+  return true;
+}
+
+std::string value_problem(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
+  if (blank(raw)) return "";
+  switch (f.type) {
+    case FieldType::Numeric: {
+      size_t i = raw.find_first_not_of(' ');
+      size_t n = raw.find_last_not_of(' ') + 1;
+      if (raw[i] == '-') ++i;
+      int digits = 0, points = 0;
+      for (size_t k = i; k < n; ++k) {
+        if (raw[k] >= '0' && raw[k] <= '9')
+          ++digits;
+        else if (raw[k] == '.')
+          ++points;
+        else
+          return "holds " + shown(raw) + ", not a number";
+      }
+      if (digits == 0 || points > 1) return "holds " + shown(raw) + ", not a number";
+      return "";
+    }
+    case FieldType::Date:
+      if (Date::from_dtos(raw).blank()) return "holds " + shown(raw) + ", not a date";
+      return "";
+    case FieldType::Logical:
+      if (std::string_view("TFYNtfyn?").find(raw[0]) == std::string_view::npos)
+        return "holds " + shown(raw) + ", not a logical value";
+      return "";
+    case FieldType::Memo: {
+      const std::string_view t = raw.substr(raw.find_first_not_of(' '));
+      uint64_t block = 0;
+      for (char c : t) {
+        if (c < '0' || c > '9') return "holds " + shown(raw) + ", not a memo block number";
+        block = block * 10 + static_cast<uint64_t>(c - '0');
+      }
+      if (memo_blocks && (block == 0 || block >= *memo_blocks))
+        return "points to memo block " + std::to_string(block) + ", past the end of the memo file";
+      return "";
+    }
+    default: return "";
+  }
+}
+
+TableExamination examine_table(std::string_view bytes, const std::string& name,
+                               std::span<const std::vector<FieldDef>> known,
+                               std::optional<uint64_t> memo_blocks) {
+  TableExamination ex;
+  ex.name = name;
+  auto problem = [&](std::string why) { ex.header_problems.push_back(std::move(why)); };
+  const std::vector<FieldDef>& current = known.front();
+  const size_t size = bytes.size();
+
+  // The field list: the file's own when every descriptor up to the end
+  // mark is one, else none.
+  std::vector<FieldDef> file_fields;
+  bool list_ok = false;
+  size_t end_mark = 0;
+  for (size_t at = kDescriptor; at < size && file_fields.size() <= kMaxDescriptors; at += kDescriptor) {
+    if (bytes[at] == 0x0D) {
+      list_ok = !file_fields.empty();
+      end_mark = at;
+      break;
+    }
+    if (at + kDescriptor > size) break;
+    const auto d = descriptor(bytes.substr(at, kDescriptor));
+    if (!d) break;
+    file_fields.push_back(*d);
+  }
+
+  if (size == 0) {
+    problem("the file is empty");
+  } else if (size < kDescriptor) {
+    problem("the file is too short to hold a header");
+  } else if (bytes[0] != 0x03 && bytes[0] != static_cast<char>(0x83)) {
+    problem("the version byte " + hex(static_cast<unsigned char>(bytes[0])) + " is not a dBASE III table's");
+  }
+
+  const std::vector<FieldDef>* match = nullptr;
+  for (const auto& layout : known)
+    if (list_ok && same_layout(file_fields, layout)) match = &layout;
+  if (match) {
+    ex.fields = file_fields;
+  } else if (list_ok) {
+    const std::vector<FieldDef>* same_count = nullptr;
+    for (const auto& layout : known)
+      if (layout.size() == file_fields.size()) same_count = &layout;
+    if (same_count) {
+      // Damage to a descriptor: the records still follow the layout the
+      // program wrote them with.
+      problem("the field list is damaged: " + first_difference(file_fields, *same_count));
+      ex.fields = *same_count;
+      ex.header_rebuilt = true;
+    } else {
+      problem("its fields are not a layout of this table: " + first_difference(file_fields, current));
+      ex.fields = file_fields;
+      ex.foreign = true;
+    }
+  } else {
+    if (size >= kDescriptor) problem("the field list is damaged");
+    ex.fields = current;
+    ex.header_rebuilt = true;
+  }
+
+  const uint32_t n = static_cast<uint32_t>(ex.fields.size());
+  const uint32_t base = kDescriptor + kDescriptor * n;
+  ex.rec_len = record_length(ex.fields);
+  const uint32_t said_len = size >= 12 ? u16_at(bytes, 8) : 0;
+  const uint32_t said_rec = size >= 12 ? u16_at(bytes, 10) : 0;
+  const uint32_t said_count = size >= 8 ? u32_at(bytes, 4) : 0;
+  if (said_len == base + 1 || said_len == base + 2) {
+    ex.header_len = said_len;
+  } else {
+    // The end mark is followed by the first record, its end (0x1A) or a
+    // pad byte 0x00 that some writers add.
+    ex.header_len = base + 1;
+    const size_t after = list_ok && !ex.header_rebuilt ? end_mark + 1 : base + 1;
+    if (after < size && bytes[after] == 0x00) ex.header_len = base + 2;
+    if (size >= 12) problem("the header length " + std::to_string(said_len) + " does not match the " +
+                            std::to_string(n) + " fields");
+  }
+  if (size >= 12 && said_rec != ex.rec_len)
+    problem("the record length " + std::to_string(said_rec) + " does not match the fields, which make " +
+            std::to_string(ex.rec_len));
+
+  const uint64_t data = size > ex.header_len ? size - ex.header_len : 0;
+  const uint32_t whole = static_cast<uint32_t>(data / ex.rec_len);
+  const uint64_t rest = data % ex.rec_len;
+  const bool header_count_usable = size >= 8 && !ex.header_rebuilt;
+  if (size > 0 && size < ex.header_len) problem("the file is cut short inside the header");
+  if (!header_count_usable) {
+    ex.records = whole;
+  } else if (said_count > whole) {
+    problem("the file is cut short: the header counts " + std::to_string(said_count) + " records, the file holds " +
+            std::to_string(whole));
+    ex.records = whole;
+  } else {
+    // Records written after the last one the header counts, as a run cut
+    // off before it updated the header leaves them.
+    uint32_t extra = 0;
+    while (said_count + extra < whole &&
+           mark_ok(bytes[ex.header_len + size_t(said_count + extra) * ex.rec_len]))
+      ++extra;
+    if (extra > 0)
+      problem("the file holds " + std::to_string(extra) + " record" + (extra == 1 ? "" : "s") +
+              " after the " + std::to_string(said_count) + " its header counts");
+    ex.records = said_count + extra;
+  }
+  // A cut-off record: bytes after the last whole one that are not the end mark.
+  ex.partial_record = ex.records == whole && rest > 1 && size >= ex.header_len;
+  if (ex.partial_record && header_count_usable && said_count <= whole)
+    problem("the file ends inside a record");
+
+  for (uint32_t r = 1; r <= ex.records; ++r) {
+    const std::string_view rec = bytes.substr(ex.header_len + size_t(r - 1) * ex.rec_len, ex.rec_len);
+    auto bad = [&](const std::string& what) {
+      if (ex.value_problems.size() < kListedValueProblems)
+        ex.value_problems.push_back("record " + std::to_string(r) + ": " + what);
+      ++ex.bad_values;
+    };
+    if (!mark_ok(rec[0])) bad("the deletion mark is " + hex(static_cast<unsigned char>(rec[0])));
+    size_t at = 1;
+    for (const FieldDef& f : ex.fields) {
+      const std::string why = value_problem(f, rec.substr(at, static_cast<size_t>(f.width)), memo_blocks);
+      if (!why.empty()) bad(f.name + " " + why);
+      at += static_cast<size_t>(f.width);
+    }
+  }
+  return ex;
+}
+
+std::string salvaged_record(const TableExamination& ex, std::string_view bytes, uint32_t recno) {
+  std::string rec(bytes.substr(ex.header_len + size_t(recno - 1) * ex.rec_len, ex.rec_len));
+  bool unreadable = false;
+  size_t at = 1;
+  for (const FieldDef& f : ex.fields) {
+    const auto w = static_cast<size_t>(f.width);
+    if (!value_problem(f, std::string_view(rec).substr(at, w)).empty()) {
+      rec.replace(at, w, w, ' ');
+      unreadable = true;
+    }
+    at += w;
+  }
+  if (!mark_ok(rec[0])) rec[0] = unreadable ? '*' : ' ';
+  return rec;
+}
+
+}  // namespace lr

@@ -1,0 +1,52 @@
+#include "platform/printer/destination.h"
+
+#include <array>
+
+#include "platform/dos/dos.h"
+
+namespace lr {
+
+namespace {
+
+struct DefaultDevice {
+  const char* name;
+  const char* host;
+};
+
+constexpr std::array<DefaultDevice, 5> kDevices = {{
+    {"LPT1", "/dev/lp0"},
+    {"LPT2", "/dev/lp1"},
+    {"LPT3", "/dev/lp2"},
+    {"COM1", "/dev/ttyS0"},
+    {"COM2", "/dev/ttyS1"},
+}};
+
+}  // namespace
+
+std::optional<std::string> port_device(int port) {
+  if (port < 0 || port >= static_cast<int>(kDevices.size())) return std::nullopt;
+  return std::string(kDevices[static_cast<std::size_t>(port)].name);
+}
+
+std::optional<HostTarget> host_target(std::string_view device) {
+  for (const DefaultDevice& d : kDevices) {
+    if (device != d.name) continue;
+    HostTarget t;
+    const std::optional<std::string> set = dos().getenv(std::string("LANEROLL_") + d.name);
+    if (!set || set->empty()) {
+      t.text = d.host;
+      return t;
+    }
+    t.configured = true;
+    if ((*set)[0] == '|') {
+      t.kind = HostTarget::Kind::Command;
+      t.text = set->substr(1);
+    } else {
+      t.text = *set;
+    }
+    return t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lr

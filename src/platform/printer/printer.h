@@ -1,0 +1,99 @@
+#pragma once
+// The printer output of the run: the destination the program directed it to
+// (a device LPT1-COM2 or a report file), switched on while a report prints.
+// Bytes go out exactly as written; the report layer decides line breaks and
+// form feeds.
+//
+// A device is opened when a report begins and closed when it ends, so each
+// report reaches a command destination ("|lp") as one job. A report file is
+// created empty when it is chosen and stays open; each report is added to it
+// and written out when the report ends.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/status.h"
+
+namespace lr {
+
+// A destination that refused the output: what failed, and the detail the
+// device or the command gave (may be empty).
+class PrinterError : public std::runtime_error {
+ public:
+  PrinterError(const std::string& what, std::string detail = {})
+      : std::runtime_error(what), detail_(std::move(detail)) {}
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
+class Printer {
+ public:
+  explicit Printer(StatusSource& status);
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // The status byte of parallel port 0-2.
+  std::uint8_t status(int port) { return status_.status(port); }
+
+  // Directs the output to "LPT1" ... "COM2" (a new destination, replacing the
+  // one before; an open report file is closed). Unknown names are refused
+  // (std::invalid_argument).
+  void direct_to_device(std::string_view device);
+  // Directs the output to a host file, created empty now (replacing a file of
+  // that name). Throws PrinterError when it cannot be created; the old
+  // destination then stays.
+  void direct_to_file(const std::filesystem::path& file);
+  // "LPT1" ... "COM2", or the report file's host path.
+  std::string destination() const;
+
+  // Printer output on. The device is opened (the command started) when the
+  // first bytes go out, so a report that prints nothing sends nothing.
+  // Writing throws PrinterError when the device cannot be opened.
+  void begin();
+  // A failure turns the output off.
+  void write(std::string_view bytes);
+  // Printer output off: everything written is handed over, and a command
+  // must take its whole input and end successfully. Throws PrinterError.
+  void end();
+  // Printer output off after a failure; reports nothing.
+  void abort() noexcept;
+  bool printing() const { return on_; }
+
+  // How long a device or command may take to accept output, and a command to
+  // end once its input is complete, before it counts as failed.
+  void set_timeout(double seconds) { timeout_ = seconds; }
+
+  class Job;  // one report's open device or running command
+
+ private:
+  void flush();
+  void open_job();
+
+  StatusSource& status_;
+  std::string device_ = "LPT1";
+  std::filesystem::path file_;
+  int file_fd_ = -1;
+  std::unique_ptr<Job> job_;
+  std::string pending_;
+  bool on_ = false;
+  double timeout_ = 60;
+};
+
+// Directs the run-wide printer to the device of destination number 0-4
+// (LPT1-COM2); any other number changes nothing.
+void direct_printer_to_port(int port);
+
+// The run-wide printer. Without an installed one, the host's (built on first
+// use, with the host's port status).
+Printer& printer();
+// Installs p (nullptr: back to the host's); returns the one installed before.
+Printer* install_printer(Printer* p);
+
+}  // namespace lr

@@ -1,0 +1,255 @@
+#include "platform/table/file_swap.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/core/error.h"
+#include "platform/table/file.h"
+#include "platform/table/transaction.h"
+
+namespace lr {
+namespace {
+
+// The plan: "LRSWAP01\n", one line per step ("R NAME" renames the staged
+// NAME over NAME, "E NAME" erases NAME), then "END " and the CRC-32 of
+// everything before it in 8 hex digits, and "\n". Anything else is torn.
+constexpr std::string_view kPlanHead = "LRSWAP01\n";
+constexpr std::string_view kStagedPrefix = ".lrswap.";
+
+uint32_t crc32(std::string_view bytes) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(uint32_t v) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
+std::string in_dir(const std::string& dir, std::string_view name) {
+  return (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
+}
+
+void report(const std::string& op, const std::string& file, int err) {
+  handle_error(Error{op, file, std::strerror(err), true, false});  // returns on Retry
+}
+
+// Runs a disk operation until it succeeds or the handler gives up (throws).
+template <class Op>
+void until_done(const std::string& op, const std::string& file, Op&& fn) {
+  while (int err = fn()) report(op, file, err);
+}
+
+int sync_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = disk::fsync(fd);
+  ::close(fd);
+  return err;
+}
+
+int write_whole(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = disk::pwrite_all(fd, bytes.data(), bytes.size(), 0);
+  if (!err) err = disk::fsync(fd);
+  ::close(fd);
+  return err;
+}
+
+std::optional<std::string> read_whole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+struct PlanStep {
+  bool rename;
+  std::string name;
+};
+
+std::string encode(const std::vector<PlanStep>& steps) {
+  std::string out(kPlanHead);
+  for (const PlanStep& s : steps) out += (s.rename ? "R " : "E ") + s.name + "\n";
+  return out + "END " + hex8(crc32(out)) + "\n";
+}
+
+std::optional<std::vector<PlanStep>> decode(std::string_view bytes) {
+  const std::size_t end = bytes.rfind("END ");
+  if (bytes.substr(0, kPlanHead.size()) != kPlanHead || end == std::string_view::npos ||
+      bytes.substr(end) != "END " + hex8(crc32(bytes.substr(0, end))) + "\n")
+    return std::nullopt;
+  std::vector<PlanStep> steps;
+  std::string_view body = bytes.substr(kPlanHead.size(), end - kPlanHead.size());
+  while (!body.empty()) {
+    const std::size_t nl = body.find('\n');
+    if (nl == std::string_view::npos || nl < 3 || (body[0] != 'R' && body[0] != 'E') || body[1] != ' ')
+      return std::nullopt;
+    steps.push_back({body[0] == 'R', std::string(body.substr(2, nl - 2))});
+    body.remove_prefix(nl + 1);
+  }
+  return steps;
+}
+
+// Carries out the plan; every step may run again (after another crash).
+void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
+  for (const PlanStep& s : steps) {
+    const std::string target = in_dir(dir, s.name);
+    if (s.rename) {
+      const std::string staged = in_dir(dir, FileSwap::staged_name(s.name));
+      if (host_file_exists(staged)) until_done("write", s.name, [&] { return disk::rename(staged, target); });
+    } else {
+      until_done("erase", s.name, [&] { return disk::remove(target); });
+    }
+  }
+  until_done("write", dir, [&] { return disk::sync_directory(dir); });
+}
+
+// Staged files left by a swap that never reached its plan.
+std::vector<std::string> staged_leftovers(const std::string& dir) {
+  std::vector<std::string> found;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n.substr(0, kStagedPrefix.size()) == kStagedPrefix) found.emplace_back(n);
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string FileSwap::staged_name(std::string_view name) { return std::string(kStagedPrefix) + std::string(name); }
+
+FileSwap::FileSwap(std::string host_dir) : dir_(std::move(host_dir)) {}
+
+FileSwap::~FileSwap() {
+  if (done_) return;
+  for (const Step& s : steps_)
+    if (s.rename) disk::remove(in_dir(dir_, staged_name(s.name)));
+}
+
+std::string FileSwap::stage(std::string_view name) {
+  const std::string path = in_dir(dir_, staged_name(name));
+  until_done("erase", staged_name(name), [&] { return disk::remove(path); });  // a stale one
+  steps_.push_back({true, std::string(name)});
+  return path;
+}
+
+std::string FileSwap::stage_copy(std::string_view name, const std::string& from, const std::string& shown) {
+  const std::string to = stage(name);
+  for (;;) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+      report("read", shown, errno);
+      continue;
+    }
+    int err = 0;
+    bool reading = false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) err = errno;
+    std::vector<char> buf(1 << 20);
+    uint64_t at = 0;
+    while (!err) {
+      const ssize_t n = ::read(in, buf.data(), buf.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        reading = true;
+        break;
+      }
+      if (n == 0) break;
+      err = disk::pwrite_all(out, buf.data(), static_cast<size_t>(n), at);
+      at += static_cast<uint64_t>(n);
+    }
+    if (!err) err = disk::fsync(out);
+    if (out >= 0) ::close(out);
+    ::close(in);
+    if (!err) return to;
+    disk::remove(to);
+    report(reading ? "read" : "write", reading ? shown : std::string(name), err);
+  }
+}
+
+void FileSwap::erase(std::string_view name) { steps_.push_back({false, std::string(name)}); }
+
+void FileSwap::commit() {
+  if (Transaction::active()) fail(Error{"write", kSwapPlanFile, "files are not replaced whole inside a transaction"});
+  std::vector<PlanStep> plan;
+  for (const Step& s : steps_) {
+    if (s.rename) {
+      const std::string staged = in_dir(dir_, staged_name(s.name));
+      until_done("write", s.name, [&] { return sync_file(staged); });
+    }
+    plan.push_back({s.rename, s.name});
+  }
+  // The staged names are on disk before the plan that relies on them.
+  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+  const std::string plan_path = in_dir(dir_, kSwapPlanFile);
+  const std::string bytes = encode(plan);
+  for (;;) {
+    const int err = write_whole(plan_path, bytes);
+    if (!err) break;
+    disk::remove(plan_path);
+    report("write", kSwapPlanFile, err);
+  }
+  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+  // The point of no return: from here a crash is finished by the next start.
+  done_ = true;
+  carry_out(dir_, plan);
+  until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+}
+
+SwapRecovery recover_file_swap(const std::string& host_dir) {
+  SwapRecovery r;
+  const std::string plan_path = in_dir(host_dir, kSwapPlanFile);
+  if (const auto bytes = read_whole(plan_path)) {
+    if (const auto plan = decode(*bytes)) {
+      carry_out(host_dir, *plan);
+      r.finished = true;
+    } else {
+      r.discarded = true;
+    }
+  }
+  for (const std::string& name : staged_leftovers(host_dir)) {
+    until_done("erase", name, [&] { return disk::remove(in_dir(host_dir, name)); });
+    r.discarded = r.discarded || !r.finished;
+  }
+  if (host_file_exists(plan_path)) {
+    until_done("write", host_dir, [&] { return disk::sync_directory(host_dir); });
+    until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+  }
+  until_done("write", host_dir, [&] { return disk::sync_directory(host_dir); });
+  return r;
+}
+
+}  // namespace lr

@@ -1,0 +1,74 @@
+#pragma once
+// Whole files that take the places of others all at once, for steps that
+// replace tables wholesale (a restore, a new season) where a journal of the
+// overwritten bytes would copy every table it empties or replaces.
+//
+//   FileSwap swap(dir);
+//   write the new BOWLER.DBF at swap.stage("BOWLER.DBF") (or stage_copy it)
+//   swap.erase("SCORESD.NTX");
+//   swap.commit();          // all of them in place, or (on error) none
+//
+// Staged files are written beside their targets under hidden names. The
+// commit syncs them, then writes and syncs a plan (LANEROLL.SWP) naming
+// every rename and erasure: the plan on disk is the point of no return.
+// Then it renames and erases, syncs the directory and erases the plan. A
+// start after a crash finishes a whole plan and throws a torn one away
+// with every staged file (recover_file_swap), so the targets are either
+// all as before or all as after.
+//
+// Leaving the scope without commit() erases the staged files; the targets
+// were never touched. Every disk operation goes through `disk` (file.h), so
+// the test hook WriteFaults counts them. No Transaction may be open.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lr {
+
+class FileSwap {
+ public:
+  // `host_dir`: the directory of every target ("" the working directory).
+  explicit FileSwap(std::string host_dir);
+  ~FileSwap();
+  FileSwap(const FileSwap&) = delete;
+  FileSwap& operator=(const FileSwap&) = delete;
+
+  // The host path to write the new `name` (a file name in the directory) at.
+  std::string stage(std::string_view name);
+  // Stages a byte-for-byte copy of the file at `from` (a host path; errors
+  // name it `shown`), written and synced; returns the staged path.
+  std::string stage_copy(std::string_view name, const std::string& from, const std::string& shown);
+  // The commit erases `name` (nothing when it does not exist).
+  void erase(std::string_view name);
+
+  // Staged files must be closed. Errors go to the error handler (Retry);
+  // one before the plan is on disk leaves every target as it was.
+  void commit();
+
+  // The staged (hidden) name of a target.
+  static std::string staged_name(std::string_view name);
+
+ private:
+  struct Step {
+    bool rename;  // else erase
+    std::string name;
+  };
+  std::string dir_;
+  std::vector<Step> steps_;
+  bool done_ = false;
+};
+
+inline constexpr const char* kSwapPlanFile = "LANEROLL.SWP";
+
+// What the start found of a swap a crash cut off.
+struct SwapRecovery {
+  bool finished = false;   // a whole plan was carried out: the step is done
+  bool discarded = false;  // staged files or a torn plan were thrown away: nothing changed
+};
+
+// Only the copy of the program holding the directory's lock may call it.
+// Errors go to the error handler.
+SwapRecovery recover_file_swap(const std::string& host_dir);
+
+}  // namespace lr

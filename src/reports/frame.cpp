@@ -1,0 +1,161 @@
+#include "reports/frame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "db/indexes.h"
+#include "db/keys.h"
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "platform/core/error.h"
+#include "platform/keys/keyboard.h"
+#include "platform/printer/printer.h"
+#include "reports/printer_check.h"
+
+namespace lr {
+
+namespace {
+
+constexpr const char* kReportIndex = "REPORT.NTX";
+
+const KeyDef& key_named(std::string_view expression) {
+  const KeyDef* k = report_key(expression);
+  if (!k) fail(Error{"index", kReportIndex, "no report key " + std::string(expression)});
+  return *k;
+}
+
+// An alert line of at most this many characters.
+constexpr std::size_t kAlertLine = 70;
+
+// The text as alert lines of at most kAlertLine characters, broken at
+// blanks (a word longer than a line is cut); a ';' in it would start a line
+// of its own, so it becomes ','.
+std::string alert_lines(std::string s) {
+  for (char& c : s)
+    if (c == ';') c = ',';
+  std::string out, line;
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t end = s.find(' ', at);
+    if (end == std::string::npos) end = s.size();
+    std::string word = s.substr(at, end - at).substr(0, kAlertLine);
+    if (!line.empty() && line.size() + 1 + word.size() > kAlertLine) {
+      out += (out.empty() ? "" : ";") + line;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) out += (out.empty() ? "" : ";") + line;
+  return out;
+}
+
+}  // namespace
+
+void abandon_report() { throw ReportAbandoned{}; }
+
+void require_printer() {
+  if (!CHK_PRN()) abandon_report();
+}
+
+bool esc_waiting() {
+  const std::optional<Key> k = keyboard().peek();
+  return k && *k == Key::Esc;
+}
+
+void require_no_waiting_esc() {
+  if (esc_waiting()) abandon_report();
+}
+
+TempIndex::TempIndex(WorkArea& area, std::string_view expression) : area_(area), before_(area.order()) {
+  rebuild(expression);
+}
+
+TempIndex::~TempIndex() {
+  close();
+  try {
+    if (before_ <= area_.order_count()) area_.set_order(before_);
+  } catch (...) {
+    // Natural order stays in control; the report's own error came first.
+  }
+}
+
+void TempIndex::rebuild(std::string_view expression) {
+  close();
+  const KeyDef& key = key_named(expression);
+  order_ = build_index(area_, kReportIndex, key);
+  area_.set_order(order_);
+  area_.go_top();
+}
+
+void TempIndex::close() noexcept {
+  if (order_ != 0) {
+    try {
+      area_.close_order(order_);
+    } catch (...) {
+      // The file is deleted below whatever happened to its last write.
+    }
+    order_ = 0;
+  }
+  std::error_code ec;
+  std::filesystem::remove(work_areas().path_of(kReportIndex, ".NTX"), ec);
+}
+
+PrintJob::PrintJob(std::string_view message) {
+  if (!SET_TOP()) SET_TOP(true);
+  SHOWTODO(message);
+  printer().begin();
+  open_ = true;
+}
+
+PrintJob::~PrintJob() {
+  if (open_) printer().abort();
+}
+
+void PrintJob::finish() {
+  if (page_.begun()) page_.form_feed();
+  open_ = false;
+  printer().end();
+}
+
+void ReportRun::reindex(std::string_view expression) {
+  if (index)
+    index->rebuild(expression);
+  else
+    index.emplace(area, expression);
+  area.go_top();
+}
+
+void run_report(const ReportSpec& spec, const std::function<void(ReportRun&)>& body) {
+  require_printer();
+  require_no_waiting_esc();
+  WorkArea& area = work_areas().select(spec.table);
+  std::optional<TempIndex> index;
+  if (!spec.index.empty()) index.emplace(area, spec.index);
+  Selection selection(area, spec.filter);
+  PrintJob job(spec.message);
+  ReportRun run{area, job.page(), selection, index};
+  body(run);
+  job.finish();
+}
+
+int permanent_order(WorkArea& area, std::string_view file, const KeyDef& key) {
+  if (area.order_count() == 0) attach_index(area, file, key);
+  return 1;
+}
+
+bool run_guarded(const std::function<void()>& choice) {
+  try {
+    choice();
+    return true;
+  } catch (const ReportAbandoned&) {
+    return false;
+  } catch (const PrinterError& e) {
+    std::string text = alert_lines(e.what());
+    if (!e.detail().empty()) text += ";" + alert_lines(e.detail());
+    notify(text);
+    return false;
+  }
+}
+
+}  // namespace lr

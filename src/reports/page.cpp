@@ -1,0 +1,33 @@
+#include "reports/page.h"
+
+#include "league/settings.h"
+
+namespace lr {
+
+void Page::line(std::string_view text) {
+  sink_.line(text);
+  if (count_ != kNoPage) ++count_;
+}
+
+void Page::uncounted(std::string_view text) { sink_.line(text); }
+
+bool Page::full(int lookahead) const { return count_ + lookahead > MAXLPP(); }
+
+void Page::new_page(const Heading& heading) {
+  if (begun()) sink_.form_feed();
+  for (const std::string& h : heading) sink_.line(h);
+  count_ = static_cast<int>(heading.size());
+}
+
+bool Page::page_rule(const Heading& heading, int lookahead) {
+  if (!full(lookahead)) return false;
+  new_page(heading);
+  return true;
+}
+
+void Page::end_section() {
+  if (begun()) sink_.form_feed();
+  count_ = kNoPage;
+}
+
+}  // namespace lr

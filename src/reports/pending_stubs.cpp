@@ -1,0 +1,25 @@
+// Reports that are not written yet: each returns at once, so the menu and the
+// weekly batch go on past it. Delete a report's line here when its own file
+// lands.
+#include "reports/report_procs.h"
+
+namespace lr {
+
+void BOWLRPAL() {}
+void BOWLRPBS() {}
+void BOWLRPBH() {}
+void BOWLRPHS() {}
+void BOWLRPHH() {}
+void BOWLRPIA() {}
+void BOWLRPSS() {}
+void BOWLRPTS() {}
+void BOWLRPFS() {}
+void BOWLRPMS() {}
+void BOWLRPTR() {}
+void BOWLRPSM() {}
+void BOWLRPMA() {}
+void BOWLRPSL() {}
+void BOWLRPML() {}
+void BOWLRPAW() {}
+
+}  // namespace lr

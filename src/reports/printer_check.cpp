@@ -1,0 +1,70 @@
+#include "reports/printer_check.h"
+
+#include "kit/notify.h"
+#include "kit/screen_lines.h"
+#include "kit/yes_no.h"
+#include "league/settings.h"
+#include "platform/core/proc_scope.h"
+#include "platform/printer/printer.h"
+
+namespace lr {
+
+namespace {
+
+constexpr int kFilePort = 5;
+
+}  // namespace
+
+int lpt_result(std::uint8_t status) {
+  switch (status) {
+    case 0x90: return 0;
+    case 0x18: return 2;
+    case 0xF8: return 3;
+    case 0x38: return 4;
+    default: return 5;
+  }
+}
+
+std::string_view lpt_message(int result) {
+  switch (result) {
+    case 0: return {};
+    case 1: return "Invalid printer port specified. Please fix and try again.";
+    case 2: return "Your printer is Off-line. Please put it on-line and try again.";
+    case 3: return "Your printer is not powered on. Please turn it on and try again.";
+    case 4: return "Your printer is out of paper. Please put paper in and try again.";
+    default: return "Your printer has an error. Check the cables and power and try again.";
+  }
+}
+
+int LPTSTAT(std::optional<double> port) {
+  if (!port) return 1;
+  const double p = static_cast<double>(static_cast<long long>(*port));
+  if (p != 0 && p != 1 && p != 2) return 1;
+  return lpt_result(printer().status(static_cast<int>(p)));
+}
+
+bool CHK_PRN(std::optional<double> port) {
+  ProcScope scope("CHK_PRN");
+  const double p = port ? *port : PRTPORT();
+  if (p >= 3) return true;
+  for (;;) {
+    const int status = LPTSTAT(p);
+    if (status == 0) {
+      SHOWERROR(" ");
+      return true;
+    }
+    SHOWERROR(lpt_message(status));
+    SHOWTODO("Press Y to retry or Esc to exit");
+    if (!GETYORN()) return false;
+  }
+}
+
+bool SET_TOP() { return new_page_flag(); }
+
+bool SET_TOP(bool at_top) {
+  new_page_flag(at_top);
+  if (at_top && PRTPORT() != kFilePort) notify("Set your printer to the top of a new page.");
+  return at_top;
+}
+
+}  // namespace lr

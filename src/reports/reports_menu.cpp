@@ -1,0 +1,171 @@
+// BOWLRPTM: the reports menu, two boxes of eleven items, and the weekly batch.
+#include "reports/reports_menu.h"
+
+#include <array>
+#include <string>
+
+#include "db/indexes.h"
+#include "db/keys.h"
+#include "db/tables.h"
+#include "kit/screen_lines.h"
+#include "kit/shadbox.h"
+#include "league/settings.h"
+#include "platform/core/proc_scope.h"
+#include "platform/core/text.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen.h"
+#include "platform/table/workarea.h"
+#include "platform/ui/menu.h"
+#include "reports/frame.h"
+#include "reports/print_options.h"
+#include "reports/printer_check.h"
+#include "reports/report_date.h"
+#include "reports/report_procs.h"
+
+namespace lr {
+
+namespace {
+
+struct Item {
+  const char* text;
+  char hot;
+  const char* message;
+  bool dated;  // asks for the report date first
+  void (*action)();
+};
+
+void weekly_batch() {
+  RPT_DATE();
+  run_batch(weekly_reports());
+}
+
+// Items 1-11 in the left box, 12-22 in the right one, a row apart from row 6.
+const std::array<Item, 22> kItems = {{
+    {"Averages List", 'V', "Print a report of members, ranked by average", true, BOWLRPAL},
+    {"ABC/WIBC Awards List", 'A', "Print a report of all members qualified for ABC/WIBC Awards", true, BOWLRPAW},
+    {"Best Scratch Score", 'B', "Print a report of members, ranked by best scratch score", true, BOWLRPBS},
+    {"Best Handicaped Score", 'E', "Print a report of members, ranked by best handicaped score", true, BOWLRPBH},
+    {"Fee Statements", 'F', "Print team fee statements for all league teams", false, BOWLRPFS},
+    {"High Scratch Series", 'H', "Print a report of members, ranked by high scratch series", true, BOWLRPHS},
+    {"High Handicaped Series", 'G', "Print a report of members, ranked by high handicaped series", true, BOWLRPHH},
+    {"Most Improved Average", 'I', "Print a report of members, ranked by most improved average", true, BOWLRPIA},
+    {"Member Address List", 'M', "Print a list of bowlers, by member number", false, BOWLRPML},
+    {"Member Scores Audit", 'U', "Print an audit of an individual's scores", false, BOWLRPMA},
+    {"Member Statistics", 'T', "Print Member Statistics by Name", true, BOWLRPMS},
+    {"Roster and Statistics", 'D', "Print League Roster an Statistics Report", true, BOWLRPTR},
+    {"Scores Recap", 'R', "Print Scoring Recap Report for a Given Date", false, BOWLRPSR},
+    {"Score Sheets", 'S', "Print Score Sheets for all League Teams", true, BOWLRPSS},
+    {"Spares List", 'P', "Print a listing of all league spares with average and handicap", true, BOWLRPSL},
+    {"Summary Report", 'Y', "Print of Summary report of all league statistics", true, BOWLRPSM},
+    {"Team Points List", 'N', "Print a report of Team Points Standings (Aggregate and Quarter)", true, BOWLRPTP},
+    {"Team Points Recap", 'C', "Print a report of the Team Points for a Given Date", false, BOWLRPPR},
+    {"Turkey Shoot Sheets", 'K', "Print Score Sheets for Turkey Shoot", true, BOWLRPTS},
+    {"Weekly Reports", 'W', "Print all of the standard reports listed", false, weekly_batch},
+    {"Set Print Options", 'O', "Set Printing Options for all Reports", false, BOWLRPSO},
+    {"Quit", 'Q', "Return to the Main Menu", false, nullptr},
+}};
+
+constexpr int kPerBox = 11;
+constexpr int kFirstRow = 6;
+constexpr int kLeftCol = 10, kRightCol = 50;
+constexpr int kItemWidth = 22;
+
+const std::array<BatchReport, 12> kWeekly = {{
+    {"BOWLRPTP", BOWLRPTP},
+    {"BOWLRPSM", BOWLRPSM},
+    {"BOWLRPTR", BOWLRPTR},
+    {"BOWLRPAL", BOWLRPAL},
+    {"BOWLRPAW", BOWLRPAW},
+    {"BOWLRPBS", BOWLRPBS},
+    {"BOWLRPBH", BOWLRPBH},
+    {"BOWLRPHS", BOWLRPHS},
+    {"BOWLRPHH", BOWLRPHH},
+    {"BOWLRPIA", BOWLRPIA},
+    {"BOWLRPSL", BOWLRPSL},
+    {"BOWLRPSS", BOWLRPSS},
+}};
+
+// The hot key's place: its first occurrence in the text, either case.
+int hot_position(const std::string& text, char hot) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (ascii_upper(text[i]) == hot) return static_cast<int>(i);
+  return 0;
+}
+
+Menu build_menu() {
+  Menu m;
+  for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
+    const Item& it = kItems[static_cast<std::size_t>(i)];
+    const bool left = i < kPerBox;
+    std::string text = it.text;
+    text.resize(kItemWidth, ' ');
+    MenuItem mi{.row = kFirstRow + i % kPerBox,
+                .col = left ? kLeftCol : kRightCol,
+                .text = text,
+                .message = it.message,
+                .hot = hot_position(text, it.hot)};
+    // Left and Right jump to the item on the same row of the other box.
+    const int other = left ? i + 1 + kPerBox : i + 1 - kPerBox;
+    mi.moves.left = other;
+    mi.moves.right = other;
+    m.items.push_back(std::move(mi));
+  }
+  m.colour = MCOLOR();
+  m.hot_colour = TRCOLOR();
+  m.variable = "nChoice";
+  m.frame = [] {
+    SHOWSCRN("League Reports Menu");
+    SHADBOX(5, 8, 17, 33, MCOLOR());
+    SHADBOX(5, 48, 17, 73, MCOLOR());
+    NCOLOR();
+    SHOWMINST();
+    MCOLOR();
+  };
+  return m;
+}
+
+void open_tables() {
+  WorkAreas& areas = work_areas();
+  areas.use("BOWLER");
+  areas.use("TEAM");
+  WorkArea& scores = areas.use("SCORES");
+  attach_index(scores, kScoresIndexFile, SCORESD_KEY);
+  WorkArea& tscores = areas.use("TSCORES");
+  attach_index(tscores, kTScoresIndexFile, TSCORESD_KEY);
+  areas.use("AWARDS");
+}
+
+}  // namespace
+
+std::span<const BatchReport> weekly_reports() { return kWeekly; }
+
+void run_batch(std::span<const BatchReport> reports) {
+  for (const BatchReport& r : reports) r.run();
+}
+
+void BOWLRPTM() {
+  ProcScope proc("BOWLRPTM");
+  open_tables();
+  const int quit = static_cast<int>(kItems.size());
+  int choice = quit;
+  for (;;) {
+    SET_TOP(false);
+    keyboard().flush();
+    const int chosen = run_menu(build_menu(), choice);
+    NCOLOR();
+    SHOWINFO();
+    if (chosen == 0 || chosen == quit) break;
+    choice = chosen;
+    const Item& it = kItems[static_cast<std::size_t>(chosen - 1)];
+    run_guarded([&it] {
+      if (it.dated) RPT_DATE();
+      it.action();
+    });
+  }
+  NCOLOR();
+  screen().clear_all();
+  screen().set_cursor(0, 0);
+  work_areas().close_all();
+}
+
+}  // namespace lr

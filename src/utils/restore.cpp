@@ -1,0 +1,111 @@
+// Restoring the six league tables from the backup location.
+#include <map>
+#include <string>
+
+#include "db/keys.h"
+#include "db/tables.h"
+#include "kit/notify.h"
+#include "kit/program_end.h"
+#include "kit/screen_lines.h"
+#include "league/settings.h"
+#include "platform/core/error.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "platform/screen/screen.h"
+#include "platform/table/file_swap.h"
+#include "platform/table/workarea.h"
+#include "utils/backup_set.h"
+#include "utils/disk_prompt.h"
+#include "utils/staged_tables.h"
+#include "utils/utils.h"
+#include "utils/waits.h"
+
+namespace lr {
+namespace {
+
+constexpr const char* kRestartAlert =
+    "You have restored your databases using a backup;taken before you converted to version 1.50.;;"
+    "Please restart Quillmoor's Laneroll so;that it can now upgrade your databases.";
+
+bool whole_set_present() {
+  for (const BackupTable& t : backup_set())
+    if (!file_exists(BKUPPATH() + std::string(t.backup))) return false;
+  return true;
+}
+
+std::string host_path_of_backup(const BackupTable& t) {
+  const std::string name = BKUPPATH() + std::string(t.backup);
+  const auto path = dos().resolve(name);
+  if (!path) fail(Error{"read", std::string(t.backup), "the backup file cannot be found"});
+  return path->string();
+}
+
+// Copies the set beside the tables and indexes what it holds (a new index
+// file takes the place of the old one), as the
+// restore shows it step by step; true when a table (or SCORES without its
+// line-up position) was written by an earlier version. Nothing in the data
+// directory changes until the swap commits.
+bool stage_set(FileSwap& swap) {
+  bool older = false;
+  std::map<std::string_view, std::string> staged;
+  for (const BackupTable& t : backup_set()) {
+    staged[t.table] = swap.stage_copy(name_in_data_directory(t.table), host_path_of_backup(t), std::string(t.backup));
+    SHOWERROR(t.restored);
+    if (t.upgrades)
+      with_staged_table(staged[t.table], "RESTORED", [&](WorkArea& a) {
+        if (t.upgrades().layout_with(a.field_count())) older = true;
+      });
+  }
+  with_staged_table(staged[kScoresFile], "SCORES", [&](WorkArea& scores) {
+    if (scores.has_field("SPOSITION")) {
+      stage_index(swap, scores, kScoresIndexFile, SCORESD_KEY);
+      SHOWERROR("SCORES database reindexed");
+    } else {
+      older = true;  // the start-up upgrade adds the field and builds the index
+      swap.erase(name_in_data_directory(kScoresIndexFile));
+      SHOWERROR("SCORES database was not reindexed");
+    }
+  });
+  with_staged_table(staged[kTScoresFile], "TSCORES", [&](WorkArea& tscores) {
+    stage_index(swap, tscores, kTScoresIndexFile, TSCORESD_KEY);
+    SHOWERROR("TEAM SCORES database reindexed");
+  });
+  return older;
+}
+
+}  // namespace
+
+void restore_databases() {
+  ask_for_diskette();
+  SHOWTODO("Press any key to start restore or press ESC to exit");
+  if (wait_for_key() == Key::Esc) return;
+  SHOWERROR(" ");
+  if (!whole_set_present()) {
+    SHOWINFO("All of the backups were not found on " + BKUPPATH(), "Therefore the restore was not done.  ");
+    SHOWTODO(kPressEnter);
+    wait_for_key();
+    return;
+  }
+  WorkAreas& areas = work_areas();
+  areas.close_all();
+  SHOWTODO("Restore in progress ... Please wait");
+  // All six tables and both indexes take their places at once, or none
+  // does: a restore cut off half-way must not leave this season's members
+  // beside last month's scores.
+  bool older = false;
+  {
+    FileSwap swap(areas.data_directory());
+    older = stage_set(swap);
+    swap.commit();
+  }
+  SHOWRESULT("All databases have been restored");
+  SHOWTODO(kPressEnter);
+  wait_for_key();
+  if (!older) return;
+  areas.close_all();
+  notify(kRestartAlert);
+  screen().clear_all();
+  throw EndProgram{};
+}
+
+}  // namespace lr

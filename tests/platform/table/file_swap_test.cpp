@@ -1,0 +1,142 @@
+#include "platform/table/file_swap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/error.h"
+#include "platform/table/file.h"
+#include "support/crash_points.h"
+#include "support/session.h"
+#include "table_files.h"
+
+namespace lr {
+namespace {
+
+using test::file_bytes;
+using test::write_bytes;
+
+class FileSwapTest : public ::testing::Test {
+ protected:
+  FileSwapTest() {
+    write_bytes(path("A.DBF"), "old a");
+    write_bytes(path("B.DBF"), "old b, longer");
+    write_bytes(path("C.NTX"), "old index");
+    write_bytes(path("KEEP.DBF"), "kept");
+    write_bytes(src_.str() + "/A.BAK", std::string((1 << 20) + 7, 'x') + "end");  // more than one buffer
+  }
+  std::string path(const std::string& name) const { return dir_.str() + "/" + name; }
+  // Replaces A from a copy and B from bytes written here, erases C, D is new.
+  void swap_all() {
+    FileSwap swap(dir_.str());
+    swap.stage_copy("A.DBF", src_.str() + "/A.BAK", "A.BAK");
+    write_bytes(swap.stage("B.DBF"), "new b");
+    write_bytes(swap.stage("D.NTX"), "new index");
+    swap.erase("C.NTX");
+    swap.erase("NONE.NTX");
+    swap.commit();
+  }
+  test::TempDir dir_, src_;
+};
+
+TEST_F(FileSwapTest, CommitPutsEveryStagedFileInPlaceAndErases) {
+  swap_all();
+  const test::Files after = test::snapshot(dir_.str());
+  const test::Files expected = {{"A.DBF", std::string((1 << 20) + 7, 'x') + "end"},
+                                   {"B.DBF", "new b"},
+                                   {"D.NTX", "new index"},
+                                   {"KEEP.DBF", "kept"}};
+  EXPECT_EQ(after, expected) << test::difference(expected, after);
+}
+
+TEST_F(FileSwapTest, LeftWithoutCommitNothingChangesAndNothingStaysBehind) {
+  const test::Files before = test::snapshot(dir_.str());
+  {
+    FileSwap swap(dir_.str());
+    write_bytes(swap.stage("A.DBF"), "new a");
+    swap.stage_copy("B.DBF", src_.str() + "/A.BAK", "A.BAK");
+    swap.erase("C.NTX");
+  }
+  EXPECT_EQ(test::snapshot(dir_.str()), before);
+}
+
+TEST_F(FileSwapTest, MissingSourceIsAnErrorNamingItAndChangesNothing) {
+  const test::Files before = test::snapshot(dir_.str());
+  try {
+    FileSwap swap(dir_.str());
+    swap.stage_copy("A.DBF", src_.str() + "/NONE.BAK", "NONE.BAK");
+    FAIL() << "no error";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().file, "NONE.BAK");
+  }
+  EXPECT_EQ(test::snapshot(dir_.str()), before);
+}
+
+// A crash at any disk operation of a swap, the next start's recovery, and
+// the directory holds the files of before or of after, byte for byte.
+TEST_F(FileSwapTest, ACrashAtAnyOperationRecoversToBeforeOrAfter) {
+  const test::Files before = test::snapshot(dir_.str());
+  const uint64_t ops = test::count_writes([&] { swap_all(); });
+  const test::Files after = test::snapshot(dir_.str());
+  ASSERT_GT(ops, 8u);
+  bool saw_before = false, saw_after = false;
+  for (uint64_t n = 1; n <= ops + 1; ++n) {
+    test::restore_files(dir_.str(), before);
+    ASSERT_EQ(test::crash_at(n, [&] { swap_all(); }), n <= ops) << n;
+    const SwapRecovery r = recover_file_swap(dir_.str());
+    const test::Files now = test::snapshot(dir_.str());
+    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::difference(after, now);
+    if (r.finished) {
+      EXPECT_EQ(now, after) << n;
+    }
+    saw_before = saw_before || now == before;
+    saw_after = saw_after || now == after;
+  }
+  EXPECT_TRUE(saw_before && saw_after);
+}
+
+TEST_F(FileSwapTest, TornPlanIsThrownAwayWithTheStagedFiles) {
+  const test::Files before = test::snapshot(dir_.str());
+  write_bytes(path(FileSwap::staged_name("A.DBF")), "new a");
+  const std::string whole = "LRSWAP01\nR A.DBF\nE C.NTX\nEND ";
+  for (const std::string& bad : {whole, whole + "00000000\n", std::string("LRSWAP01\nR A.DBF\n"), std::string()}) {
+    write_bytes(path(kSwapPlanFile), bad);
+    write_bytes(path(FileSwap::staged_name("A.DBF")), "new a");
+    const SwapRecovery r = recover_file_swap(dir_.str());
+    EXPECT_FALSE(r.finished);
+    EXPECT_TRUE(r.discarded);
+    EXPECT_EQ(test::snapshot(dir_.str()), before);
+  }
+}
+
+TEST_F(FileSwapTest, NothingToRecoverChangesNothing) {
+  const test::Files before = test::snapshot(dir_.str());
+  const SwapRecovery r = recover_file_swap(dir_.str());
+  EXPECT_FALSE(r.finished || r.discarded);
+  EXPECT_EQ(test::snapshot(dir_.str()), before);
+}
+
+TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
+  const test::Files before = test::snapshot(dir_.str());
+  const uint64_t ops = test::count_writes([&] { swap_all(); });
+  const test::Files after = test::snapshot(dir_.str());
+  for (uint64_t n = 1; n <= ops; ++n) {
+    test::restore_files(dir_.str(), before);
+    WriteFaults::reset();
+    WriteFaults::arm(n, WriteFaults::Action::FailOnward);
+    bool threw = false;
+    try {
+      swap_all();
+    } catch (const Failure&) {
+      threw = true;
+    }
+    WriteFaults::reset();
+    EXPECT_TRUE(threw) << n;
+    recover_file_swap(dir_.str());
+    const test::Files now = test::snapshot(dir_.str());
+    EXPECT_TRUE(now == before || now == after) << "failure at operation " << n << ": " << test::difference(after, now);
+  }
+}
+
+}  // namespace
+}  // namespace lr

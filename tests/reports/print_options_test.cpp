@@ -1,0 +1,161 @@
+// The print options screen and the report file name check.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "league/settings.h"
+#include "report_league.h"
+#include "reports/file_name.h"
+#include "reports/print_options.h"
+#include "support/dos_tree.h"
+
+namespace lr::test {
+namespace {
+
+struct PrintOptions : ReportLeague {
+  DosTree tree;
+  std::vector<std::string> shots;
+  PrintOptions() {
+    tree.make_dir("c/league");
+    DATAPATH("C:\\LEAGUE\\");
+    PRTPORT(0);
+    PRTFILE(std::string(60, ' '));
+    tp.printer.direct_to_device("LPT1");
+    s.keyboard().bind(Key::F10, [this] { shots.push_back(s.dump()); });
+  }
+  bool shot_has(std::size_t i, const std::string& text) const {
+    return i < shots.size() && shots[i].find(text) != std::string::npos;
+  }
+};
+
+TEST_F(PrintOptions, FileNamesAreCompleted) {
+  const struct {
+    const char* typed;
+    const char* full;
+  } cases[] = {
+      {"SUMMARY", "C:\\LEAGUE\\SUMMARY.PRN"},
+      {"summary   ", "C:\\LEAGUE\\SUMMARY.PRN"},
+      {"A:", "A:REPORT.PRN"},
+      {"D:\\OUT\\", "D:\\OUT\\REPORT.PRN"},
+      {"OUT.TXT", "C:\\LEAGUE\\OUT.TXT"},
+      {"OUT.P", "C:\\LEAGUE\\OUT.P"},
+      {"OUT", "C:\\LEAGUE\\OUT.PRN"},
+      {"OUT.", "C:\\LEAGUE\\OUT..PRN"},
+      {"WEEK.12", "C:\\LEAGUE\\WEEK.12"},
+      {"D:WEEKLY", "D:WEEKLY.PRN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\LEAGUE\\"), c.full) << c.typed;
+}
+
+TEST_F(PrintOptions, BadFileNamesAreRefusedWithTheirMessage) {
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"", "No file name was entered."},
+      {"    ", "No file name was entered."},
+      {"WEEK*.PRN", "You are not allowed to use a * in the file name."},
+      {"WEEK?", "You are not allowed to use a ? in the file name."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    shots.clear();
+    s.keys().push({Key::F10, Key::Enter});
+    EXPECT_FALSE(FILEOK(c.typed));
+    EXPECT_TRUE(shot_has(0, c.message));
+    EXPECT_TRUE(shot_has(0, "Press Enter to continue ..."));
+    EXPECT_EQ(PRTFILE(), std::string(60, ' '));
+  }
+}
+
+TEST_F(PrintOptions, ExistingFileIsReplacedOnlyAfterOverwrite) {
+  tree.write_file("c/league/out.txt", "keep me");
+  const struct {
+    Key answer;
+    bool ok;
+  } cases[] = {{key_of('C'), false}, {Key::Esc, false}, {key_of('O'), true}};
+  for (const auto& c : cases) {
+    shots.clear();
+    s.keys().push({Key::F10, c.answer});
+    EXPECT_EQ(FILEOK("out.txt"), c.ok);
+    EXPECT_TRUE(shot_has(0, "C:\\LEAGUE\\OUT.TXT already exists."));
+    EXPECT_TRUE(shot_has(0, "Enter O to overwrite it or C to cancel"));
+    EXPECT_TRUE(shot_has(0, "Overwrite")) << shots[0];
+    EXPECT_EQ(PRTFILE(), c.ok ? "C:\\LEAGUE\\OUT.TXT" : std::string(60, ' '));
+  }
+  EXPECT_EQ(tree.read_file("c/league/out.txt"), "keep me") << "FILEOK itself writes nothing";
+}
+
+TEST_F(PrintOptions, OffLinePrinterKeepsTheForm) {
+  tp.status.bytes = {0x18};
+  // LPT2, accept; off-line: N; the form again, left with Esc.
+  s.keys().push({key_of('L'), Key::PgDn, Key::F10, key_of('N'), Key::F10, Key::Esc});
+  BOWLRPSO();
+  EXPECT_EQ(tp.status.ports_read, std::vector<int>{1});
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(shot_has(0, "Your printer is Off-line. Please put it on-line and try again."));
+  EXPECT_TRUE(shot_has(1, "Printing Options"));
+  EXPECT_TRUE(shot_has(1, "Change the information shown above and press PgDn"));
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(tp.printer.destination(), "LPT1");
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
+TEST_F(PrintOptions, ReadyParallelPortIsChosenAfterItsCheck) {
+  PRTPORT(3);
+  tp.printer.direct_to_device("COM1");
+  s.keys().push({key_of('L'), Key::PgDn});  // from COM1 the next L is LPT1
+  BOWLRPSO();
+  EXPECT_EQ(tp.status.ports_read, std::vector<int>{0});
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(tp.printer.destination(), "LPT1");
+}
+
+TEST_F(PrintOptions, SerialPortIsTakenOnTrustWithAFourLineNotice) {
+  s.keys().push({key_of('C'), Key::PgDn, Key::F10, Key::Enter});
+  BOWLRPSO();
+  EXPECT_TRUE(tp.status.ports_read.empty());
+  EXPECT_EQ(PRTPORT(), 3);
+  EXPECT_EQ(tp.printer.destination(), "COM1");
+  ASSERT_EQ(shots.size(), 1u);
+  for (const char* line : {"COM1 is assumed to be working and", "set to the correct speed and parity.",
+                           "You should always set its correct", "settings using the DOS MODE command."})
+    EXPECT_TRUE(shot_has(0, line)) << line << "\n" << shots[0];
+}
+
+TEST_F(PrintOptions, FileIsCreatedEmptyAndBecomesTheDestination) {
+  tree.write_file("c/league/OUT.PRN", "old report");
+  // File, to the name field, a name, accept, overwrite.
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("out");
+  s.keys().push({Key::PgDn, key_of('O')});
+  BOWLRPSO();
+  EXPECT_EQ(PRTPORT(), 5);
+  EXPECT_EQ(PRTFILE(), "C:\\LEAGUE\\OUT.PRN");
+  EXPECT_EQ(tree.read_file("c/league/OUT.PRN"), "");
+  EXPECT_EQ(tp.printer.destination(), tree.host("c/league/OUT.PRN").string());
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
+TEST_F(PrintOptions, FileOnAMissingDriveIsToldAndTheFormComesBack) {
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("Q:\\OUT");
+  s.keys().push({Key::PgDn, Key::F10, Key::Enter, Key::Esc});
+  BOWLRPSO();
+  EXPECT_TRUE(shot_has(0, "Q:\\OUT.PRN")) << shots.at(0);
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(PRTFILE(), std::string(60, ' '));
+  EXPECT_EQ(tp.printer.destination(), "LPT1");
+}
+
+TEST_F(PrintOptions, EscLeavesEverythingAsItWas) {
+  s.keys().push({key_of('F'), Key::Esc});
+  BOWLRPSO();
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(tp.printer.destination(), "LPT1");
+}
+
+}  // namespace
+}  // namespace lr::test

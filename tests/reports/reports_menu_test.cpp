@@ -1,0 +1,135 @@
+// The reports menu: its two boxes, the light bar, hot keys, and the weekly
+// batch that stops at the first report abandoned.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "league/settings.h"
+#include "report_league.h"
+#include "reports/frame.h"
+#include "reports/layout.h"
+#include "reports/reports_menu.h"
+
+namespace lr::test {
+namespace {
+
+struct ReportsMenu : ReportLeague {
+  std::vector<Screen> shots;
+  ReportsMenu() {
+    s.tables().close_all();  // the menu opens its own
+    s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
+  }
+  // Row and column of the item under the light bar: the one cell of the 22
+  // items' last columns drawn in another colour than the rest.
+  static std::pair<int, int> bar(const Screen& sc) {
+    std::vector<std::pair<int, int>> at;
+    for (int i = 0; i < 22; ++i) at.push_back({6 + i % 11, i < 11 ? 10 : 50});
+    for (auto [r, c] : at) {
+      int same = 0;
+      for (auto [r2, c2] : at) same += sc.cell(r2, c2 + 21).attr == sc.cell(r, c + 21).attr;
+      if (same == 1) return {r, c};
+    }
+    return {-1, -1};
+  }
+};
+
+TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
+  s.keys().pause();  // the menu discards keys typed ahead of it
+  s.keys().push({Key::F10, Key::Esc});
+  BOWLRPTM();
+  ASSERT_EQ(shots.size(), 1u);
+  const Screen& sc = shots[0];
+  EXPECT_NE(sc.row_text(1).find("League Reports Menu"), std::string::npos);
+  EXPECT_EQ(sc.row_text(6, 10, 31), fit("Averages List", 22));
+  EXPECT_EQ(sc.row_text(16, 10, 31), fit("Member Statistics", 22));
+  EXPECT_EQ(sc.row_text(6, 50, 71), fit("Roster and Statistics", 22));
+  EXPECT_EQ(sc.row_text(16, 50, 71), fit("Quit", 22));
+  EXPECT_EQ(bar(sc), std::make_pair(16, 50));
+  EXPECT_NE(sc.row_text(24).find("Return to the Main Menu"), std::string::npos);
+  EXPECT_EQ(s.tables().find("BOWLER"), nullptr) << "tables closed on leaving";
+}
+
+TEST_F(ReportsMenu, BarComesBackToTheChoiceAndMovesBetweenTheBoxes) {
+  const struct {
+    const char* what;
+    std::vector<Key> keys;  // before the picture of the next pass
+    std::pair<int, int> bar;
+  } cases[] = {
+      {"T asks the report date, then Member Statistics", {key_of('t'), Key::Enter}, {16, 10}},
+      {"F: Fee Statements, no date", {key_of('f')}, {10, 10}},
+      {"W: the weekly batch under one date", {key_of('W'), Key::Enter}, {14, 50}},
+      {"O: print options, left with Esc", {key_of('o'), Key::Esc}, {15, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shots.clear();
+    s.keys().pause();
+    for (Key k : c.keys) s.keys().push(k);
+    s.keys().pause();
+    s.keys().push({Key::F10, Key::Right, Key::F10, Key::Esc});
+    BOWLRPTM();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(bar(shots[0]), c.bar);
+    // Right jumps to the same row of the other box.
+    EXPECT_EQ(bar(shots[1]), std::make_pair(c.bar.first, c.bar.second == 10 ? 50 : 10));
+    EXPECT_EQ(s.keys().left(), 0u);
+  }
+}
+
+TEST_F(ReportsMenu, BatchWithNoPrinterAndEscPrintsNothing) {
+  PRTPORT(0);
+  tp.status.bytes = {0xF8};
+  s.keys().pause();
+  s.keys().push({key_of('W'), Key::Enter, Key::Esc});
+  s.keys().pause();
+  s.keys().push({Key::F10, Key::Esc});
+  BOWLRPTM();
+  EXPECT_EQ(tp.status.ports_read, std::vector<int>{0});
+  EXPECT_EQ(printed(), "");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(bar(shots[0]), std::make_pair(14, 50)) << "back in the menu on the batch";
+}
+
+// Reports of a test batch: each prints one page through the frame; an Esc
+// is typed while the third prints.
+ScriptedKeys* g_keys = nullptr;
+std::string g_ran;
+template <int N>
+void fake_report() {
+  run_report({.table = "TEAM", .index = "", .filter = {}, .message = "Printing"}, [](ReportRun& r) {
+    r.page.new_page({"report " + std::to_string(N)});
+    g_ran += std::to_string(N);
+    if (N == 3) g_keys->push(Key::Esc);
+  });
+}
+
+struct Batch : ReportLeague {};
+
+TEST_F(Batch, EscDuringTheThirdReportLeavesExactlyThree) {
+  const BatchReport reports[] = {{"one", fake_report<1>},
+                                 {"two", fake_report<2>},
+                                 {"three", fake_report<3>},
+                                 {"four", fake_report<4>},
+                                 {"five", fake_report<5>}};
+  g_keys = &s.keys();
+  g_ran.clear();
+  EXPECT_FALSE(run_guarded([&] { run_batch(reports); }));
+  EXPECT_EQ(g_ran, "123");
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 3u) << "each report ends its page with a form feed";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[static_cast<std::size_t>(i)], std::vector<std::string>{"report " + std::to_string(i + 1)});
+}
+
+TEST_F(Batch, WeeklyReportsInTheirOrder) {
+  std::string names;
+  for (const BatchReport& r : weekly_reports()) names += std::string(r.name) + " ";
+  EXPECT_EQ(names,
+            "BOWLRPTP BOWLRPSM BOWLRPTR BOWLRPAL BOWLRPAW BOWLRPBS BOWLRPBH BOWLRPHS BOWLRPHH BOWLRPIA BOWLRPSL "
+            "BOWLRPSS ");
+}
+
+}  // namespace
+}  // namespace lr::test

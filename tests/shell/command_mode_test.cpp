@@ -1,0 +1,120 @@
+// The words that run without the screen: what they print, where, and the
+// exit status, on a league directory of the test's own.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "db/tables.h"
+#include "shell/command_mode.h"
+#include "support/session.h"
+
+namespace lr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+Output run(const std::vector<std::string>& words) {
+  char* out_buf = nullptr;
+  char* err_buf = nullptr;
+  size_t out_len = 0, err_len = 0;
+  std::FILE* out = open_memstream(&out_buf, &out_len);
+  std::FILE* err = open_memstream(&err_buf, &err_len);
+  Output o;
+  o.status = run_command_mode(words, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  o.out.assign(out_buf, out_len);
+  o.err.assign(err_buf, err_len);
+  std::free(out_buf);
+  std::free(err_buf);
+  return o;
+}
+
+TEST(CommandMode, WordsForTheScreenProgramAreLeftToIt) {
+  for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "-x"}})
+    EXPECT_FALSE(run(words).status.has_value());
+}
+
+TEST(CommandMode, HelpAndVersionPrintAndSucceed) {
+  const Output help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part : {"Usage: laneroll", "/FIVEPIN", "/NOLOGO", "/Dpath", "--check [directory]",
+                           "--repair [directory]", "BOWLDRV", "LANEROLL_DRIVE_C", "LANEROLL_LPT1", "LANEROLL_COM2",
+                           "|lp -d office"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const Output version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Laneroll 1.50a\n");
+}
+
+TEST(CommandMode, WordsThatAreNoCommandAreAnErrorWithTheUsage) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "laneroll: unknown option --colour\n"},
+      {{"/NL", "--HELP"}, "laneroll: unknown option --HELP\n"},
+      {{"--help", "now"}, "laneroll: the word now does not go with --help\n"},
+      {{"/NL", "--check"}, "laneroll: the word /NL does not go with --check\n"},
+      {{"--check", "a", "b"}, "laneroll: the word b does not go with --check\n"},
+  };
+  for (const Case& c : cases) {
+    const Output o = run(c.words);
+    EXPECT_EQ(o.status, 2) << c.message;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.substr(0, std::string(c.message).size()), c.message);
+    EXPECT_NE(o.err.find("Usage: laneroll"), std::string::npos);
+  }
+}
+
+TEST(CommandMode, CheckAndRepairOfALeagueDirectory) {
+  test::Session s;
+  test::TempDir dir;
+  s.tables().set_data_directory(dir.str());
+  CRMEMDB();
+  WorkArea& b = s.tables().use("BOWLER");
+  b.append_blank();
+  fill_new_bowler(b, s.clock().today());
+  s.tables().close_all();
+
+  const Output missing = run({"--check", (dir.path() / "nowhere").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("nowhere is not a directory"), std::string::npos) << missing.err;
+
+  const Output sound = run({"--check", dir.str()});
+  EXPECT_EQ(sound.status, 0) << sound.out;
+  EXPECT_NE(sound.out.find("TEAM.DBF: missing; the program creates it when it next starts\n"), std::string::npos);
+  EXPECT_NE(sound.out.find("No damage found in " + dir.str() + ".\n"), std::string::npos) << sound.out;
+
+  fs::resize_file(dir.path() / "BOWLER.DBF", fs::file_size(dir.path() / "BOWLER.DBF") - 20);
+  const Output damaged = run({"--check", dir.str()});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find("BOWLER.DBF: the file is cut short"), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find("run  laneroll --repair " + dir.str() + "  to mend it"), std::string::npos);
+
+  const Output repaired = run({"--repair", dir.str()});
+  EXPECT_EQ(repaired.status, 0) << repaired.out << repaired.err;
+  EXPECT_NE(repaired.out.find("BOWLER.DBF: repaired, 0 records kept"), std::string::npos) << repaired.out;
+  EXPECT_NE(repaired.out.find("The league in " + dir.str() + " is mended.\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir.path() / "BOWLER.BAD"));
+  EXPECT_EQ(run({"--check", dir.str()}).status, 0);
+  const Output again = run({"--repair", dir.str()});
+  EXPECT_EQ(again.out, "Nothing to repair in " + dir.str() + ".\n");
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/keys.h"
+#include "db/tables.h"
+#include "kit/program_end.h"
+#include "league/settings.h"
+#include "platform/table/file_swap.h"
+#include "platform/table/ntx.h"
+#include "platform/table/transaction.h"
+#include "utility_league.h"
+#include "utils/utils.h"
+
+namespace lr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTables[] = {"BOWLER", "TEAM", "SCORES", "TSCORES", "RULES", "AWARDS"};
+
+class Restore : public UtilityLeague {
+ protected:
+  Restore() {
+    seed_league();
+    // The backup set is the league as seeded; the league then moves on.
+    for (const char* t : kTables)
+      fs::copy_file(tree.host(std::string("c/league/") + t + ".DBF"), tree.host(std::string("b/") + t + ".BAK"));
+    WorkArea& b = s.tables().use("BOWLER");
+    b.append_blank();
+    b.set_str("BNAME", "Joined later");
+    WorkArea& sc = s.tables().use("SCORES");
+    sc.append_blank();
+    sc.set_date("SDATE", *Date::from_ymd(2026, 11, 3));
+    sc.set_num("SPOSITION", 1);
+    s.tables().close_all();
+    tree.write_file("c/league/SCORESD.NTX", "stale");
+    tree.write_file("c/league/TSCORESD.NTX", "stale");
+    tree.write_file("c/league/HELP.DBF", "help stays");
+  }
+  // Replaces a backup file by a table of the first `fields` fields of the
+  // current layout, holding `records` records.
+  void old_backup(const char* table, const std::vector<FieldDef>& layout, int fields, int records) {
+    const std::string path = tree.host(std::string("b/") + table + ".BAK").string();
+    fs::remove(path);
+    s.tables().create_table(path, first_fields(layout, fields));
+    WorkArea& a = s.tables().use(path, "OLD");
+    for (int i = 0; i < records; ++i) a.append_blank();
+    s.tables().close_all();
+  }
+  bool index_ok(const char* file, const KeyDef& key, uint64_t records) {
+    const auto r = ntx::Index::open_file(tree.host(std::string("c/league/") + file).string(), file,
+                                         key.key_spec(), {.expected_keys = records, .table_records = records});
+    return r.status == ntx::OpenStatus::Ok;
+  }
+  uint32_t records(const char* table) {
+    WorkArea& a = s.tables().use(table);
+    const uint32_t n = a.rec_count();
+    s.tables().close_all();
+    return n;
+  }
+  // Restores with the keys of a whole run; true when the program was ended.
+  bool run_restore() {
+    keys.push({key_of(' '), Key::Enter});
+    try {
+      restore_databases();
+    } catch (const EndProgram&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Restore, EveryTableComesBackByteForByteWithItsIndexesBuilt) {
+  EXPECT_FALSE(run_restore());
+  for (const char* t : kTables)
+    EXPECT_EQ(tree.read_file(std::string("c/league/") + t + ".DBF"), tree.read_file(std::string("b/") + t + ".BAK"))
+        << t;
+  EXPECT_TRUE(index_ok("SCORESD.NTX", SCORESD_KEY, 40));
+  EXPECT_TRUE(index_ok("TSCORESD.NTX", TSCORESD_KEY, 6));
+  EXPECT_EQ(tree.read_file("c/league/HELP.DBF"), "help stays");
+  EXPECT_EQ(s.row(22), centred("All databases have been restored"));
+  EXPECT_EQ(s.row(23), centred("TEAM SCORES database reindexed"));
+  // Each step's message in turn, each replacing the one before.
+  const std::vector<std::string> steps = {"BOWLER database restored",  "TEAM database restored",
+                                          "SCORES database restored",  "TEAM SCORES database restored",
+                                          "LEAGUE RULES database restored", "AWARDS database restored",
+                                          "SCORES database reindexed", "TEAM SCORES database reindexed"};
+  std::vector<std::string> shown;
+  for (const std::string& l : error_line_log)
+    if (!l.empty() && l.find("diskette") == std::string::npos) shown.push_back(l);
+  EXPECT_EQ(shown, steps);
+  EXPECT_EQ(keys.left(), 0u);
+  for (const auto& e : fs::directory_iterator(tree.host("c/league")))
+    EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
+  EXPECT_FALSE(fs::exists(tree.host(std::string("c/league/") + kSwapPlanFile)));
+}
+
+TEST_F(Restore, SetMissingOnlyItsAwardsBackupIsRefusedWhole) {
+  fs::remove(tree.host("b/AWARDS.BAK"));
+  const Files before = snapshot(data_dir());
+  EXPECT_FALSE(run_restore());
+  EXPECT_EQ(snapshot(data_dir()), before);
+  EXPECT_EQ(s.row(20), centred("All of the backups were not found on B:"));
+  EXPECT_EQ(s.text(21, 0, 80), centred("Therefore the restore was not done.  ") + std::string(22, ' '));
+  EXPECT_EQ(s.row(24), centred("Press Enter to continue ..."));
+  EXPECT_EQ(keys.left(), 0u);
+}
+
+TEST_F(Restore, DisketteIsAskedForAndEscLeavesEverything) {
+  const Files before = snapshot(data_dir());
+  keys.push(Key::Esc);
+  restore_databases();
+  EXPECT_EQ(s.row(23), centred("Place backup diskette into Drive B:"));
+  EXPECT_EQ(s.row(24), centred("Press any key to start restore or press ESC to exit"));
+  EXPECT_EQ(snapshot(data_dir()), before);
+}
+
+TEST_F(Restore, BackupOfAnEarlierVersionIsRestoredThenTheProgramEndsForTheUpgrade) {
+  const struct {
+    const char* name;
+    int bowler_fields;  // 0: current
+    int scores_fields;
+    bool reindexed;
+  } cases[] = {
+      {"members of 23 fields", 23, 0, true},
+      {"members of 22 fields", 22, 0, true},
+      {"scores without SPOSITION", 0, 11, false},
+      {"both", 23, 11, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bowler_fields) old_backup("BOWLER", bowler_fields(), c.bowler_fields, 4);
+    if (c.scores_fields) old_backup("SCORES", scores_fields(), c.scores_fields, 7);
+    RecordingKeys k(s);
+    k.push({key_of(' '), Key::Enter, Key::Enter});  // start, the result, the alert
+    bool ended = false;
+    try {
+      restore_databases();
+    } catch (const EndProgram&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(k.left(), 0u);
+    for (const char* t : kTables)
+      EXPECT_EQ(tree.read_file(std::string("c/league/") + t + ".DBF"), tree.read_file(std::string("b/") + t + ".BAK"))
+          << t;
+    EXPECT_EQ(fs::exists(tree.host("c/league/SCORESD.NTX")), c.reindexed);
+    if (c.reindexed) {
+      EXPECT_TRUE(index_ok("SCORESD.NTX", SCORESD_KEY, 40));
+    }
+    EXPECT_TRUE(index_ok("TSCORESD.NTX", TSCORESD_KEY, 6));
+    EXPECT_TRUE(showed_error(c.reindexed ? "SCORES database reindexed" : "SCORES database was not reindexed"));
+    EXPECT_FALSE(showed_error(c.reindexed ? "SCORES database was not reindexed" : "SCORES database reindexed"));
+    error_line_log.clear();
+    EXPECT_GE(k.find(22, 0, centred("All databases have been restored")), 0);
+    const int at = k.find(22, 0, centred("All databases have been restored"));
+    ASSERT_GE(at, 0);
+    ASSERT_GE(static_cast<int>(k.screens().size()), at + 2);
+    const std::string& box = k.screens()[static_cast<std::size_t>(at) + 1];
+    for (const char* line : {"You have restored your databases using a backup", "taken before you converted to version 1.50.",
+                             "Please restart Quillmoor's Laneroll so", "that it can now upgrade your databases."})
+      EXPECT_NE(box.find(line), std::string::npos) << box;
+    EXPECT_EQ(s.row(10), "") << "the screen is cleared";
+    EXPECT_EQ(s.tables().find(1), nullptr) << "every table closed";
+    // The next case starts from the whole current set again.
+    for (const char* t : {"BOWLER", "SCORES"})
+      fs::copy_file(tree.host(std::string("c/league/") + t + ".DBF"), tree.host(std::string("b/") + t + ".BAK"),
+                    fs::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(Restore, RulesInTheSettingsStoreStayUntilTheNextStart) {
+  LEAGUENAME("Old name in the store");
+  run_restore();
+  EXPECT_EQ(LEAGUENAME(), "Old name in the store");
+}
+
+// A crash at any disk operation of a restore leaves, after the next
+// start's recovery, the data directory as before or as after, byte for
+// byte; never some tables restored and others not.
+TEST_F(Restore, ACrashAtAnyWriteLeavesTheLeagueAsBeforeOrAsAfter) {
+  old_backup("BOWLER", bowler_fields(), 23, 4);  // the larger change: an index goes too
+  const Files before = snapshot(data_dir());
+  auto step = [&] {
+    RecordingKeys k(s);
+    k.push({key_of(' '), Key::Enter, Key::Enter});
+    try {
+      restore_databases();
+    } catch (const EndProgram&) {
+    }
+  };
+  const uint64_t ops = count_writes(step);
+  const Files after = snapshot(data_dir());
+  ASSERT_NE(before, after);
+  ASSERT_GT(ops, 20u);
+  for (uint64_t n = 1; n <= ops + 1; ++n) {
+    restore_files(data_dir(), before);
+    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
+    recover_journal(data_dir());
+    recover_file_swap(data_dir());
+    const Files now = snapshot(data_dir());
+    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
+  }
+}
+
+}  // namespace
+}  // namespace lr::test

@@ -1,0 +1,45 @@
+#pragma once
+// A league for the utilities: drives C: and B: (a diskette drive) on a
+// temporary tree, the data directory C:\LEAGUE\ with all six tables, known
+// rules, keys typed when the program waits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/table/workarea.h"
+#include "support/crash_points.h"
+#include "support/dos_tree.h"
+#include "support/recording_keys.h"
+#include "support/session.h"
+
+namespace lr::test {
+
+class UtilityLeague : public ::testing::Test {
+ protected:
+  UtilityLeague();
+  ~UtilityLeague() override;
+
+  std::string data_dir() const { return tree.host("c/league").string(); }
+  std::string backup_dir() const { return tree.host("b").string(); }
+
+  // Members, teams, a night of scores, awards and the rules record.
+  void seed_league();
+  // The screen picture at the first wait showing `text` at (r, c); empty
+  // when there was none.
+  std::string picture_at(int r, int c, const std::string& text) const;
+  static std::string row_of(const std::string& picture, int r);
+  // Every text the error line (row 23) and the result line (row 22) showed,
+  // in order, trimmed, each change once.
+  std::vector<std::string> error_line_log, result_line_log;
+  bool showed_error(const std::string& text) const;
+
+  DosTree tree{DosTree::Env{{"LANEROLL_DRIVE_B", "{tree}/b"}}, "c"};
+  Session s;
+  RecordingKeys keys{s};
+};
+
+std::string centred(const std::string& text);
+
+}  // namespace lr::test
