@@ -39,17 +39,17 @@ class BrowseRun {
     return t;
   }
 
-  void put_row(int row, const std::string& text, Attr a) {
+  void put_row(int row, const std::string& text, Attr a, bool lit = false) {
     std::string t = text;
     t.resize(static_cast<std::size_t>(b_.right - b_.left + 1), ' ');
-    screen().put(row, b_.left, t, a);
+    screen().put(row, b_.left, t, a, lit);
   }
 
   // The record row; on the bar either the whole row or its current cell is
   // highlighted.
   void put_record(int row, bool on_bar) {
     if (!on_bar || !b_.cell_bar) {
-      put_row(row, line(), spec_[on_bar ? kEnhanced : kStandard]);
+      put_row(row, line(), spec_[on_bar ? kEnhanced : kStandard], on_bar);
       return;
     }
     put_row(row, line(), spec_[kStandard]);
@@ -57,7 +57,7 @@ class BrowseRun {
     if (i < b_.columns.size() && cell_left(i) <= b_.right) {
       std::string c = cell(i);
       c.resize(std::min<std::size_t>(c.size(), static_cast<std::size_t>(b_.right - cell_left(i) + 1)));
-      screen().put(row, cell_left(i), c, spec_[kEnhanced]);
+      screen().put(row, cell_left(i), c, spec_[kEnhanced], true);
     }
   }
 
@@ -97,7 +97,13 @@ class BrowseRun {
       return;
     }
     const long mark = src_.position();
-    bar_ = static_cast<int>(std::labs(src_.skip(-bar_)));
+    // The window is filled: with fewer records after the current one than
+    // rows below the bar, the bar moves down as far as records before it
+    // allow (a record near the end is not shown alone at the top).
+    const long after = std::labs(src_.skip(rows_ - 1));
+    src_.go(mark);
+    const int want = std::max(bar_, rows_ - 1 - static_cast<int>(after));
+    bar_ = static_cast<int>(std::labs(src_.skip(-want)));
     int r = 0;
     for (; r < rows_; ++r) {
       if (r > 0 && src_.skip(1) == 0) break;
