@@ -1,5 +1,6 @@
 #include "shell/bowllogo.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/proc_scope.h"
@@ -7,6 +8,7 @@
 #include "platform/screen/screen.h"
 #include "shell/block_font.h"
 #include "league/settings.h"
+#include "shell/version.h"
 
 namespace lr {
 namespace {
@@ -21,7 +23,7 @@ constexpr TitleLine kTitle[] = {
     {1, 7, "Quillmoor's"},
     {9, 10, "Laneroll"},
 };
-constexpr std::string_view kVersion = "Version 1.50a";
+const std::string kVersion = "Version " + std::string(kVersionNumber);
 constexpr int kVersionRow = 24;
 constexpr double kShowSeconds = 3;
 

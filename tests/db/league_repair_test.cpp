@@ -294,6 +294,25 @@ TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
   EXPECT_EQ(joined(damage_found()), "");
 }
 
+TEST_F(Repair, DamagedHelpTableIsMovedAsideForTheInstalledOne) {
+  a_.create_table("HELP.DBF", help_fields());
+  std::string h = bytes_of(path("HELP.DBF"));
+  h[10] = 0x01;  // the record length
+  write_bytes(path("HELP.DBF"), h);
+  const std::string dbt = bytes_of(path("HELP.DBT"));
+  EXPECT_NE(joined(damage_found()).find("HELP.DBF: the record length 1"), std::string::npos);
+  const RepairReport rep = repair_league(a_, s_.clock().today());
+  ASSERT_EQ(rep.lines.size(), 1u);
+  EXPECT_EQ(rep.lines[0],
+            "HELP.DBF: damaged; kept as HELP.BAD with its memo file as HELP.BDT, so that the help installed with "
+            "the program is used");
+  EXPECT_FALSE(fs::exists(path("HELP.DBF")));
+  EXPECT_FALSE(fs::exists(path("HELP.DBT")));
+  EXPECT_TRUE(bytes_of(path("HELP.BAD")) == h);
+  EXPECT_TRUE(bytes_of(path("HELP.BDT")) == dbt);
+  EXPECT_EQ(joined(damage_found()), "");
+}
+
 TEST_F(Repair, MissingTablesAndIndexesAreNotesNotDamage) {
   fs::remove(path("SCORESD.NTX"));
   fs::remove(path("BOWLER.DBF"));

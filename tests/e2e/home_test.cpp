@@ -61,6 +61,50 @@ TEST(Home, TerminalThatCannotPlaceTheCursorIsRefused) {
   }
 }
 
+// The row of the styled pane that holds `text`, or "".
+std::string styled_row(Tmux& t, const std::string& text) {
+  const std::string all = t.styled_text();
+  const size_t at = all.find(text);
+  if (at == std::string::npos) return "";
+  const size_t from = all.rfind('\n', at);
+  return all.substr(from == std::string::npos ? 0 : from + 1, all.find('\n', at) - (from == std::string::npos ? 0 : from + 1));
+}
+
+// Whether a styled row turns reverse video on somewhere (an SGR with 7).
+bool has_reverse(const std::string& row) {
+  for (size_t at = row.find("\x1b["); at != std::string::npos; at = row.find("\x1b[", at + 1)) {
+    const size_t end = row.find('m', at);
+    if (end == std::string::npos) break;
+    const std::string params = ";" + row.substr(at + 2, end - at - 2) + ";";
+    if (params.find(";7;") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(Home, WithoutColoursTheFieldBeingEditedAndTheLightBarAreInReverseVideo) {
+  SKIP_WITHOUT_TMUX();
+  TempDir league;
+  Tmux t(run_and_report(league, "/NL"), 80, 25, {{"TERM", "vt100"}});
+  ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
+  const std::string name_row = styled_row(t, "The name of your bowling league is");
+  EXPECT_TRUE(has_reverse(name_row)) << "the field being edited: " << name_row;
+  const std::string other_row = styled_row(t, "The handicap allowance shall be");
+  EXPECT_FALSE(has_reverse(other_row)) << "a field not being edited: " << other_row;
+  for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
+    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
+    t.send_keys({"Escape"});
+  }
+  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  EXPECT_TRUE(has_reverse(styled_row(t, "Quit"))) << "the light bar: " << styled_row(t, "Quit");
+  EXPECT_FALSE(has_reverse(styled_row(t, "Awards Functions"))) << styled_row(t, "Awards Functions");
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"y"});
+  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+}
+
 TEST(Home, DamagedTableNamesTheRepairWhichBringsTheLeagueBack) {
   SKIP_WITHOUT_TMUX();
   TempDir league;

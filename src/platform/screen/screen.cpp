@@ -23,10 +23,10 @@ std::string Screen::row_text(int row, int from, int to) const {
   return t;
 }
 
-void Screen::put(int row, int col, std::string_view text, Attr a) {
+void Screen::put(int row, int col, std::string_view text, Attr a, bool lit) {
   int c = col;
   for (unsigned char ch : text) {
-    if (inside(row, c)) cells_[index(row, c)] = Cell{ch, a};
+    if (inside(row, c)) cells_[index(row, c)] = Cell{ch, a, lit};
     ++c;
   }
   row_ = std::clamp(row, 0, kRows - 1);

@@ -23,6 +23,10 @@ namespace lr {
 struct Cell {
   uint8_t ch = ' ';
   Attr attr = 0x07;
+  // Drawn as the thing being worked on (the field being edited, the menu's
+  // light bar, the chosen button): a terminal without colours shows it in
+  // reverse video, whatever its colours.
+  bool lit = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -99,7 +103,8 @@ class Screen {
   std::string row_text(int row, int from = 0, int to = kCols - 1) const;
   // Writes CP437 text in the given attribute; clipped at the right edge.
   // Leaves the cursor after the text (as the old SAY did).
-  void put(int row, int col, std::string_view text, Attr a);
+  // lit: the text is the thing being worked on (see Cell::lit).
+  void put(int row, int col, std::string_view text, Attr a, bool lit = false);
   // Writes in the standard pair of the current colour.
   void say(int row, int col, std::string_view text) { put(row, col, text, attr(kStandard)); }
   void fill(int top, int left, int bottom, int right, uint8_t ch, Attr a);

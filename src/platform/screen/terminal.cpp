@@ -121,7 +121,7 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
-CellStyle cell_style(Attr a, bool colours, bool sixteen) {
+CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit) {
   const int fg = attr_fg(a), bg = attr_bg(a);
   CellStyle s;
   if (colours) {
@@ -130,16 +130,20 @@ CellStyle cell_style(Attr a, bool colours, bool sixteen) {
     s.bold = !sixteen && (fg & 8);
     return s;
   }
-  // Without colours: a light background shows as reverse video, a bright
-  // foreground as bold, and a pair whose colours are equal as blanks.
+  // Without colours what is being worked on (the field being edited, the
+  // light bar, the chosen button) shows in reverse video and everything
+  // else plain, whatever its colours: the monochrome palette gives the
+  // field being edited and the others the same pair, and a light
+  // background for whole boxes, so the colours alone cannot say which is
+  // which. A bright foreground is bold; a pair whose colours are equal
+  // shows blanks.
   s.fg = 7;
   s.bg = 0;
+  s.reverse = lit;
   if (attr_invisible(a)) {
     s.blank = true;
-    s.reverse = bg != 0;
     return s;
   }
-  s.reverse = bg != 0 && !(fg & 8);
   s.bold = (fg & 8) != 0;
   return s;
 }
@@ -274,7 +278,7 @@ void Terminal::wait_until_big_enough() {
 }
 
 void Terminal::draw_cell(int row, int col, const Cell& c) {
-  const CellStyle st = cell_style(c.attr, colours_, sixteen_);
+  const CellStyle st = cell_style(c.attr, colours_, sixteen_, c.lit);
   attr_t at = A_NORMAL;
   if (st.bold) at |= A_BOLD;
   if (st.reverse) at |= A_REVERSE;

@@ -37,7 +37,7 @@ struct CellStyle {
   bool blank = false;  // draw a blank instead of the character
 };
 // colours: the terminal has colours; sixteen: it has the eight bright ones.
-CellStyle cell_style(Attr a, bool colours, bool sixteen);
+CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit = false);
 
 class Terminal : public ScreenBackend, public KeySource {
  public:

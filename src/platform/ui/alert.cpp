@@ -61,7 +61,8 @@ int alert(std::string_view message, const std::vector<std::string>& given, std::
     ScreenUpdate u(s);
     int c = button_col;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-      s.put(button_row, c, " " + buttons[i] + " ", pairs[static_cast<int>(i) + 1 == chosen ? kEnhanced : kStandard]);
+      const bool on = static_cast<int>(i) + 1 == chosen;
+      s.put(button_row, c, " " + buttons[i] + " ", pairs[on ? kEnhanced : kStandard], on);
       c += static_cast<int>(buttons[i].size()) + 4;
     }
   };

@@ -39,17 +39,17 @@ class BrowseRun {
     return t;
   }
 
-  void put_row(int row, const std::string& text, Attr a) {
+  void put_row(int row, const std::string& text, Attr a, bool lit = false) {
     std::string t = text;
     t.resize(static_cast<std::size_t>(b_.right - b_.left + 1), ' ');
-    screen().put(row, b_.left, t, a);
+    screen().put(row, b_.left, t, a, lit);
   }
 
   // The record row; on the bar either the whole row or its current cell is
   // highlighted.
   void put_record(int row, bool on_bar) {
     if (!on_bar || !b_.cell_bar) {
-      put_row(row, line(), spec_[on_bar ? kEnhanced : kStandard]);
+      put_row(row, line(), spec_[on_bar ? kEnhanced : kStandard], on_bar);
       return;
     }
     put_row(row, line(), spec_[kStandard]);
@@ -57,7 +57,7 @@ class BrowseRun {
     if (i < b_.columns.size() && cell_left(i) <= b_.right) {
       std::string c = cell(i);
       c.resize(std::min<std::size_t>(c.size(), static_cast<std::size_t>(b_.right - cell_left(i) + 1)));
-      screen().put(row, cell_left(i), c, spec_[kEnhanced]);
+      screen().put(row, cell_left(i), c, spec_[kEnhanced], true);
     }
   }
 

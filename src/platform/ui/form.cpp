@@ -56,7 +56,7 @@ void Get::display(bool active) {
   }
   const auto [unselected, enhanced] = field_attrs(f);
   const std::string text = buf_ ? buf_->text() : shown_text(f, value());
-  screen().put(f.row, f.col, text, active ? enhanced : unselected);
+  screen().put(f.row, f.col, text, active ? enhanced : unselected, active);
 }
 
 void Get::assign() {

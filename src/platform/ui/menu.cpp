@@ -28,10 +28,10 @@ class MenuRun {
   void draw_item(int i, bool bar) {
     const MenuItem& it = m_.items[static_cast<std::size_t>(i - 1)];
     Screen& s = screen();
-    s.put(it.row, it.col, it.text, spec_[bar ? kEnhanced : kStandard]);
+    s.put(it.row, it.col, it.text, spec_[bar ? kEnhanced : kStandard], bar);
     if (has_hot_ && it.hot >= 0 && it.hot < static_cast<int>(it.text.size()))
       s.put(it.row, it.col + it.hot, it.text.substr(static_cast<std::size_t>(it.hot), 1),
-            hot_[bar ? kEnhanced : kStandard]);
+            hot_[bar ? kEnhanced : kStandard], bar);
   }
 
   void draw_message(int i) {

@@ -7,20 +7,29 @@ namespace lr {
 namespace {
 
 TEST(CellStyle, MonochromeStaysReadable) {
+  // lit: the cell is the field being edited, the light bar or the chosen
+  // button. Only that shows in reverse video, so on a terminal without
+  // colours the field being edited stands out from the other fields and the
+  // bar from the menu's items, which share their pairs in the monochrome
+  // palette.
   struct Case {
     const char* pair;
+    bool lit;
     bool bold, reverse, blank;
   };
   const Case cases[] = {
-      {"W/N", false, false, false}, {"W+/N", true, false, false}, {"N/W", false, true, false},
-      {"B+/N", true, false, false}, {"N/BG", false, true, false}, {"N/N", false, false, true},
-      {"X/W", false, true, true},   {"W+/B", true, false, false},
+      {"W/N", false, false, false, false},  {"W+/N", false, true, false, false},
+      {"N/W", false, false, false, false},  {"B+/N", false, true, false, false},
+      {"N/BG", false, false, false, false}, {"N/N", false, false, false, true},
+      {"X/W", false, false, false, true},   {"W+/B", false, true, false, false},
+      {"N/W", true, false, true, false},    {"W+/N", true, true, true, false},
+      {"N/BG", true, false, true, false},   {"X/W", true, false, true, true},
   };
   for (const auto& c : cases) {
-    const CellStyle s = cell_style(*parse_pair(c.pair), false, false);
-    EXPECT_EQ(s.bold, c.bold) << c.pair;
-    EXPECT_EQ(s.reverse, c.reverse) << c.pair;
-    EXPECT_EQ(s.blank, c.blank) << c.pair;
+    const CellStyle s = cell_style(*parse_pair(c.pair), false, false, c.lit);
+    EXPECT_EQ(s.bold, c.bold) << c.pair << " lit " << c.lit;
+    EXPECT_EQ(s.reverse, c.reverse) << c.pair << " lit " << c.lit;
+    EXPECT_EQ(s.blank, c.blank) << c.pair << " lit " << c.lit;
   }
 }
 

@@ -469,18 +469,24 @@ TEST(Form, ColoursOfTheFieldBeingEditedAndTheOthers) {
   s.screen().set_colour(kNormal);
   ThreeFields f;
   Attr a_attr = 0, b_attr = 0;
+  bool a_lit = false, b_lit = true;
   std::string name;
   s.keyboard().bind(Key::F1, [&] {
     a_attr = s.screen().cell(5, 10).attr;
     b_attr = s.screen().cell(6, 10).attr;
+    a_lit = s.screen().cell(5, 10).lit;
+    b_lit = s.screen().cell(6, 10).lit;
     name = current_field_name();
   });
   s.keys().push({Key::F1, Key::Esc});
   f.form.read();
   EXPECT_EQ(a_attr, *parse_pair("N/BG"));
   EXPECT_EQ(b_attr, *parse_pair("N/W"));
+  EXPECT_TRUE(a_lit) << "the field being edited is marked for terminals without colour";
+  EXPECT_FALSE(b_lit);
   EXPECT_EQ(name, "A");
   EXPECT_EQ(s.screen().cell(5, 10).attr, *parse_pair("N/W"));  // drawn unselected afterwards
+  EXPECT_FALSE(s.screen().cell(5, 10).lit);
 }
 
 TEST(Form, HotKeySeesTheTypedValueAndEscStillPutsItBack) {

@@ -90,6 +90,7 @@ TEST(Menu, HotKeyAtAGivenPosition) {
 TEST(Menu, DrawnInOneUpdateWithColoursAndMessage) {
   Session s;
   Attr bar = 0, other = 0, hot_bar = 0, hot_other = 0;
+  bool bar_lit = false, other_lit = true;
   std::string message_row, variable;
   int presents = 0;
   s.keyboard().bind(Key::F1, [&] {
@@ -98,6 +99,8 @@ TEST(Menu, DrawnInOneUpdateWithColoursAndMessage) {
     other = s.screen().cell(6, 31).attr;
     hot_bar = s.screen().cell(8, 30).attr;
     hot_other = s.screen().cell(6, 30).attr;
+    bar_lit = s.screen().cell(8, 31).lit && s.screen().cell(8, 30).lit;
+    other_lit = s.screen().cell(6, 31).lit || s.screen().cell(6, 30).lit;
     message_row = s.row(24);
     variable = current_field_name();
   });
@@ -110,6 +113,8 @@ TEST(Menu, DrawnInOneUpdateWithColoursAndMessage) {
   EXPECT_EQ(other, menu[kStandard]);
   EXPECT_EQ(hot_bar, hot[kEnhanced]);
   EXPECT_EQ(hot_other, hot[kStandard]);
+  EXPECT_TRUE(bar_lit) << "the light bar is marked for terminals without colour";
+  EXPECT_FALSE(other_lit);
   const std::string msg = "Return to the Main Menu";
   EXPECT_EQ(message_row, std::string((80 - msg.size()) / 2, ' ') + msg);
   EXPECT_EQ(variable, "NCHOICE");
