@@ -76,7 +76,10 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
 }
 
 void warn_if_no_help() {
-  if (help_table_path(work_areas())) return;
+  if (help_table_path(work_areas())) {
+    check_help_table();
+    return;
+  }
   notify("The Help Database was not found.;Help is not available.");
 }
 
