@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
@@ -62,6 +63,49 @@ std::string shown_value(const WorkArea& a, const std::string& field) {
   }
 }
 
+// Typing the start of a name: the bar goes to the first record (in the
+// list's order) whose text column starts with what was typed, letter case
+// aside. The typed text grows with each character while it matches; a
+// character that matches nothing with it starts it again; any other key
+// clears it.
+class TypeToFind {
+ public:
+  TypeToFind(WorkArea& area, int field) : area_(area), field_(field) {}
+
+  // True when the key was a character, the bar moved or not.
+  bool key(Key k) {
+    if (field_ == 0 || !is_char(k)) {
+      typed_.clear();
+      return false;
+    }
+    const unsigned char c = char_of(k);
+    if (!find(typed_ + static_cast<char>(c))) {
+      typed_.clear();
+      if (!find(std::string(1, static_cast<char>(c)))) return true;
+    }
+    typed_ += static_cast<char>(c);
+    return true;
+  }
+
+ private:
+  bool starts(const std::string& prefix) const {
+    const std::string v = area_.str(field_);
+    const std::size_t from = std::min(v.size(), v.find_first_not_of(' '));  // names may start blank
+    return v.size() - from >= prefix.size() && ascii_iequal(std::string_view(v).substr(from, prefix.size()), prefix);
+  }
+  bool find(const std::string& prefix) {
+    const uint32_t here = area_.recno();
+    for (area_.go_top(); !area_.eof(); area_.skip(1))
+      if (shows(area_) && starts(prefix)) return true;
+    area_.go_to(here);
+    return false;
+  }
+
+  WorkArea& area_;
+  int field_;  // the first text column of the list's own table; 0: none
+  std::string typed_;
+};
+
 }  // namespace
 
 BrowseAction AS_DBEEXIT(BrowseMode mode, int /*column*/) {
@@ -111,7 +155,20 @@ bool pick_from_list(const PickList& list) {
     b.columns.push_back(BrowseColumn{c.heading, width, [from, f = c.field] { return shown_value(*from, f); }});
   }
   b.source = source_of(area);
-  b.handler = AS_DBEEXIT;
+  int text_field = 0;
+  for (const PickColumn& c : list.columns) {
+    const int pos = area.field_pos(c.field);
+    if (c.alias.empty() && area.field(pos).type == FieldType::Character) {
+      text_field = pos;
+      break;
+    }
+  }
+  TypeToFind finder(area, text_field);
+  b.handler = [&finder](BrowseMode mode, int column) {
+    if (mode == BrowseMode::Exception && finder.key(keyboard().last())) return BrowseAction::Redraw;
+    if (mode != BrowseMode::Exception) finder.key(Key::None);
+    return AS_DBEEXIT(mode, column);
+  };
   browse(b);
 
   NCOLOR();

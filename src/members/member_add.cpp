@@ -1,5 +1,6 @@
 // BOWLMEMA: adding members.
 #include <map>
+#include <optional>
 
 #include "db/tables.h"
 #include "members/member_form.h"
@@ -37,8 +38,10 @@ double number(const MemberEntry& e, const std::string& field) { return as_number
 const std::string& text(const MemberEntry& e, const std::string& field) { return as_text(e.at(field)); }
 
 // The checks after the form is accepted, with the changes they make shown
-// in the form; true when the member can be added.
-bool settle(MemberEntry& e, Form& form) {
+// in the form; true when the member can be added. `filled` is the handicap
+// an earlier attempt worked out from the average (nullopt: none): while it
+// stands unchanged in the form it follows the average as now entered.
+bool settle(MemberEntry& e, Form& form, std::optional<double>& filled) {
   bool ok = true;
   if (!valid_sex(text(e, "BSEX"))) {
     notify("The member's sex was not entered.");
@@ -58,9 +61,12 @@ bool settle(MemberEntry& e, Form& form) {
   }
   MemberRecord m;
   m.BSTARTAVG = number(e, "BSTARTAVG");
-  m.BLYRHCAP = number(e, "BLYRHCAP");
+  m.BLYRHCAP = filled && number(e, "BLYRHCAP") == *filled ? 0 : number(e, "BLYRHCAP");
+  const bool worked_out = m.BLYRHCAP == 0;
   start_new_member(m);
   e["BLYRHCAP"] = m.BLYRHCAP;
+  filled.reset();
+  if (worked_out && m.BLYRHCAP != 0) filled = m.BLYRHCAP;
   form.display();
   return ok;
 }
@@ -89,13 +95,14 @@ bool add_one(WorkArea& bowler) {
   });
   HOLDSCRN();
 
+  std::optional<double> filled;
   for (;;) {
     SHOWTODO("Enter information and press PgDn to add or ESC to ignore");
     screen().show_cursor(true);
     const Key k = builder.read();
     screen().show_cursor(false);
     if (k == Key::Esc) return false;
-    if (settle(entry, builder.form())) {
+    if (settle(entry, builder.form(), filled)) {
       append_member(bowler, entry);
       return true;
     }

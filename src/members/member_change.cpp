@@ -28,10 +28,17 @@ std::vector<Value> copy_record(const WorkArea& bowler) {
   return copy;
 }
 
-// Into BOWLER itself, not the current area: an exception out of the form
-// may have left another area (help's) selected.
+// The record as it was chosen, with nothing written: the edits not yet
+// written are dropped, so a field the user never touched keeps its bytes
+// (a damaged number is not rewritten as 0). Into BOWLER itself, not the
+// current area: an exception out of the form may have left another area
+// (help's) selected.
 void put_back(WorkArea& bowler, const std::vector<Value>& copy) {
-  for (std::size_t i = 0; i < copy.size(); ++i) bowler.put(static_cast<int>(i + 1), copy[i]);
+  bowler.revert();
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const int pos = static_cast<int>(i + 1);
+    if (bowler.get(pos) != copy[i]) bowler.put(pos, copy[i]);  // written meanwhile
+  }
 }
 
 // The checks after the form is accepted, with the changes they make shown
@@ -88,7 +95,7 @@ bool change_one(WorkArea& bowler) {
     screen().show_cursor(false);
     if (k == Key::Esc) {
       put_back(bowler, copy);
-      bowler.commit();
+      builder.form().display();  // the abandoned edits are no longer shown
       return false;
     }
     if (settle(bowler, builder.form(), old_team)) {

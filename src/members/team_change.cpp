@@ -15,7 +15,8 @@ namespace lr {
 namespace {
 
 bool change_one(WorkArea& teams) {
-  std::string name = teams.str("TNAME");
+  const std::string stored = teams.str("TNAME");
+  std::string name = stored;
   SHOWSCRN("Change Team");
   screen().say(5, 20, "   Team Number:" + number_text(teams.num("TNO"), 4, 0));
   FormBuilder builder;
@@ -26,7 +27,11 @@ bool change_one(WorkArea& teams) {
   screen().show_cursor(true);
   const Key k = builder.read();
   screen().show_cursor(false);
-  if (k == Key::Esc) return false;
+  if (k == Key::Esc) {
+    name = stored;
+    builder.form().display();  // the abandoned name is no longer shown
+    return false;
+  }
   Transaction t;
   teams.set_str("TNAME", name);
   t.commit();

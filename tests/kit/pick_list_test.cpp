@@ -113,6 +113,31 @@ TEST_F(PickLists, KeysDecide) {
   }
 }
 
+TEST_F(PickLists, TypingTheStartOfANameMovesToTheFirstMatch) {
+  const struct {
+    const char* typed;
+    std::vector<Key> then;
+    uint32_t recno;
+  } cases[] = {
+      {"m", {}, 1},       {"mark", {}, 4},   {"MARK", {}, 4},    {"j", {}, 2},
+      {"an", {}, 3},      {"x", {}, 5},      // nothing starts so: the bar stays
+      {"mq", {}, 1},      // q matches nothing, with m or alone: stays on Mary
+      {"ma", {Key::Down}, 2}, {"j", {Key::Up, key_of('a')}, 3},  // a move starts the text again
+      {"jm", {}, 1},      // m matches nothing after j: it starts again as m
+      {"zed", {}, 5},     // found past the window's first record
+  };
+  WorkArea& a = members({"Mary McDonald", "Joe Blow", "Ann Smith", "Mark Jones", " Zed Blank"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    a.go_to(5);
+    s.keys().type(c.typed);
+    for (Key k : c.then) s.keys().push(k);
+    s.keys().push(Key::Enter);
+    ASSERT_TRUE(pick_from_list(kMembers));
+    EXPECT_EQ(a.recno(), c.recno);
+  }
+}
+
 TEST_F(PickLists, StartsOnTheCurrentRecord) {
   WorkArea& a = members({"Mary McDonald", "Joe Blow", "Ann Smith"});
   a.go_to(3);

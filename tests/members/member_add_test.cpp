@@ -212,6 +212,41 @@ TEST_F(AddMember, LastYearsHandicapIsWorkedOutOnlyWhenLeftAtZero) {
   }
 }
 
+TEST_F(AddMember, FilledInHandicapFollowsTheAverageCorrectedAfterAFailedCheck) {
+  struct Case {
+    const char* handicap;   // typed on the first attempt
+    const char* corrected;  // the average typed on the form shown again
+    double stored;
+  };
+  const Case cases[] = {
+      {"\r", "100\r", 90},   // 18 was filled in for 180; 100 gives 90
+      {"\r", "0\r", 0},      // no average left: no handicap
+      {"\r", "\r", 18},      // average kept: the same
+      {"25\r", "100\r", 25}, // entered by the user: kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.handicap) + "/" + c.corrected);
+    fresh_league();
+    RecordingKeys k(s);
+    k.type("ann\r");
+    for (int i = 0; i < 10; ++i) k.push(Key::Down);
+    k.type("fr180\r");
+    k.type(c.handicap);
+    k.type("9\r");                  // a team that does not exist
+    k.push({Key::PgDn, Key::Enter});  // refused: the alert
+    for (int i = 0; i < 12; ++i) k.push(Key::Down);
+    k.type(c.corrected);
+    k.push(Key::Enter);               // the handicap as shown
+    k.type("0\r");                  // no team
+    k.push({Key::PgDn, Key::Esc});
+    BOWLMEMA();
+    EXPECT_EQ(s.row(22), centred("Member has been added"));
+    const auto rows = read_back("BOWLER");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].num("BLYRHCAP"), c.stored);
+  }
+}
+
 TEST_F(AddMember, AverageAndHandicapLimitsAre300OrInFivePin450) {
   struct Case {
     const char* field;  // where the typed value is stored

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "league.h"
 #include "members/members.h"
 #include "league/settings.h"
@@ -181,6 +184,50 @@ TEST_F(ChangeMember, EscPutsEveryFieldBack) {
   const auto after = read_back("BOWLER");
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].f, before[0].f);
+}
+
+std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ChangeMember, EscOnADamagedRecordWritesNothing) {
+  seed_member({.name = "Jo", .team = 3, .position = 2, .average = 171.25, .start_avg = 160, .last_hcap = 36});
+  // BAVG of record 1 holds bytes no number reads from (they read as 0).
+  s.tables().close_all();
+  {
+    WorkArea& b = s.tables().use("BOWLER");
+    uint32_t at = 32 * (static_cast<uint32_t>(b.field_count()) + 1) + 1 + 1;  // header, its end mark, deleted mark
+    for (int i = 1; i < b.field_pos("BAVG"); ++i) at += b.field(i).width;
+    const int width = b.field(b.field_pos("BAVG")).width;
+    s.tables().close_all();
+    std::fstream f(dir.path() / "BOWLER.DBF", std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(at);
+    f.write(std::string(static_cast<std::size_t>(width), '#').c_str(), width);
+  }
+  const std::string before = file_bytes(dir.path() / "BOWLER.DBF");
+  s.tables().use("BOWLER");
+  s.tables().use("TEAM");
+  select("BOWLER");
+  struct Case {
+    const char* typed;  // before Esc
+  };
+  for (const Case c : {Case{""}, Case{"Zed\r1 Elm\r"}, Case{"Zed"}}) {
+    SCOPED_TRACE(c.typed);
+    pick(1);
+    keys.type(c.typed);
+    keys.push(Key::Esc);
+    keys.push(Key::Esc);
+    BOWLMEMC();
+    // The form shows the record as it stands again.
+    EXPECT_EQ(s.text(5, 36, 4), "Jo  ");
+    EXPECT_EQ(s.text(6, 36, 4), "    ");
+    s.tables().close_all();
+    EXPECT_EQ(file_bytes(dir.path() / "BOWLER.DBF"), before);
+    s.tables().use("BOWLER");
+    s.tables().use("TEAM");
+    select("BOWLER");
+  }
 }
 
 // The program can end while the form is open (Esc on the message of a

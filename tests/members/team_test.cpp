@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "league.h"
+#include "platform/core/text.h"
 #include "members/teams.h"
 #include "platform/table/workarea.h"
 #include "league/settings.h"
@@ -64,6 +65,8 @@ TEST_F(Teams, RenamingKeepsTheDateAndMayLeaveTheNameBlank) {
       {blank, "", "Team has been changed"},
       {{key_of('Z'), Key::PgDn}, "Zld Name", "Team has been changed"},
       {{key_of('Z'), Key::Esc}, "Old Name", "Team has not been changed"},
+      // The new name left with Enter, then Esc on the hidden stop.
+      {{key_of('Z'), Key::Enter, Key::Esc}, "Old Name", "Team has not been changed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -85,6 +88,7 @@ TEST_F(Teams, RenamingKeepsTheDateAndMayLeaveTheNameBlank) {
     EXPECT_EQ(picture_row(shot, 10).substr(10), " No members have been assigned");
     EXPECT_EQ(picture_row(shot, 24), centred("Enter information and press PgDn"));
     EXPECT_EQ(s.row(22), centred(c.result));
+    EXPECT_EQ(rtrim(s.text(7, 36, 30)), c.stored) << "the form shows what is stored";
     const auto rows = read_back("TEAM");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].str("TNAME"), c.stored);

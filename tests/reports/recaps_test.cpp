@@ -121,5 +121,22 @@ TEST_F(Recaps, FivePlayerBlocksBreakWhenTheNextWouldPassThePageLength) {
   EXPECT_EQ(pages[1][4], centred("   5 Team 5"));
 }
 
+TEST_F(Recaps, NightWithMoreRecordsThanPlayersShowsThemAll) {
+  // Stored when the league had four players a team; now it has three.
+  score_night();
+  TEAMMAXP(3);
+  answer_date("261215");
+  BOWLRPSR();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  const auto& p = pages[0];
+  // Team 1: four lines, the vacancy among them; team 2: its three members.
+  EXPECT_EQ(p[7].substr(8, 14), "   1 Ann Smith");
+  EXPECT_EQ(p[10].substr(8, 13), "   0 John Doe");
+  EXPECT_EQ(p[12].substr(54), " 590    0  625  1215") << "game 2 still short of three players present";
+  EXPECT_EQ(p[23].substr(8, 13), "   6 Flo Ball");
+  EXPECT_EQ(p[24], blanks(54) + "==== ==== ====  ====") << "no empty slot under three players";
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "report_league.h"
+#include "platform/core/text.h"
 #include "reports/layout.h"
+#include "reports/report_date.h"
 #include "reports/report_procs.h"
 
 namespace lr::test {
@@ -84,6 +86,29 @@ TEST_F(TeamPoints, ZeroPointsAreBlankInTheAggregateAndShownInTheQuarter) {
   ASSERT_EQ(pages[0].size(), 7u + 1 + 5 + 1);
   EXPECT_EQ(pages[0][7], "   1 " + fit("Only Team", 30) + blanks(43));  // every figure blank
   EXPECT_EQ(pages[0][13], blanks(18) + "   1 " + fit("Only Team", 30) + "     0.00");
+}
+
+TEST_F(TeamPoints, ReportDateDatesTheHeadingAndEscKeepsTheDateShown) {
+  const struct {
+    const char* typed;
+    Key end;
+    const char* date;
+  } cases[] = {{"261201", Key::Enter, "26.12.01"}, {"2701", Key::Esc, "26.12.01"}, {"270105", Key::PgDn, "27.01.05"}};
+  four_teams();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    tp.printer.direct_to_file(out);
+    s.keys().type(c.typed);
+    s.keys().push(c.end);
+    EXPECT_EQ(date_text(RPT_DATE()), c.date);
+    EXPECT_EQ(date_text(DFLTDATE()), c.date);
+    EXPECT_NE(s.row(24).find("Producing report ... Please wait"), std::string::npos);
+    EXPECT_EQ(s.row(22), "") << "the prompt is cleared";
+    BOWLRPTP();
+    const auto pages = pages_of(printed());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][1], centred(std::string("Team Aggregate Point Standings as of ") + c.date));
+  }
 }
 
 }  // namespace

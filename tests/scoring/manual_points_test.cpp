@@ -305,3 +305,22 @@ TEST_F(Manual, ANightRecordOfAMissingTeamIsRefusedUnchanged) {
 
 }  // namespace
 }  // namespace lr::test
+
+namespace lr::test {
+namespace {
+
+// The last night of the table: its bottom is found from the end of the file.
+TEST_F(Manual, TheLastNightsLastTeamIsReachedFromTheEnd) {
+  keys.type("26.12.10");
+  keys.type("1");
+  keys.push({Key::CtrlPgDn, Key::Down, Key::CtrlEnd, Key::Left});
+  edit("2");
+  leave();
+  BOWLSCFP();
+  EXPECT_EQ(keys.left(), 0u);
+  EXPECT_EQ(night_points(night(10)), (std::map<double, P>{{1, P{}}, {2, P{}}, {3, P{0, 0, 0, 2, 2}}}));
+  EXPECT_EQ(team(3).num("TPTSQ1"), 12);
+}
+
+}  // namespace
+}  // namespace lr::test

@@ -563,6 +563,16 @@ void Table::set_deleted(bool on) {
   rec_dirty_ = true;
 }
 
+void Table::revert() {
+  refuse_while_held("write");
+  if (!rec_dirty_ || past_end()) return;
+  // A record that was read is in the window as the file holds it; an
+  // appended one never was.
+  if (recno_ < win_first_ || recno_ >= win_first_ + win_count_) return;
+  rec_dirty_ = false;
+  load(recno_);
+}
+
 void Table::touch() { header_dirty_ = true; }
 
 void Table::settle() {

@@ -113,6 +113,11 @@ class Table : private TxnParticipant {
   // layout); `bytes` is the field's width long.
   void set_raw(FieldRef f, std::string_view bytes);
 
+  // Drops the changes made to the current record since it was last
+  // written: it reads again as the file holds it, and nothing is written.
+  // A record appended and not written yet stays as it is.
+  void revert();
+
   // Removes every record (and every memo).
   void zap();
   // Writes the current record and the header to the system.

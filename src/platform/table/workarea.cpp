@@ -430,6 +430,11 @@ void WorkArea::flush() {
   for (Attached& a : orders_) a.index->flush();
 }
 
+void WorkArea::revert() {
+  table_->revert();
+  if (!new_record_) keys_taken_ = false;  // the keys are those taken before the change
+}
+
 void WorkArea::commit() {
   settle_keys();
   table_->commit();

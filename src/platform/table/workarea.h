@@ -122,6 +122,9 @@ class WorkArea : private TxnParticipant {
   // Writes everything to the system / to the disk.
   void flush();
   void commit();
+  // Drops the unwritten changes of the current record (Table::revert); its
+  // index keys stay as they were.
+  void revert();
 
   // A new table `file` with this table's fields, holding a copy of every
   // visible record (deleted marks kept) in the controlling order.

@@ -97,7 +97,13 @@ class BrowseRun {
       return;
     }
     const long mark = src_.position();
-    bar_ = static_cast<int>(std::labs(src_.skip(-bar_)));
+    // The window is filled: with fewer records after the current one than
+    // rows below the bar, the bar moves down as far as records before it
+    // allow (a record near the end is not shown alone at the top).
+    const long after = std::labs(src_.skip(rows_ - 1));
+    src_.go(mark);
+    const int want = std::max(bar_, rows_ - 1 - static_cast<int>(after));
+    bar_ = static_cast<int>(std::labs(src_.skip(-want)));
     int r = 0;
     for (; r < rows_; ++r) {
       if (r > 0 && src_.skip(1) == 0) break;

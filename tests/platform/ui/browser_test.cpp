@@ -187,6 +187,42 @@ TEST(Browser, PgDnOntoTheLastPageKeepsTheWindowFull) {
   }
 }
 
+// Starting on a record near the end fills the window, the record where it
+// falls; with fewer records than rows they all show from the top.
+TEST(Browser, StartingNearTheEndFillsTheWindow) {
+  struct Case {
+    int records;
+    long start;
+    const char *first, *bar;
+  };
+  const Case cases[] = {
+      {216, 213, "206    ", "214    "},  // member 214 of 216: on the ninth of eleven rows
+      {216, 215, "206    ", "216    "},
+      {216, 100, "101    ", "101    "},  // records enough after it: at the top
+      {5, 3, "1      ", "4      "},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    FakeRecords r(c.records, c.start);
+    Seen seen;
+    std::string first_row, bar_row, last_row;
+    s.keyboard().bind(Key::F2, [&] {
+      first_row = s.text(8, 20, 7);
+      last_row = s.text(18, 20, 7);
+      for (int row = 8; row <= 18; ++row)
+        if (s.screen().cell(row, 20).attr == *parse_pair("W+/N")) bar_row = s.text(row, 20, 7);
+    });
+    s.keys().push({Key::F2, Key::Enter});
+    EXPECT_TRUE(browse(pick_list(r, seen)));
+    EXPECT_EQ(r.cur, c.start) << "the current record stays";
+    EXPECT_EQ(first_row, c.first) << c.start;
+    EXPECT_EQ(bar_row, c.bar) << c.start;
+    if (c.records >= 11) {
+      EXPECT_NE(last_row, "       ") << "the window is full";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lr
 
