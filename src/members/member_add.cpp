@@ -90,6 +90,10 @@ void append_member(WorkArea& bowler, const MemberEntry& e) {
 
 // One member: true when added, false when abandoned with Esc.
 bool add_one(WorkArea& bowler) {
+  if (!room_for_next_number(bowler, "BNO")) {
+    notify("There is no room for another member.");
+    return false;
+  }
   MemberEntry entry = blank_entry(bowler);
   const double next = bowler.rec_count() + 1;
 
