@@ -587,9 +587,16 @@ void Table::settle() {
 }
 
 void Table::write_header() {
+  // The count never runs ahead of the records: it names only those that
+  // reached the file, so a record whose write failed (a full disk) is not
+  // counted by a header written afterwards, as on the way out.
+  file_.flush();
+  const uint64_t written = file_.written_size();
+  const uint64_t held = written > header_len_ ? (written - header_len_) / rec_len_ : 0;
+  const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(count_, held));
   unsigned char h[7];
   put_stamp(h, today_);
-  for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count_ >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
   file_.write_at(1, h, sizeof h);
   header_dirty_ = false;
 }

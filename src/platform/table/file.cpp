@@ -258,6 +258,8 @@ void File::lock() {
   }
 }
 
+uint64_t File::written_size() const { return txn_ ? txn_->size() : disk_size_; }
+
 uint64_t File::size() const {
   if (txn_) return txn_->size();
   return pending_.empty() ? disk_size_ : std::max(disk_size_, pending_at_ + pending_.size());

@@ -92,6 +92,9 @@ class File {
 
   // Size including bytes still in the write buffer.
   uint64_t size() const;
+  // Size of what has reached the file: the buffer left out, so a write
+  // that failed does not count. Inside a transaction, what it holds.
+  uint64_t written_size() const;
 
   // Reads up to n bytes at `offset`; returns how many there were.
   size_t read_at(uint64_t offset, void* buf, size_t n) const;
