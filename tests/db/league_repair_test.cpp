@@ -14,6 +14,7 @@
 #include "db/keys.h"
 #include "db/league_check.h"
 #include "db/league_repair.h"
+#include "db/table_salvage.h"
 #include "db/tables.h"
 #include "platform/core/text.h"
 #include "platform/table/journal.h"
@@ -205,6 +206,32 @@ TEST_F(Repair, ValuesThatDoNotReadAreBlankedAndTheirRecordsKept) {
   w.go_to(5);
   EXPECT_FALSE(w.deleted()) << "a record whose values all read keeps showing";
   a_.close(w);
+  EXPECT_EQ(joined(damage_found()), "");
+}
+
+TEST(ValueProblem, WhatReadsAndWhatDoesNot) {
+  const FieldDef n{"N", FieldType::Numeric, 8, 2}, d{"D", FieldType::Date, 8}, l{"L", FieldType::Logical, 1},
+      c{"C", FieldType::Character, 4}, m{"M", FieldType::Memo, 10};
+  struct Case {
+    const FieldDef& f;
+    std::string raw;
+    bool reads;
+  };
+  const Case cases[] = {
+      {n, "  123.45", true},  {n, "     -12", true}, {n, "        ", true},
+      {n, std::string("  12\0\0\0\0", 8), true},   {n, "********", false}, {n, "  1.2.3 ", false},
+      {n, "   12x  ", false}, {n, "       -", false}, {n, " - 12   ", false},
+      {d, "20261224", true},  {d, "        ", true}, {d, "20261332", false}, {d, "2026122 ", false},
+      {l, "T", true},         {l, "n", true},       {l, "?", true},         {l, " ", true}, {l, "X", false},
+      {c, "\x01\xff\0a", true}, {m, "         7", true}, {m, "          ", true}, {m, "     7a   ", false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(value_problem(k.f, k.raw).empty(), k.reads) << k.f.name << " " << k.raw;
+  EXPECT_EQ(value_problem(m, "         7", 7), "points to memo block 7, past the end of the memo file");
+  EXPECT_EQ(value_problem(m, "         6", 7), "");
+}
+
+TEST_F(Repair, LeftoversAfterTheEndMarkAreNoDamage) {
+  write_bytes(path("BOWLER.DBF"), bytes_of(path("BOWLER.DBF")) + "leftover");
   EXPECT_EQ(joined(damage_found()), "");
 }
 
