@@ -61,7 +61,16 @@ bool settle(MemberEntry& e, Form& form, std::optional<double>& filled) {
   }
   MemberRecord m;
   m.BSTARTAVG = number(e, "BSTARTAVG");
+// GCC 12 at -O2 takes the value of `filled` for one that may be read
+// uninitialized, although it is read only when there is one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   m.BLYRHCAP = filled && number(e, "BLYRHCAP") == *filled ? 0 : number(e, "BLYRHCAP");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   const bool worked_out = m.BLYRHCAP == 0;
   start_new_member(m);
   e["BLYRHCAP"] = m.BLYRHCAP;
