@@ -340,6 +340,23 @@ TEST_F(Repair, DamagedHelpTableIsMovedAsideForTheInstalledOne) {
   EXPECT_EQ(joined(damage_found()), "");
 }
 
+TEST_F(Repair, IndexOfATableInAnEarlierLayoutIsLeftToTheUpgrade) {
+  // SCORES as an earlier version wrote it: the first 11 fields, no SPOSITION.
+  a_.create_table("SCORES.DBF", first_fields(scores_fields(), 11));
+  WorkArea& sc = a_.use("SCORES");
+  sc.append_blank();
+  sc.set_num("SBNO", 3);
+  a_.close_all();
+  const std::vector<Finding> all = check_league(a_);
+  EXPECT_FALSE(any_damage(all)) << joined(all);
+  EXPECT_NE(joined(all).find("SCORESD.NTX: built again when the next start upgrades its table"), std::string::npos)
+      << joined(all);
+  const std::string index = bytes_of(path("SCORESD.NTX"));
+  const RepairReport rep = repair_league(a_, s_.clock().today());
+  EXPECT_TRUE(rep.lines.empty());
+  EXPECT_TRUE(bytes_of(path("SCORESD.NTX")) == index);
+}
+
 TEST_F(Repair, MissingTablesAndIndexesAreNotesNotDamage) {
   fs::remove(path("SCORESD.NTX"));
   fs::remove(path("BOWLER.DBF"));

@@ -41,6 +41,9 @@ class WriteFaults {
   static void arm(uint64_t nth, Action action);
   static void disarm();
   static uint64_t count();
+  // Counts one operation of a storage that is not a host file (memory):
+  // 0, or the errno it is to fail with. An Exit fault fails it too.
+  static int hit();
 };
 
 // The disk operations, each counted (and perhaps failed) by WriteFaults.
