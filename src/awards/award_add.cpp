@@ -14,6 +14,7 @@
 #include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/display.h"
 #include "kit/hold_screen.h"
@@ -116,9 +117,10 @@ bool add_award(AwardRecord a, const WorkArea& bowler) {
   const Key k = form.read();
   show_award_figures(a);
   if (k == Key::Esc) return false;
+  Transaction t;  // the record and the count in the header, or neither
   LOG_AWARD(a.ADATE, a.AGTYPE.empty() ? ' ' : a.AGTYPE.front(), a.ABNO, a.ASCORE1, a.ASCORE2,
             a.ASCORE3, a.AAVG, a.AHCAP, a.AGAMES, a.AAWARD);
-  open_area("AWARDS").commit();
+  t.commit();
   return true;
 }
 

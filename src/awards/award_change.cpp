@@ -5,6 +5,7 @@
 #include "awards/award_screen.h"
 #include "awards/awards.h"
 #include "platform/core/proc_scope.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "kit/hold_screen.h"
 #include "kit/screen_lines.h"
@@ -36,12 +37,13 @@ bool change_one(WorkArea& awards, const WorkArea& bowler) {
   const Key k = form.read();
   show_award_figures(a);
   if (k == Key::Esc) return false;
+  Transaction t;
   awards.set_str("AAWARD", a.AAWARD);
   awards.set_num("AAVG", a.AAVG);
   awards.set_num("AHCAP", a.AHCAP);
   awards.set_num("AGAMES", a.AGAMES);
   awards.set_num("ASERIESH", awards.num("ASERIES") + 3 * a.AHCAP);
-  awards.commit();
+  t.commit();
   return true;
 }
 

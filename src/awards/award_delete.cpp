@@ -3,6 +3,7 @@
 #include "awards/award_screen.h"
 #include "awards/awards.h"
 #include "platform/core/proc_scope.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "kit/hold_screen.h"
 #include "kit/screen_lines.h"
@@ -26,8 +27,9 @@ void BOWLAWFD() {
       deleted = hold.read() != Key::Esc;
     }
     if (deleted) {
+      Transaction t;
       awards.set_deleted(true);
-      awards.commit();
+      t.commit();
     }
     SHOWRESULT(deleted ? "Award has been deleted" : "Award has not been deleted");
     SHOWTODO("Press Y to delete another award or press Esc to exit");

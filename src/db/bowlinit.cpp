@@ -47,9 +47,9 @@ class Creator {
       // it is made again. Anything that could hold one is left alone.
       const std::string path = work_areas().path_of(file, ext);
       if (ext != ".DBF" || !Table::cannot_hold_records(path)) return false;
-      screen().console_line(ascii_upper(std::string(file)) + ".DBF is empty or cut short and holds no records");
-      while (int err = disk::remove(path)) handle_error(Error{"erase", ascii_upper(std::string(file)) + ".DBF",
-                                                            std::strerror(err), true, false});
+      const std::string shown = ascii_upper(path.substr(path.find_last_of('/') + 1));
+      screen().console_line(shown + " is empty or cut short and holds no records");
+      while (int err = disk::remove(path)) handle_error(Error{"erase", shown, std::strerror(err), true, false});
     }
     screen().console_line(line);
     created_ = true;

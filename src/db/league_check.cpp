@@ -75,7 +75,7 @@ std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& i
 
 std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
-  std::vector<std::string> sound;
+  std::vector<std::string> sound, old_layout;
   if (host_file_exists(journal_path(areas.data_directory())))
     out.push_back({journal_name(areas), "a step was cut off by a crash: the tables may hold part of it until its "
                                         "changes are rolled back, which the next start or --repair does"});
@@ -97,6 +97,7 @@ std::vector<Finding> check_league(WorkAreas& areas) {
     const TableExamination ex = examine_league_table(areas, t, *bytes);
     add_table_findings(out, ex);
     if (!ex.damaged()) sound.push_back(name);
+    if (!same_layout(ex.fields, t.layouts.front())) old_layout.push_back(name);
   }
 
   for (const LeagueIndex& ix : league_indexes()) {
@@ -104,6 +105,10 @@ std::vector<Finding> check_league(WorkAreas& areas) {
     if (!areas.exists(ix.table)) continue;
     if (!areas.exists(ix.file, ".NTX")) {
       out.push_back({name, "missing; the program builds it when it next starts", false});
+      continue;
+    }
+    if (std::find(old_layout.begin(), old_layout.end(), std::string(ix.table)) != old_layout.end()) {
+      out.push_back({name, "built again when the next start upgrades its table", false});
       continue;
     }
     if (std::find(sound.begin(), sound.end(), std::string(ix.table)) == sound.end()) {

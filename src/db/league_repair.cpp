@@ -152,7 +152,7 @@ void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
 
 RepairReport repair_league(WorkAreas& areas, Date today) {
   RepairReport report;
-  std::vector<std::string> repaired, damaged;
+  std::vector<std::string> repaired, skip_index;  // tables whose index is not ours to build
   // First the step a crash cut off, undone as the next start would: the
   // tables are then what they were before it.
   const Recovery recovery = recover_journal(areas.data_directory());
@@ -167,17 +167,19 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     if (!bytes) {
       report.lines.push_back(name + ": cannot be read; left as it is");
       report.left_damaged = true;
-      damaged.push_back(name);
+      skip_index.push_back(name);
       continue;
     }
     const TableExamination ex = examine_league_table(areas, t, *bytes);
+    // An index over a table of an earlier layout is the upgrade's business.
+    if (!same_layout(ex.fields, t.layouts.front())) skip_index.push_back(name);
     if (!ex.damaged()) continue;
     if (t.supplied) {
       report.lines.push_back(set_aside_help(areas, name));
     } else if (ex.foreign) {
       report.lines.push_back(name + ": left as it is: " + ex.header_problems.front());
       report.left_damaged = true;
-      damaged.push_back(name);
+      skip_index.push_back(name);
     } else {
       report.lines.push_back(repair_table(areas, ex, *bytes, today));
       repaired.push_back(name);
@@ -188,7 +190,7 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     return std::find(v.begin(), v.end(), std::string(n)) != v.end();
   };
   for (const LeagueIndex& ix : league_indexes()) {
-    if (!areas.exists(ix.table) || among(damaged, ix.table)) continue;
+    if (!areas.exists(ix.table) || among(skip_index, ix.table)) continue;
     const std::string name(ix.file);
     const bool present = areas.exists(ix.file, ".NTX");
     WorkArea& area = areas.use(ix.table);

@@ -33,7 +33,9 @@ std::string shown(std::string_view raw) {
   return "\"" + s + "\"";
 }
 
-bool blank(std::string_view raw) { return raw.find_first_not_of(' ') == std::string_view::npos; }
+// Blanks, and the NUL bytes some writers leave, which read as blanks too.
+constexpr std::string_view kPad(" \0", 2);
+bool blank(std::string_view raw) { return raw.find_first_not_of(kPad) == std::string_view::npos; }
 
 // One field descriptor as the file holds it; nullopt when it cannot be one.
 std::optional<FieldDef> descriptor(std::string_view d) {
@@ -109,8 +111,8 @@ std::string value_problem(const FieldDef& f, std::string_view raw, std::optional
   if (blank(raw)) return "";
   switch (f.type) {
     case FieldType::Numeric: {
-      size_t i = raw.find_first_not_of(' ');
-      size_t n = raw.find_last_not_of(' ') + 1;
+      size_t i = raw.find_first_not_of(kPad);
+      size_t n = raw.find_last_not_of(kPad) + 1;
       if (raw[i] == '-') ++i;
       int digits = 0, points = 0;
       for (size_t k = i; k < n; ++k) {
@@ -132,7 +134,7 @@ std::string value_problem(const FieldDef& f, std::string_view raw, std::optional
         return "holds " + shown(raw) + ", not a logical value";
       return "";
     case FieldType::Memo: {
-      const std::string_view t = raw.substr(raw.find_first_not_of(' '));
+      const std::string_view t = raw.substr(raw.find_first_not_of(kPad), raw.find_last_not_of(kPad) + 1 - raw.find_first_not_of(kPad));
       uint64_t block = 0;
       for (char c : t) {
         if (c < '0' || c > '9') return "holds " + shown(raw) + ", not a memo block number";
@@ -251,7 +253,9 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
     ex.records = said_count + extra;
   }
   // A cut-off record: bytes after the last whole one that are not the end mark.
-  ex.partial_record = ex.records == whole && rest > 1 && size >= ex.header_len;
+  // (Bytes after the end mark are leftovers of no record.)
+  ex.partial_record = ex.records == whole && rest > 1 && size >= ex.header_len &&
+                      mark_ok(bytes[ex.header_len + size_t(whole) * ex.rec_len]);
   if (ex.partial_record && header_count_usable && said_count <= whole)
     problem("the file ends inside a record");
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/table/field_codec.h"
+
 namespace lr {
 namespace {
 
@@ -147,6 +149,14 @@ bool go_to_rules_record(WorkArea& w) {
   w.go_top();
   while (!w.eof() && w.deleted()) w.skip();
   return !w.eof();
+}
+
+bool room_for_next_number(const WorkArea& w, std::string_view number_field) {
+  const int pos = w.field_pos(number_field);
+  if (pos == 0) return true;  // the append reports the missing field
+  const FieldDef& f = w.field(pos);
+  char out[32];
+  return encode_number(double(w.rec_count()) + 1, f.width, f.decimals, out);
 }
 
 NumberCheck go_to_number(WorkArea& w, double number) {

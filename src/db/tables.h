@@ -64,5 +64,8 @@ bool go_to_rules_record(WorkArea& rules);
 // is left at eof.
 enum class NumberCheck { Found, Missing, Deleted };
 NumberCheck go_to_number(WorkArea& w, double number);
+// Whether a record appended now could carry its record number in
+// `number_field` (BNO, TNO): false when the field cannot hold the next one.
+bool room_for_next_number(const WorkArea& w, std::string_view number_field);
 
 }  // namespace lr

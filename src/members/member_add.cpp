@@ -61,7 +61,16 @@ bool settle(MemberEntry& e, Form& form, std::optional<double>& filled) {
   }
   MemberRecord m;
   m.BSTARTAVG = number(e, "BSTARTAVG");
+// GCC 12 at -O2 takes the value of `filled` for one that may be read
+// uninitialized, although it is read only when there is one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   m.BLYRHCAP = filled && number(e, "BLYRHCAP") == *filled ? 0 : number(e, "BLYRHCAP");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   const bool worked_out = m.BLYRHCAP == 0;
   start_new_member(m);
   e["BLYRHCAP"] = m.BLYRHCAP;
@@ -81,6 +90,10 @@ void append_member(WorkArea& bowler, const MemberEntry& e) {
 
 // One member: true when added, false when abandoned with Esc.
 bool add_one(WorkArea& bowler) {
+  if (!room_for_next_number(bowler, "BNO")) {
+    notify("There is no room for another member.");
+    return false;
+  }
   MemberEntry entry = blank_entry(bowler);
   const double next = bowler.rec_count() + 1;
 

@@ -87,8 +87,9 @@ bool change_one(WorkArea& bowler) {
     try {
       k = builder.read();
     } catch (...) {
-      // The run ends inside the form (Esc on the terminal-too-small
-      // message): the edits the form wrote were never accepted.
+      // The run ends inside the form (a stop signal, or Exit to DOS from
+      // the terminal-too-small message): the edits the form wrote were
+      // never accepted.
       put_back(bowler, copy);
       throw;
     }

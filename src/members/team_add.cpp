@@ -9,6 +9,7 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "kit/hold_screen.h"
+#include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "kit/yes_no.h"
 
@@ -16,6 +17,10 @@ namespace lr {
 namespace {
 
 bool add_one(WorkArea& teams) {
+  if (!room_for_next_number(teams, "TNO")) {
+    notify("There is no room for another team.");
+    return false;
+  }
   const double next = teams.rec_count() + 1;
   std::string name(30, ' ');
   SHOWSCRN("Add Team");

@@ -25,6 +25,17 @@ bool Page::page_rule(const Heading& heading, int lookahead) {
   return true;
 }
 
+void Page::sub_heading(const Heading& heading, std::string_view text) {
+  if (full(2)) {
+    new_page(heading);
+    sink_.line(text);
+    count_ += 2;  // as if the blank line above it had been printed
+    return;
+  }
+  line();
+  line(text);
+}
+
 void Page::end_section() {
   if (begun()) sink_.form_feed();
   count_ = kNoPage;

@@ -43,6 +43,10 @@ class Page {
   void new_page(const Heading& heading);
   // new_page when full(lookahead); true when a page was started.
   bool page_rule(const Heading& heading, int lookahead = 0);
+  // A sub-heading inside a section (spares, inactive members): when count + 2
+  // is greater than MAXLPP a new page (the text right under its heading),
+  // else a blank line before it; either way the count grows by 2.
+  void sub_heading(const Heading& heading, std::string_view text);
   // The end of a section that starts on a page of its own: a form feed if a
   // page was begun, and no page begun.
   void end_section();

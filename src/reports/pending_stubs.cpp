@@ -14,12 +14,5 @@ void BOWLRPIA() {}
 void BOWLRPSS() {}
 void BOWLRPTS() {}
 void BOWLRPFS() {}
-void BOWLRPMS() {}
-void BOWLRPTR() {}
-void BOWLRPSM() {}
-void BOWLRPMA() {}
-void BOWLRPSL() {}
-void BOWLRPML() {}
-void BOWLRPAW() {}
 
 }  // namespace lr

@@ -20,6 +20,17 @@ WorkArea& rules_area() {
 
 std::string hyphens(std::size_t n) { return std::string(n, '-'); }
 
+// Values that can only give wrong results are refused with the range
+// message: a negative percentage, scratch figure, handicap, score or pins
+// (negative handicaps, scores above the average), and a score or average
+// no game can reach (300, 450 in five-pin). The upper limits of the others
+// are their pictures'.
+const Range kNotNegative{0, 999};
+const Range kNotNegative2{0, 999.99};
+Range game_range() {
+  return Range{[] { return 0.0; }, [] { return ISFIVEPIN() ? 450.0 : 300.0; }};
+}
+
 // Absentee pins only go with an absentee score of the whole average.
 bool pins_allowed(Get& g) { return rules_area().num("MISPERCENT") == 100 || as_number(g.value()) == 0; }
 
@@ -103,15 +114,19 @@ std::vector<RulesPage> make_pages() {
       .fields =
           {
               {.row = 6, .col = 45, .name = "LNAME"},
-              {.row = 10, .col = 42, .name = "SCRPERCENT", .picture = "999.99"},
-              {.row = 12, .col = 42, .name = "SCRMARK", .picture = "999"},
-              {.row = 16, .col = 37, .name = "LMPERTEAM", .picture = "9", .range = Range{2, 5}},
+              {.row = 10, .col = 42, .name = "SCRPERCENT", .picture = "999.99", .range = kNotNegative2,
+               .check_on_accept = true},
+              {.row = 12, .col = 42, .name = "SCRMARK", .picture = "999", .range = kNotNegative,
+               .check_on_accept = true},
+              {.row = 16, .col = 37, .name = "LMPERTEAM", .picture = "9", .range = Range{2, 5},
+               .check_on_accept = true},
               {.row = 21,
                .col = 43,
                .name = "MINPERTEAM",
                .picture = "9",
                .when = SETMPT,
-               .range = Range{[] { return 1.0; }, [] { return rules_area().num("LMPERTEAM"); }}},
+               .range = Range{[] { return 1.0; }, [] { return rules_area().num("LMPERTEAM"); }},
+               .check_on_accept = true},
           },
       .accept = accept_page1,
   });
@@ -135,9 +150,14 @@ std::vector<RulesPage> make_pages() {
           },
       .fields =
           {
-              {.row = 10, .col = 42, .name = "JDAVG", .picture = "999"},
-              {.row = 14, .col = 15, .name = "MISPERCENT", .picture = "999.99"},
-              {.row = 17, .col = 34, .name = "MISSPINS", .picture = "999", .check = pins_allowed},
+              {.row = 10, .col = 42, .name = "JDAVG", .picture = "999", .range = game_range(),
+               .check_on_accept = true},
+              {.row = 14, .col = 15, .name = "MISPERCENT", .picture = "999.99", .range = kNotNegative2,
+               .check_on_accept = true},
+              // The pins go with the percentage: checked again when the page
+              // is accepted, as the percentage may have changed since.
+              {.row = 17, .col = 34, .name = "MISSPINS", .picture = "999", .check = pins_allowed,
+               .range = kNotNegative, .check_on_accept = true},
           },
       .accept = accept_page2,
   });
@@ -161,10 +181,14 @@ std::vector<RulesPage> make_pages() {
               {.row = 6, .col = 65, .name = "ALLOWPBQT", .picture = "Y"},
               {.row = 8, .col = 65, .name = "ALLOWSPQT", .picture = "Y"},
               {.row = 10, .col = 40, .name = "SNRLEAGUE", .picture = "Y"},
-              {.row = 12, .col = 40, .name = "MINHCAP", .picture = "9999"},
-              {.row = 14, .col = 72, .name = "ESTABAVG", .picture = "999", .range = Range{0, 999}},
-              {.row = 19, .col = 54, .name = "DFLTAVGM", .picture = "999"},
-              {.row = 20, .col = 54, .name = "DFLTAVGF", .picture = "999"},
+              {.row = 12, .col = 40, .name = "MINHCAP", .picture = "9999", .range = Range{0, 9999},
+               .check_on_accept = true},
+              {.row = 14, .col = 72, .name = "ESTABAVG", .picture = "999", .range = Range{0, 999},
+               .check_on_accept = true},
+              {.row = 19, .col = 54, .name = "DFLTAVGM", .picture = "999", .range = game_range(),
+               .check_on_accept = true},
+              {.row = 20, .col = 54, .name = "DFLTAVGF", .picture = "999", .range = game_range(),
+               .check_on_accept = true},
           },
       .accept = accept_page3,
   });
@@ -185,9 +209,11 @@ std::vector<RulesPage> make_pages() {
           },
       .fields =
           {
-              {.row = 6, .col = 54, .name = "BKUPDRIVE", .picture = "!:", .check = drive_letter},
+              {.row = 6, .col = 54, .name = "BKUPDRIVE", .picture = "!:", .check = drive_letter,
+               .check_on_accept = true},
               {.row = 9, .col = 34, .name = "BKUPPATH", .picture = "@!"},
-              {.row = 13, .col = 59, .name = "PAGESIZE", .picture = "999", .range = Range{56, 999}},
+              {.row = 13, .col = 59, .name = "PAGESIZE", .picture = "999", .range = Range{56, 999},
+               .check_on_accept = true},
           },
       .extra = port_group,
       .accept = accept_page4,

@@ -2,9 +2,17 @@
 
 #include <cstddef>
 
+#include "db/keys.h"
 #include "db/member_table.h"
 
 namespace lr {
+
+bool night_entered(WorkArea& scores, Date date, double team) {
+  scores.set_order(1);
+  const bool found = scores.seek(key_dtoc(date) + key_str(team, 4, 0));
+  scores.set_order(0);
+  return found;
+}
 
 void seat_current_member(NightPosition& p, const WorkArea& bowler, const NightRules& rules) {
   seat_member(p, read_member(bowler), bowler.str("BNAME"), rules.scoring);

@@ -15,6 +15,10 @@ namespace lr {
 // after the last member taken.
 std::vector<NightPosition> load_lineup(WorkArea& bowler, double team, const NightRules& rules);
 
+// Whether the team's scores of that night are in SCORES already (looked up
+// through its index SCORESD, order 1; natural order is set back).
+bool night_entered(WorkArea& scores, Date date, double team);
+
 // Seats the member of the current BOWLER record in the position (his basis
 // average and night handicap, scores 0, types R); the order key stays.
 void seat_current_member(NightPosition& p, const WorkArea& bowler, const NightRules& rules);

@@ -1,8 +1,6 @@
 // BOWLSCFA: a league night's scores, entered team by team.
 #include <string>
 
-#include "db/indexes.h"
-#include "db/keys.h"
 #include "db/tables.h"
 #include "members/members.h"
 #include "members/teams.h"
@@ -50,11 +48,7 @@ bool choose_team(double& team, Date date) {
     notify("Team not found ... please try again");
     return false;
   }
-  WorkArea& scores = areas.select("SCORES");
-  scores.set_order(1);
-  const bool entered = scores.seek(key_dtoc(date) + key_str(team, 4, 0));
-  scores.set_order(0);
-  if (entered) {
+  if (night_entered(areas.select("SCORES"), date, team)) {
     notify("Scores for team " + plain_number(team) + ";on " + transform(Value(date), "@D") +
            ";have already been entered");
     return false;

@@ -8,6 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/dos/dos.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "shell/start_options.h"
 #include "shell/version.h"
@@ -142,6 +143,14 @@ int run_on_league(const Command& c, std::FILE* out, std::FILE* err) {
   areas.set_data_directory(*dir);
   int status = 1;
   try {
+    // A step a crash cut off is undone before anything is looked at, as at
+    // start-up; a check only says it is there.
+    if (c.kind == Command::Check) {
+      if (host_file_exists(journal_path(*dir)))
+        std::fprintf(out, "An unfinished change is waiting to be undone: the next start (or --repair) undoes it.\n");
+    } else if (claim.held() && recover_journal(*dir).rolled_back) {
+      std::fprintf(out, "An unfinished change to the league was undone.\n");
+    }
     status = c.kind == Command::Check ? check(areas, *dir, out) : repair(areas, *dir, out);
   } catch (const Failure& f) {
     std::fprintf(err, "laneroll: %s\n", f.error().text().c_str());

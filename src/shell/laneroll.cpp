@@ -17,6 +17,7 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
+#include "rules/rules_check.h"
 #include "db/rules_record.h"
 #include "shell/bowllogo.h"
 #include "shell/error_handler.h"
@@ -136,6 +137,7 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
     s.console_line("An unfinished change to the League Databases was completed");
   BOWLINIT(BOWLRULE);
   warn_if_no_help();
+  correct_rules_at_start();
   load_rules_from_table();
 
   try {

@@ -35,9 +35,12 @@ constexpr TeamReset kTeamReset[] = {
 void stage_emptied(FileSwap& swap, std::string_view table, std::string_view index, const KeyDef* key) {
   WorkAreas& areas = work_areas();
   const std::string staged = swap.stage(name_in_data_directory(table));
-  write_empty_table(areas.path_of(table), staged, std::string(table), areas.today());
-  // Opened as the table store opens any table: a damaged header stops here.
-  with_staged_table(staged, "EMPTIED", [&](WorkArea& a) {
+  // Opened first as the table store opens any table, so that a damaged or
+  // busy table is told by its own name and stops everything here.
+  with_table_alone(areas.path_of(table), "OLD", [&](WorkArea&) {
+    write_empty_table(areas.path_of(table), staged, std::string(table), areas.today());
+  });
+  with_table_alone(staged, "EMPTIED", [&](WorkArea& a) {
     if (key) stage_index(swap, a, index, *key);
   });
 }
@@ -46,8 +49,9 @@ void stage_emptied(FileSwap& swap, std::string_view table, std::string_view inde
 // marked deleted keep their old values), staged.
 void stage_reset(FileSwap& swap, std::string_view table, const std::function<void(WorkArea&)>& reset) {
   WorkAreas& areas = work_areas();
+  with_table_alone(areas.path_of(table), "OLD", [](WorkArea&) {});  // told by its own name
   const std::string staged = swap.stage_copy(name_in_data_directory(table), areas.path_of(table), std::string(table));
-  with_staged_table(staged, "RESET", [&](WorkArea& a) { a.for_each(reset); });
+  with_table_alone(staged, "RESET", [&](WorkArea& a) { a.for_each(reset); });
 }
 
 void reset_member(WorkArea& bowler) {

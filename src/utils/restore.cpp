@@ -41,22 +41,25 @@ std::string host_path_of_backup(const BackupTable& t) {
 }
 
 // Copies the set beside the tables and indexes what it holds (a new index
-// file takes the place of the old one), as the
-// restore shows it step by step; true when a table (or SCORES without its
-// line-up position) was written by an earlier version. Nothing in the data
-// directory changes until the swap commits.
+// file takes the place of the old one), as the restore shows it step by
+// step; true when a table (or SCORES without its line-up position) was
+// written by an earlier version. Nothing in the data directory changes
+// until the swap commits. The backup files themselves are opened to be
+// looked at and indexed (the copies hold the same bytes), so an error names
+// the backup file the user knows.
 bool stage_set(FileSwap& swap) {
   bool older = false;
-  std::map<std::string_view, std::string> staged;
+  std::map<std::string_view, std::string> backups;
   for (const BackupTable& t : backup_set()) {
-    staged[t.table] = swap.stage_copy(name_in_data_directory(t.table), host_path_of_backup(t), std::string(t.backup));
+    const std::string& from = backups[t.table] = host_path_of_backup(t);
+    swap.stage_copy(name_in_data_directory(t.table), from, std::string(t.backup));
     SHOWERROR(t.restored);
     if (t.upgrades)
-      with_staged_table(staged[t.table], "RESTORED", [&](WorkArea& a) {
+      with_table_alone(from, "RESTORED", [&](WorkArea& a) {
         if (t.upgrades().layout_with(a.field_count())) older = true;
       });
   }
-  with_staged_table(staged[kScoresFile], "SCORES", [&](WorkArea& scores) {
+  with_table_alone(backups[kScoresFile], "SCORES", [&](WorkArea& scores) {
     if (scores.has_field("SPOSITION")) {
       stage_index(swap, scores, kScoresIndexFile, SCORESD_KEY);
       SHOWERROR("SCORES database reindexed");
@@ -66,7 +69,7 @@ bool stage_set(FileSwap& swap) {
       SHOWERROR("SCORES database was not reindexed");
     }
   });
-  with_staged_table(staged[kTScoresFile], "TSCORES", [&](WorkArea& tscores) {
+  with_table_alone(backups[kTScoresFile], "TSCORES", [&](WorkArea& tscores) {
     stage_index(swap, tscores, kTScoresIndexFile, TSCORESD_KEY);
     SHOWERROR("TEAM SCORES database reindexed");
   });

@@ -10,7 +10,7 @@ std::string name_in_data_directory(std::string_view file) {
   return std::filesystem::path(work_areas().path_of(file, "")).filename().string();
 }
 
-void with_staged_table(const std::string& host_path, std::string_view alias,
+void with_table_alone(const std::string& host_path, std::string_view alias,
                        const std::function<void(WorkArea&)>& fn) {
   WorkAreas& areas = work_areas();
   WorkArea& a = areas.use(host_path, alias);

@@ -17,9 +17,9 @@ namespace lr {
 // file exists, else the program's).
 std::string name_in_data_directory(std::string_view file);
 
-// Opens the staged table at `host_path` alone under `alias`, runs `fn` on
-// it, and closes it.
-void with_staged_table(const std::string& host_path, std::string_view alias,
+// Opens the table at `host_path` (a staged one, or a backup file) alone
+// under `alias`, runs `fn` on it, and closes it.
+void with_table_alone(const std::string& host_path, std::string_view alias,
                        const std::function<void(WorkArea&)>& fn);
 
 // Stages the index `file` of a staged table (open in `area`).

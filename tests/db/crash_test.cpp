@@ -13,6 +13,7 @@
 #include "platform/table/file.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
+#include "support/console_transcript.h"
 #include "support/crash_points.h"
 #include "support/session.h"
 
@@ -94,6 +95,7 @@ class CrashAtStart : public ::testing::Test {
   }
 
   test::Session s_;
+  test::ConsoleTranscript console_;
   test::ScratchDir dir_;
 };
 
@@ -118,7 +120,10 @@ TEST_F(CrashAtStart, ATableCutOffInsideItsHeaderIsMadeAgain) {
       Files cut = league;
       cut[name] = league.at(name).substr(0, keep);
       restore_files(dir(), cut);
+      console_.clear_lines();
       start();
+      ASSERT_GE(console_.lines().size(), 2u);
+      EXPECT_EQ(console_.lines()[0], name + " is empty or cut short and holds no records");
       s_.tables().close_all();
       EXPECT_EQ(test::difference(league, test::snapshot(dir())), "");
     }

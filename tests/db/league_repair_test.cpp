@@ -14,6 +14,7 @@
 #include "db/keys.h"
 #include "db/league_check.h"
 #include "db/league_repair.h"
+#include "db/table_salvage.h"
 #include "db/tables.h"
 #include "platform/core/text.h"
 #include "platform/table/journal.h"
@@ -208,6 +209,32 @@ TEST_F(Repair, ValuesThatDoNotReadAreBlankedAndTheirRecordsKept) {
   EXPECT_EQ(joined(damage_found()), "");
 }
 
+TEST(ValueProblem, WhatReadsAndWhatDoesNot) {
+  const FieldDef n{"N", FieldType::Numeric, 8, 2}, d{"D", FieldType::Date, 8}, l{"L", FieldType::Logical, 1},
+      c{"C", FieldType::Character, 4}, m{"M", FieldType::Memo, 10};
+  struct Case {
+    const FieldDef& f;
+    std::string raw;
+    bool reads;
+  };
+  const Case cases[] = {
+      {n, "  123.45", true},  {n, "     -12", true}, {n, "        ", true},
+      {n, std::string("  12\0\0\0\0", 8), true},   {n, "********", false}, {n, "  1.2.3 ", false},
+      {n, "   12x  ", false}, {n, "       -", false}, {n, " - 12   ", false},
+      {d, "20261224", true},  {d, "        ", true}, {d, "20261332", false}, {d, "2026122 ", false},
+      {l, "T", true},         {l, "n", true},       {l, "?", true},         {l, " ", true}, {l, "X", false},
+      {c, "\x01\xff\0a", true}, {m, "         7", true}, {m, "          ", true}, {m, "     7a   ", false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(value_problem(k.f, k.raw).empty(), k.reads) << k.f.name << " " << k.raw;
+  EXPECT_EQ(value_problem(m, "         7", 7), "points to memo block 7, past the end of the memo file");
+  EXPECT_EQ(value_problem(m, "         6", 7), "");
+}
+
+TEST_F(Repair, LeftoversAfterTheEndMarkAreNoDamage) {
+  write_bytes(path("BOWLER.DBF"), bytes_of(path("BOWLER.DBF")) + "leftover");
+  EXPECT_EQ(joined(damage_found()), "");
+}
+
 TEST_F(Repair, AKeptFileIsNeverOverwritten) {
   write_bytes(path("BOWLER.BAD"), "kept from before");
   std::string b = bytes_of(path("BOWLER.DBF"));
@@ -311,6 +338,23 @@ TEST_F(Repair, DamagedHelpTableIsMovedAsideForTheInstalledOne) {
   EXPECT_TRUE(bytes_of(path("HELP.BAD")) == h);
   EXPECT_TRUE(bytes_of(path("HELP.BDT")) == dbt);
   EXPECT_EQ(joined(damage_found()), "");
+}
+
+TEST_F(Repair, IndexOfATableInAnEarlierLayoutIsLeftToTheUpgrade) {
+  // SCORES as an earlier version wrote it: the first 11 fields, no SPOSITION.
+  a_.create_table("SCORES.DBF", first_fields(scores_fields(), 11));
+  WorkArea& sc = a_.use("SCORES");
+  sc.append_blank();
+  sc.set_num("SBNO", 3);
+  a_.close_all();
+  const std::vector<Finding> all = check_league(a_);
+  EXPECT_FALSE(any_damage(all)) << joined(all);
+  EXPECT_NE(joined(all).find("SCORESD.NTX: built again when the next start upgrades its table"), std::string::npos)
+      << joined(all);
+  const std::string index = bytes_of(path("SCORESD.NTX"));
+  const RepairReport rep = repair_league(a_, s_.clock().today());
+  EXPECT_TRUE(rep.lines.empty());
+  EXPECT_TRUE(bytes_of(path("SCORESD.NTX")) == index);
 }
 
 TEST_F(Repair, MissingTablesAndIndexesAreNotesNotDamage) {

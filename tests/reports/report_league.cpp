@@ -131,16 +131,66 @@ void ReportLeague::seed_member(const std::string& name) {
   w.commit();
 }
 
+void ReportLeague::seed_member(const MemberSeed& m) {
+  WorkArea& w = s.tables().select("BOWLER");
+  w.append_blank();
+  fill_new_bowler(w, s.clock().today());
+  w.set_num("BNO", w.recno());
+  w.set_str("BNAME", m.name);
+  w.set_str("BTYPE", m.type);
+  w.set_str("BSEX", m.sex);
+  w.set_num("BTEAMNO", m.team);
+  w.set_num("BPOSITION", m.position);
+  w.set_num("BHCAP", m.hcap);
+  w.set_num("BAVG", m.avg);
+  w.set_num("BNGAMES", m.games);
+  w.set_num("BHIGAME", m.high_game);
+  w.set_num("BHIGAMEH", m.high_game_h);
+  w.set_num("BHISERIES", m.high_series);
+  w.set_num("BHISERIESH", m.high_series_h);
+  w.set_num("BSTARTAVG", m.start_avg);
+  w.set_str("BSTREET", m.street);
+  w.set_str("BCITYPROV", m.city);
+  w.set_str("BPOSTALCD", m.postal);
+  w.set_str("BABCWIBCNO", m.abc);
+  w.set_num("BHAREACD", m.home_area);
+  w.set_num("BHPHONE", m.home_phone);
+  w.set_num("BWAREACD", m.work_area);
+  w.set_num("BWPHONE", m.work_phone);
+  w.set_num("BWEXT", m.work_ext);
+  w.commit();
+}
+
+void ReportLeague::seed_award(const AwardSeed& a) {
+  WorkArea& w = s.tables().select("AWARDS");
+  w.append_blank();
+  w.set_date("ADATE", day(a.date));
+  w.set_str("AGTYPE", "R");
+  w.set_num("ABNO", a.member);
+  w.set_num("ASCORE1", a.s1);
+  w.set_num("ASCORE2", a.s2);
+  w.set_num("ASCORE3", a.s3);
+  w.set_num("AAVG", a.avg);
+  w.set_num("AHCAP", a.hcap);
+  w.set_num("AGAMES", a.games);
+  w.set_num("ASERIES", a.series);
+  w.set_num("ASERIESH", a.series + 3 * a.hcap);
+  w.set_str("AAWARD", a.award);
+  w.commit();
+}
+
 void ReportLeague::seed_night(const NightSeed& n) {
   WorkArea& w = s.tables().select("TSCORES");
   w.append_blank();
   w.set_date("TSDATE", day(n.date));
-  w.set_str("TSGTYPE", "R");
+  w.set_str("TSGTYPE", n.type);
   w.set_num("TSTNO", n.team);
   w.set_num("TSCORE1", n.g1);
   w.set_num("TSCORE2", n.g2);
   w.set_num("TSCORE3", n.g3);
   w.set_num("TSHCAP", n.hcap);
+  w.set_num("TSERIES", n.g1 + n.g2 + n.g3);
+  w.set_num("TSERIESH", n.g1 + n.g2 + n.g3 + 3 * n.hcap);
   w.set_num("TSPOINTS1", n.p1);
   w.set_num("TSPOINTS2", n.p2);
   w.set_num("TSPOINTS3", n.p3);

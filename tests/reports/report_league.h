@@ -51,6 +51,7 @@ struct NightSeed {  // one TSCORES record
   double team = 0;
   double g1 = 0, g2 = 0, g3 = 0, hcap = 0;
   double p1 = 0, p2 = 0, p3 = 0, bonus = 0, total = 0;
+  std::string type = "R";  // TSERIES and TSERIESH are the games' sums
 };
 
 struct ScoreSeed {  // one SCORES record
@@ -60,6 +61,26 @@ struct ScoreSeed {  // one SCORES record
   double member = 0;
   double g1 = 0, g2 = 0, g3 = 0, hcap = 0;
   std::string types = "RRR";
+};
+
+struct MemberSeed {  // one BOWLER record; BNO is its record number
+  std::string name;
+  std::string type = "R";
+  std::string sex = "M";
+  double team = 0, position = 0;
+  double hcap = 0, avg = 0, games = 0;
+  double high_game = 0, high_game_h = 0, high_series = 0, high_series_h = 0;
+  double start_avg = 0;
+  std::string street{}, city{}, postal{}, abc{};
+  double home_area = 0, home_phone = 0, work_area = 0, work_phone = 0, work_ext = 0;
+};
+
+struct AwardSeed {  // one AWARDS record
+  std::string date;
+  double member = 0;
+  double s1 = 0, s2 = 0, s3 = 0;
+  double avg = 0, hcap = 0, games = 0, series = 0;
+  std::string award;
 };
 
 // A date of the tests: "26.12.15" is 2026-12-15.
@@ -83,7 +104,9 @@ class ReportLeague : public ::testing::Test {
   void seed_team(const TeamSeed& t);
   // A member with a name (other fields blank or zero).
   void seed_member(const std::string& name);
+  void seed_member(const MemberSeed& m);
   void seed_night(const NightSeed& n);
+  void seed_award(const AwardSeed& a);
   void seed_score(const ScoreSeed& s);
 
   // The report file: the output goes there from the start (PRTPORT 5).

@@ -321,6 +321,59 @@ TEST_F(RulesEditor, PageSizeBelowFiftySixIsRefused) {
   }
 }
 
+TEST_F(RulesEditor, NegativeRulesAndScoresNoGameReachesAreRefused) {
+  const struct {
+    int page;
+    int downs;          // from the page's first field
+    const char* typed;  // a full field moves on by itself: no Enter
+    const char* field;
+    const char* range;
+  } cases[] = {
+      {1, 1, "-5\r", "SCRPERCENT", "Range: 0 - 999.99"}, {1, 2, "-5\r", "SCRMARK", "Range: 0 - 999"},
+      {2, 0, "-5\r", "JDAVG", "Range: 0 - 300"},         {2, 0, "301", "JDAVG", "Range: 0 - 300"},
+      {2, 1, "-5\r", "MISPERCENT", "Range: 0 - 999.99"}, {2, 2, "-5\r", "MISSPINS", "Range: 0 - 999"},
+      {3, 3, "-5\r", "MINHCAP", "Range: 0 - 9999"},      {3, 5, "301", "DFLTAVGM", "Range: 0 - 300"},
+      {3, 6, "-1\r", "DFLTAVGF", "Range: 0 - 300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    fresh_rules();
+    const double before = num(c.field);
+    escape_pages(c.page - 1);
+    for (int i = 0; i < c.downs; ++i) keys({Key::Down});
+    type(c.typed);
+    keys({Key::Esc});  // refused: the cursor stayed; the page is left
+    escape_pages(4 - c.page);
+    run();
+    EXPECT_TRUE(wrote(std::string(60, ' ') + c.range)) << console_.lines().size();
+    EXPECT_EQ(num(c.field), before);
+  }
+}
+
+TEST_F(RulesEditor, AbsenteePinsAreCheckedAgainWhenThePageIsAccepted) {
+  // 100 percent and 10 pins, then the percent made 90 and PgDn from it:
+  // the cursor goes back to the pins, which must become 0.
+  fresh_rules();
+  escape_pages(1);
+  keys({Key::Enter});
+  type("100\r10\r");  // on the hidden stop now
+  keys({Key::Up, Key::Up});
+  type("90");
+  keys({Key::PgDn});  // refused: back to the pins
+  snap();
+  type("0");
+  keys({Key::PgDn});
+  escape_pages(2);
+  run();
+  ASSERT_EQ(shots_.size(), 1u);
+  EXPECT_EQ(shots_[0].row(), 17) << "the cursor in the pins";
+  EXPECT_EQ(shots_[0].col(), 34);
+  EXPECT_EQ(num("MISPERCENT"), 90);
+  EXPECT_EQ(num("MISSPINS"), 0);
+  EXPECT_EQ(ABPERCENT(), 0.9);
+  EXPECT_EQ(ABPINS(), 0);
+}
+
 TEST_F(RulesEditor, AcceptedPageFourSetsThePageLength) {
   escape_pages(3);
   keys({Key::Enter, Key::Enter});

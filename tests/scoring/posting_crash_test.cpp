@@ -144,22 +144,31 @@ TEST_F(PostingCrash, ACrashAtAnyWriteLeavesTheNightWhollyThereOrWhollyAbsent) {
 
 TEST_F(PostingCrash, AFailedWriteLeavesTheTablesAsTheyWere) {
   const Snapshot before = snapshot(dir.path());
-  WriteFaults::reset();
-  WriteFaults::arm(3, WriteFaults::Action::FailOnward);  // the disk is full
-  bool failed = false;
-  try {
-    post(true);
-  } catch (const Failure&) {
-    failed = true;
+  // In a child: a disk that refuses its writes leaves the journal stuck,
+  // and the program must then be started again.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    WriteFaults::reset();
+    WriteFaults::arm(3, WriteFaults::Action::FailOnward);  // the disk is full
+    bool failed = false;
+    try {
+      post(true);
+    } catch (const Failure&) {
+      failed = true;
+    }
+    WriteFaults::reset();
+    // Nothing of the night stays in memory either.
+    const bool unchanged = s.tables().select("SCORES").rec_count() == 0 &&
+                           s.tables().select("BOWLER").rec_count() == 3 &&
+                           s.tables().select("TSCORES").rec_count() == 0;
+    ::_exit(failed && unchanged ? 0 : 1);
   }
-  WriteFaults::reset();
-  EXPECT_TRUE(failed);
-  // Nothing of the night stays in memory either.
-  EXPECT_EQ(s.tables().select("SCORES").rec_count(), 0u);
-  EXPECT_EQ(s.tables().select("BOWLER").rec_count(), 3u);
-  s.tables().close_all();
-  // A disk that refuses every write keeps the journal; the next start
-  // rolls it back.
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was not reported, or the night stayed in memory";
+  // The journal stays for the next start, which rolls it back.
   recover_journal(dir.str());
   EXPECT_EQ(changed_files(snapshot(dir.path()), before), "");
 }

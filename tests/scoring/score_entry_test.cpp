@@ -577,5 +577,35 @@ TEST_F(ScoreEntry, CancelWritesNothing) {
   EXPECT_EQ(bowler(bea).num("BNGAMES"), 30);
 }
 
+
+TEST_F(ScoreEntry, AGameOutsideTheRangeKeepsTheField) {
+  const struct {
+    bool five_pin;
+    const char* typed;  // the first game, refused
+    const char* range;
+  } cases[] = {{false, "301", "Range: 0 - 300"}, {true, "451", "Range: 0 - 450"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    fresh_league();
+    ISFIVEPIN(c.five_pin);
+    RecordingKeys k(s);
+    three_bowlers();
+    k.push({Key::Enter, Key::Enter});
+    k.type("1");
+    k.push({Key::PgDn, Key::PgDn});
+    k.type(c.typed);
+    k.push({Key::Backspace, Key::Backspace, Key::Backspace});
+    k.type("170180190140150160130145155");
+    k.push({Key::PgDn, Key::Enter, Key::Esc});
+    BOWLSCFA();
+    bool shown = false;
+    for (const std::string& p : k.screens()) shown = shown || picture_row(p, 0).find(c.range) != std::string::npos;
+    EXPECT_TRUE(shown);
+    const auto scores = read_back("SCORES");
+    ASSERT_EQ(scores.size(), 4u);
+    expect_row(scores[0], {{"SSCORE1", 170}, {"SSCORE2", 180}, {"SSCORE3", 190}}, "Bea");
+  }
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "db/tables.h"
+#include "platform/table/journal.h"
+#include "platform/table/transaction.h"
 #include "shell/command_mode.h"
 #include "support/session.h"
 
@@ -114,6 +117,39 @@ TEST(CommandMode, CheckAndRepairOfALeagueDirectory) {
   EXPECT_EQ(run({"--check", dir.str()}).status, 0);
   const Output again = run({"--repair", dir.str()});
   EXPECT_EQ(again.out, "Nothing to repair in " + dir.str() + ".\n");
+}
+
+// A journal a crash left: a check says so and changes nothing; a repair
+// undoes the unfinished change before it looks at the tables.
+TEST(CommandMode, AJournalIsUndoneByARepairAndOnlyReportedByACheck) {
+  test::Session s;
+  test::TempDir dir;
+  s.tables().set_data_directory(dir.str());
+  CRMEMDB();
+  s.tables().close_all();
+  const std::string path = (dir.path() / "BOWLER.DBF").string();
+  auto bytes = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes(path);
+  {
+    std::ofstream(journal_path(dir.str()), std::ios::binary)
+        << journal::encode({{"BOWLER.DBF", true, before.size(), {{0, before.substr(0, 12)}}}});
+    std::string half = before;
+    half[4] = 7;  // a count the commit had begun to write
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << half << std::string(50, 'x');
+  }
+  const std::string half = bytes(path);
+  const Output check = run({"--check", dir.str()});
+  EXPECT_NE(check.out.find("An unfinished change is waiting to be undone"), std::string::npos) << check.out;
+  EXPECT_EQ(bytes(path), half);
+  EXPECT_TRUE(fs::exists(journal_path(dir.str())));
+
+  const Output repair = run({"--repair", dir.str()});
+  EXPECT_NE(repair.out.find("An unfinished change to the league was undone.\n"), std::string::npos) << repair.out;
+  EXPECT_EQ(bytes(path), before);
+  EXPECT_FALSE(fs::exists(journal_path(dir.str())));
 }
 
 }  // namespace

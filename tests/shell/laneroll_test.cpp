@@ -322,6 +322,37 @@ TEST_F(Run, ExistingLeagueGoesStraightToTheMainMenuWithItsRules) {
   EXPECT_EQ(NCOLOR(), kMonoPalette.normal);
 }
 
+TEST_F(Run, DamagedRulesAreToldAndCorrectedBeforeTheyAreUsed) {
+  existing_league();
+  {
+    s_.tables().set_data_directory(tree_.host("c/league").string());
+    WorkArea& r = s_.tables().use(kRulesFile);
+    r.go_top();
+    r.set_num("LMPERTEAM", 9);
+    r.commit();
+    s_.tables().close_all();
+  }
+  s_.tables().set_data_directory("");
+  snap();                 // the alert
+  keys({Key::Enter});
+  snap();                 // the editor's first page
+  keys({Key::Down, Key::Down, Key::Down});  // to the roster size
+  type("4");
+  keys({Key::PgDn, Key::Esc, Key::Esc, Key::Esc});
+  pause();
+  snap();
+  keys({Key::Esc, key_of('y')});
+  EXPECT_EQ(run({"/nl"}), 0);
+  ASSERT_EQ(shots_.size(), 3u);
+  bool told = false;
+  for (int row = 0; row < 25; ++row)
+    told = told || shots_[0].row_text(row).find("Rosters will be limited to 9 (Range: 2 - 5)") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_EQ(shot_row(1, 1).substr(0, 39), "Quillmoor's Laneroll - League Rules 1/4");
+  EXPECT_EQ(shot_row(2, 1).substr(0, 32), "Quillmoor's Laneroll - Main Menu");
+  EXPECT_EQ(TEAMMAXP(), 4) << "the corrected roster size is the one loaded";
+}
+
 TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   existing_league();
   const DirectoryLock first_copy(tree_.host("c/league").string());

@@ -7,6 +7,7 @@
 #include "db/keys.h"
 #include "db/tables.h"
 #include "league/settings.h"
+#include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/ntx.h"
@@ -212,6 +213,25 @@ TEST_F(NewSeason, ACrashAtAnyWriteLeavesTheOldSeasonOrTheNewOne) {
     const Files now = snapshot(data_dir());
     ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
   }
+}
+
+}  // namespace
+}  // namespace lr::test
+
+namespace lr::test {
+namespace {
+
+TEST_F(NewSeason, DamagedTableIsToldByNameAndNothingIsReset) {
+  tree.write_file("c/league/TEAM.DBF", "not a table");
+  const Files before = snapshot(data_dir());
+  keys.push(Key::Enter);
+  try {
+    start_new_season();
+    FAIL() << "no error";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().file, "TEAM.DBF") << f.error().text();
+  }
+  EXPECT_EQ(snapshot(data_dir()), before) << "the tables before it are not reset either";
 }
 
 }  // namespace

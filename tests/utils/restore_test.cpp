@@ -5,6 +5,7 @@
 #include "db/keys.h"
 #include "db/tables.h"
 #include "kit/program_end.h"
+#include "platform/core/error.h"
 #include "league/settings.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/ntx.h"
@@ -168,6 +169,19 @@ TEST_F(Restore, BackupOfAnEarlierVersionIsRestoredThenTheProgramEndsForTheUpgrad
       fs::copy_file(tree.host(std::string("c/league/") + t + ".DBF"), tree.host(std::string("b/") + t + ".BAK"),
                     fs::copy_options::overwrite_existing);
   }
+}
+
+TEST_F(Restore, DamagedBackupIsToldAndNothingIsRestored) {
+  tree.write_file("b/TSCORES.BAK", "not a table at all, and far too short to be one");
+  const Files before = snapshot(data_dir());
+  keys.push(key_of(' '));
+  try {
+    restore_databases();
+    FAIL() << "no error";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.error().file, "TSCORES.BAK") << f.error().text();
+  }
+  EXPECT_EQ(snapshot(data_dir()), before) << "the tables copied before it are not restored either";
 }
 
 TEST_F(Restore, RulesInTheSettingsStoreStayUntilTheNextStart) {

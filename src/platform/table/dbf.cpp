@@ -81,12 +81,16 @@ std::string memo_path_for(const std::string& dbf_path) {
   return preferred;
 }
 
-void Table::create(const std::string& host_path, const std::string& shown_name,
-                   std::span<const FieldDef> fields, Date today) {
+namespace {
+
+// The header of a new empty table (its end-of-file byte included), after
+// checking the layout; `has_memo` says whether it needs a memo file.
+std::vector<unsigned char> new_header(const std::string& shown_name, std::span<const FieldDef> fields,
+                                      Date today, bool* has_memo) {
   if (fields.empty() || fields.size() > kMaxFields)
     fail(Error{"create", shown_name, "a table has 1 to 128 fields"});
   uint32_t rec_len = 1;
-  bool has_memo = false;
+  *has_memo = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string why = layout_problem(fields[i]);
     if (!why.empty()) fail(Error{"create", shown_name, why});
@@ -94,13 +98,13 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
       if (ascii_iequal(fields[i].name, fields[j].name))
         fail(Error{"create", shown_name, "field " + fields[i].name + " appears twice"});
     rec_len += static_cast<uint32_t>(fields[i].width);
-    has_memo = has_memo || fields[i].type == FieldType::Memo;
+    *has_memo = *has_memo || fields[i].type == FieldType::Memo;
   }
   if (rec_len > kMaxRecord) fail(Error{"create", shown_name, "the record is longer than 4000 bytes"});
 
   const uint32_t hlen = 32 + 32 * static_cast<uint32_t>(fields.size()) + 1;
   std::vector<unsigned char> h(hlen + 1, 0);
-  h[0] = has_memo ? 0x83 : 0x03;
+  h[0] = *has_memo ? 0x83 : 0x03;
   put_stamp(&h[1], today);
   h[8] = hlen & 0xFF;
   h[9] = hlen >> 8;
@@ -117,6 +121,30 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
   }
   h[hlen - 1] = 0x0D;
   h[hlen] = 0x1A;
+  return h;
+}
+
+}  // namespace
+
+std::unique_ptr<Table> Table::create(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo,
+                                     std::span<const FieldDef> fields, Date today) {
+  bool has_memo = false;
+  const std::vector<unsigned char> h = new_header(dbf->name(), fields, today, &has_memo);
+  if (has_memo && !memo) fail(Error{"create", dbf->name(), "a table with a memo field needs its memo file"});
+  dbf->truncate(0);
+  dbf->write_at(0, h.data(), h.size());
+  if (has_memo) {
+    MemoFile m = MemoFile::create(std::move(memo));
+    m.flush();
+    return open(std::move(dbf), m.release(), today);
+  }
+  return open(std::move(dbf), nullptr, today);
+}
+
+void Table::create(const std::string& host_path, const std::string& shown_name,
+                   std::span<const FieldDef> fields, Date today) {
+  bool has_memo = false;
+  const std::vector<unsigned char> h = new_header(shown_name, fields, today, &has_memo);
 
   // Outside a transaction the files are written whole under temporary
   // names and renamed into place, so a crash leaves the old file or the
@@ -176,7 +204,7 @@ std::unique_ptr<Table> Table::open(const std::string& host_path, const std::stri
                                    Date today) {
   File f(host_path, shown_name, File::Mode::Open);
   f.lock();
-  std::unique_ptr<Table> t(new Table(std::move(f), std::nullopt, today));
+  std::unique_ptr<Table> t(new Table(file_storage(std::move(f)), std::nullopt, today));
   t->parse_header();
   bool has_memo = false;
   for (const FieldDef& fd : t->fields_) has_memo = has_memo || fd.type == FieldType::Memo;
@@ -192,7 +220,20 @@ std::unique_ptr<Table> Table::open(const std::string& host_path, const std::stri
   return t;
 }
 
-Table::Table(File f, std::optional<MemoFile> memo, Date today)
+std::unique_ptr<Table> Table::open(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo, Date today) {
+  std::unique_ptr<Table> t(new Table(std::move(dbf), std::nullopt, today));
+  t->parse_header();
+  bool has_memo = false;
+  for (const FieldDef& fd : t->fields_) has_memo = has_memo || fd.type == FieldType::Memo;
+  if (has_memo) {
+    if (!memo) fail(Error{"open", t->name(), "its memo file is missing"});
+    t->memo_.emplace(MemoFile::open(std::move(memo)));
+  }
+  t->go_to(1);
+  return t;
+}
+
+Table::Table(std::unique_ptr<Storage> f, std::optional<MemoFile> memo, Date today)
     : TxnParticipant(0), file_(std::move(f)), memo_(std::move(memo)), today_(today) {}
 
 void Table::rolled_back() {
@@ -238,10 +279,10 @@ void Table::parse_header() {
     e.damaged_table = true;
     fail(std::move(e));
   };
-  const uint64_t size = file_.size();
+  const uint64_t size = file_->size();
   if (size == 0) bad("the file is empty");
   unsigned char h[32];
-  if (file_.read_at(0, h, 32) != 32) bad("the file is too short to be a table");
+  if (!file_->read_at(0, h, 32)) bad("the file is too short to be a table");
   if (h[0] != 0x03 && h[0] != 0x83) {
     char v[8];
     std::snprintf(v, sizeof v, "0x%02X", h[0]);
@@ -255,7 +296,7 @@ void Table::parse_header() {
   if (header_len_ < 32 + 32 + 1) bad("the header length is too small for any field");
   if (header_len_ > size) bad("the file is cut short inside the header");
   std::vector<unsigned char> hd(header_len_);
-  file_.read_exact(0, hd.data(), hd.size());
+  if (!file_->read_at(0, hd.data(), hd.size())) bad("the file is cut short");
   uint32_t at = 32;
   while (at < header_len_ && hd[at] != 0x0D) {
     if (at + 32 > header_len_) bad("the field list runs past the header length");
@@ -505,7 +546,7 @@ void Table::read_window(uint32_t first) {
   step_last_ = 0;
   win_count_ = 0;
   window_.resize(bytes + kNumberReadBytes);
-  if (file_.read_at(rec_offset(first), window_.data(), bytes) != bytes)
+  if (!file_->read_at(rec_offset(first), window_.data(), bytes))
     fail(Error{"read", name(), "the file is cut short"});
   win_first_ = first;
   win_count_ = cnt;
@@ -545,7 +586,7 @@ void Table::own() {
 void Table::append_blank() {
   refuse_while_held("write");
   settle();
-  if (!file_.writable()) fail(Error{"write", name(), "the file is read only"});
+  if (!file_->writable()) fail(Error{"write", name(), "the file is read only"});
   if (count_ == UINT32_MAX - 1) fail(Error{"write", name(), "the table is full"});
   ++count_;
   recno_ = count_;
@@ -581,16 +622,23 @@ void Table::settle() {
   if (past_end()) return;
   header_dirty_ = true;
   // The last record goes out with the end-of-file mark behind it.
-  file_.write_at(rec_offset(recno_), rec_.data(), recno_ == count_ ? rec_len_ + 1 : rec_len_);
+  file_->write_at(rec_offset(recno_), rec_.data(), recno_ == count_ ? rec_len_ + 1 : rec_len_);
   if (recno_ >= win_first_ && recno_ < win_first_ + win_count_)
     std::memcpy(window_.data() + size_t(recno_ - win_first_) * rec_len_, rec_.data(), rec_len_);
 }
 
 void Table::write_header() {
+  // The count never runs ahead of the records: it names only those that
+  // reached the file, so a record whose write failed (a full disk) is not
+  // counted by a header written afterwards, as on the way out.
+  file_->flush();
+  const uint64_t written = file_->written_size();
+  const uint64_t held = written > header_len_ ? (written - header_len_) / rec_len_ : 0;
+  const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(count_, held));
   unsigned char h[7];
   put_stamp(h, today_);
-  for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count_ >> (8 * i)) & 0xFF);
-  file_.write_at(1, h, sizeof h);
+  for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
+  file_->write_at(1, h, sizeof h);
   header_dirty_ = false;
 }
 
@@ -600,9 +648,9 @@ void Table::zap() {
   count_ = 0;
   win_count_ = 0;
   step_last_ = 0;
-  file_.truncate(header_len_);
+  file_->truncate(header_len_);
   const char eof = 0x1A;
-  file_.write_at(header_len_, &eof, 1);
+  file_->write_at(header_len_, &eof, 1);
   if (memo_) memo_->clear();
   write_header();
   go_to(1);
@@ -611,13 +659,13 @@ void Table::zap() {
 void Table::flush() {
   settle();
   if (header_dirty_) write_header();
-  file_.flush();
+  file_->flush();
   if (memo_) memo_->flush();
 }
 
 void Table::commit() {
   flush();
-  file_.sync();
+  file_->sync();
   if (memo_) memo_->sync();
 }
 

@@ -17,7 +17,7 @@
 #include "platform/table/dbt.h"
 #include "platform/table/field.h"
 #include "platform/table/field_codec.h"
-#include "platform/table/file.h"
+#include "platform/table/storage.h"
 #include "platform/table/transaction.h"
 
 namespace lr {
@@ -33,6 +33,10 @@ class Table : private TxnParticipant {
   // An existing file of that name is replaced.
   static void create(const std::string& host_path, const std::string& shown_name,
                      std::span<const FieldDef> fields, Date today);
+  // A new empty table written into `dbf` (and `memo`, needed when a field
+  // is a memo), opened: a table in memory for tests and the fuzzers.
+  static std::unique_ptr<Table> create(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo,
+                                       std::span<const FieldDef> fields, Date today);
   // A table file of 0 bytes, or one that ends inside its own header, as
   // a crash while it was made could leave: it holds no record, and may be
   // made again. False for a missing file and for every file that could
@@ -43,12 +47,14 @@ class Table : private TxnParticipant {
   // the file. `today` stamps the header when the table is changed.
   static std::unique_ptr<Table> open(const std::string& host_path, const std::string& shown_name,
                                      Date today);
+  // The same over any storage; `memo` may be null when no field is a memo.
+  static std::unique_ptr<Table> open(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo, Date today);
   ~Table() override;  // flush() first: errors while closing are not reported here
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
-  const std::string& name() const { return file_.name(); }
-  const std::string& host_path() const { return file_.host_path(); }
+  const std::string& name() const { return file_->name(); }
+  const std::string& host_path() const { return file_->host_path(); }
 
   // Layout.
   int field_count() const { return static_cast<int>(fields_.size()); }
@@ -129,7 +135,7 @@ class Table : private TxnParticipant {
   friend class RecordView;
   class Hold;
 
-  Table(File f, std::optional<MemoFile> memo, Date today);
+  Table(std::unique_ptr<Storage> f, std::optional<MemoFile> memo, Date today);
   void flush_pending() override { flush(); }
   // A transaction rolled back: the header, the windows and the current
   // record are read again, changes not yet written are dropped.
@@ -160,7 +166,7 @@ class Table : private TxnParticipant {
     return header_len_ + uint64_t(recno - 1) * rec_len_;
   }
 
-  File file_;
+  std::unique_ptr<Storage> file_;
   std::optional<MemoFile> memo_;
   Date today_;
   std::vector<FieldDef> fields_;

@@ -16,17 +16,26 @@ uint32_t blocks_for(size_t length) {
 }  // namespace
 
 MemoFile MemoFile::create(const std::string& host_path, const std::string& shown_name) {
-  MemoFile m(File(host_path, shown_name, File::Mode::Create));
+  return create(file_storage(File(host_path, shown_name, File::Mode::Create)));
+}
+
+MemoFile MemoFile::create(std::unique_ptr<Storage> bytes) {
+  MemoFile m(std::move(bytes));
   m.next_free_ = 1;
   m.write_header();
   return m;
 }
 
 MemoFile MemoFile::open(const std::string& host_path, const std::string& shown_name) {
-  MemoFile m(File(host_path, shown_name, File::Mode::Open));
-  m.file_.lock();
+  File f(host_path, shown_name, File::Mode::Open);
+  f.lock();
+  return open(file_storage(std::move(f)));
+}
+
+MemoFile MemoFile::open(std::unique_ptr<Storage> bytes) {
+  MemoFile m(std::move(bytes));
   unsigned char h[4] = {0, 0, 0, 0};
-  if (m.file_.read_at(0, h, 4) != 4) fail(Error{"open", shown_name, "the memo file is cut short"});
+  if (!m.file_->read_at(0, h, 4)) fail(Error{"open", m.name(), "the memo file is cut short"});
   // New memos go after the last block the file holds, whatever the header
   // says: one pointing inside the file would let them overwrite old memos,
   // one pointing far past it would leave a hole of that size.
@@ -35,7 +44,7 @@ MemoFile MemoFile::open(const std::string& host_path, const std::string& shown_n
 }
 
 void MemoFile::reload() {
-  const uint64_t in_file = (file_.size() + kBlock - 1) / kBlock;
+  const uint64_t in_file = (file_->size() + kBlock - 1) / kBlock;
   if (in_file >= UINT32_MAX) fail(Error{"open", name(), "the memo file is too large"});
   next_free_ = static_cast<uint32_t>(std::max<uint64_t>(in_file, 1));
 }
@@ -43,7 +52,7 @@ void MemoFile::reload() {
 void MemoFile::write_header() {
   std::vector<char> h(kBlock, 0);
   for (int i = 0; i < 4; ++i) h[i] = static_cast<char>((next_free_ >> (8 * i)) & 0xFF);
-  file_.write_at(0, h.data(), h.size());
+  file_->write_at(0, h.data(), h.size());
 }
 
 std::string MemoFile::read(uint32_t block) const {
@@ -52,7 +61,7 @@ std::string MemoFile::read(uint32_t block) const {
   uint64_t at = uint64_t(block) * kBlock;
   char buf[kBlock];
   for (;;) {
-    const size_t n = file_.read_at(at, buf, kBlock);
+    const size_t n = file_->read_some(at, buf, kBlock);
     if (n == 0) break;
     const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, n));
     if (end) {
@@ -80,12 +89,12 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view text) {
   std::memcpy(bytes.data(), text.data(), text.size());
   bytes[text.size()] = 0x1A;
   bytes[text.size() + 1] = 0x1A;
-  file_.write_at(uint64_t(block) * kBlock, bytes.data(), bytes.size());
+  file_->write_at(uint64_t(block) * kBlock, bytes.data(), bytes.size());
   return block;
 }
 
 void MemoFile::clear() {
-  file_.truncate(0);
+  file_->truncate(0);
   next_free_ = 1;
   write_header();
 }

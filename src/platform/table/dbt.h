@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table/file.h"
+#include <memory>
+
+#include "platform/table/storage.h"
 
 namespace lr {
 
@@ -17,6 +19,10 @@ class MemoFile {
   // A new, empty memo file (next free block 1).
   static MemoFile create(const std::string& host_path, const std::string& shown_name);
   static MemoFile open(const std::string& host_path, const std::string& shown_name);
+  // The same over any storage (bytes in memory): create writes the empty
+  // memo file's header into it.
+  static MemoFile create(std::unique_ptr<Storage> bytes);
+  static MemoFile open(std::unique_ptr<Storage> bytes);
 
   // The text of the memo starting at `block`; "" for block 0. A memo that
   // runs past the end of the file ends there.
@@ -32,17 +38,19 @@ class MemoFile {
   void reload();
 
   // Written whole under a temporary name: into its place (File::replace).
-  void replace(const std::string& host_path) { file_.replace(host_path); }
-  void discard() noexcept { file_.discard(); }
+  void replace(const std::string& host_path) { file_->replace(host_path); }
+  // Hands its storage over (the memo is no longer usable).
+  std::unique_ptr<Storage> release() { return std::move(file_); }
+  void discard() noexcept { file_->discard(); }
 
-  void flush() { file_.flush(); }
-  void sync() { file_.sync(); }
-  const std::string& name() const { return file_.name(); }
+  void flush() { file_->flush(); }
+  void sync() { file_->sync(); }
+  const std::string& name() const { return file_->name(); }
 
  private:
-  explicit MemoFile(File f) : file_(std::move(f)) {}
+  explicit MemoFile(std::unique_ptr<Storage> f) : file_(std::move(f)) {}
   void write_header();
-  File file_;
+  std::unique_ptr<Storage> file_;
   uint32_t next_free_ = 1;
 };
 

@@ -80,6 +80,15 @@ void WriteFaults::arm(uint64_t nth, Action action) {
 void WriteFaults::disarm() { faults().nth = 0; }
 uint64_t WriteFaults::count() { return faults().count; }
 
+int WriteFaults::hit() {
+  FaultPlan& p = faults();
+  if (p.action == Action::Exit) {
+    ++p.count;
+    return p.nth != 0 && p.count == p.nth ? EIO : 0;
+  }
+  return fault_point();
+}
+
 namespace disk {
 
 int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset) {
@@ -257,6 +266,8 @@ void File::lock() {
     fail_errno("lock", errno);
   }
 }
+
+uint64_t File::written_size() const { return txn_ ? txn_->size() : disk_size_; }
 
 uint64_t File::size() const {
   if (txn_) return txn_->size();

@@ -41,6 +41,9 @@ class WriteFaults {
   static void arm(uint64_t nth, Action action);
   static void disarm();
   static uint64_t count();
+  // Counts one operation of a storage that is not a host file (memory):
+  // 0, or the errno it is to fail with. An Exit fault fails it too.
+  static int hit();
 };
 
 // The disk operations, each counted (and perhaps failed) by WriteFaults.
@@ -92,6 +95,9 @@ class File {
 
   // Size including bytes still in the write buffer.
   uint64_t size() const;
+  // Size of what has reached the file: the buffer left out, so a write
+  // that failed does not count. Inside a transaction, what it holds.
+  uint64_t written_size() const;
 
   // Reads up to n bytes at `offset`; returns how many there were.
   size_t read_at(uint64_t offset, void* buf, size_t n) const;

@@ -232,6 +232,29 @@ int Form::next_typing(int from, int step) {
   return -1;
 }
 
+int Form::refused_on_accept() {
+  for (int i = 0; i < size(); ++i) {
+    Field& f = field(i);
+    if (!f.check_on_accept) continue;
+    if (f.range && type_of(f.bind.get()) == ValueType::Number) {
+      const double lo = f.range->lo(), hi = f.range->hi();
+      const double x = as_number(f.bind.get());
+      if (x < lo || x > hi) {
+        flash("Range: " + plain_number(lo) + " - " + plain_number(hi));
+        return i;
+      }
+    }
+    if (f.check) {
+      Get g(*this, i);
+      current_ = &g;
+      const bool ok = f.check(g);
+      current_ = nullptr;
+      if (!ok) return i;
+    }
+  }
+  return -1;
+}
+
 ReadExit Form::read_field(int i) {
   Get g(*this, i);
   current_ = &g;
@@ -263,9 +286,12 @@ Key Form::read() {
     const ReadExit e = read_field(pos);
     int next = -1;
     switch (e) {
-      case ReadExit::Escape:
-      case ReadExit::Write: break;
-      case ReadExit::Enter: next = next_live(pos + 1, +1); break;
+      case ReadExit::Escape: break;
+      case ReadExit::Write: next = refused_on_accept(); break;
+      case ReadExit::Enter:
+        next = next_live(pos + 1, +1);
+        if (next < 0) next = refused_on_accept();
+        break;
       case ReadExit::Down:
         next = next_live(pos + 1, +1);
         if (next < 0 && !ui_settings().exit_at_ends) next = next_live(pos, -1);

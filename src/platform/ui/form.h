@@ -72,6 +72,11 @@ struct Field {
   // False: characters typed are not taken (a stop that only waits for the
   // keys that leave it, such as the hidden hold field).
   bool typing = true;
+  // The field's range and check are run again when the form is accepted
+  // (PgDn, PgUp, Ctrl-W, Enter on the last field), on whatever it holds,
+  // changed or not: for a field whose rule reads other fields, and for a
+  // value that must not stand. The first that fails takes the cursor back.
+  bool check_on_accept = false;
 };
 
 // A field while the form is on it: what checks, conditions and readers see.
@@ -154,6 +159,7 @@ class Form {
   ReadExit read_field(int i);
   int next_live(int from, int step);
   int next_typing(int from, int step);  // the next live field that takes typing
+  int refused_on_accept();  // the first field whose accept check fails, or -1
   void show_insert(bool on);
 
   std::deque<Field> fields_;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/ui/read_context.h"
 #include "platform/ui/ui_settings.h"
+#include "support/recording_keys.h"
 #include "support/session.h"
 
 namespace lr {
@@ -98,6 +100,50 @@ TEST(Form, AStopThatTakesNoTypingStillLeavesOnItsKeys) {
     EXPECT_EQ(form.read(), c.exit) << key_name(c.keys.front());
     EXPECT_EQ(hold, " ");
     EXPECT_EQ(a, "zz");
+  }
+}
+
+TEST(Form, ChecksOnAcceptRunAgainWhenTheFormEnds) {
+  // b may not exceed a: a changed after b was left must not let b stand;
+  // c must stay in its range, changed or not.
+  struct Case {
+    double c_start;
+    std::vector<Key> keys;
+    double a, b, c;
+    const char* flash;  // row 0 once the cursor came back to a field
+  };
+  auto digit = [](char ch) { return key_of(static_cast<unsigned char>(ch)); };
+  const Case cases[] = {
+      // b 4 left, a made 2, PgDn: back to b, made 1.
+      {4, {Key::Down, digit('4'), Key::Up, digit('2'), Key::PgDn, digit('1'), Key::PgDn}, 2, 1, 4, ""},
+      // Enter on the last field accepts as well: c is out of its range
+      {9, {Key::Down, Key::Down, Key::Enter, digit('2'), Key::Enter}, 5, 3, 2, "Range: 0 - 5"},
+      // c holds 9, never changed: back to it with its range
+      {9, {Key::PgDn, digit('3'), Key::PgDn}, 5, 3, 3, "Range: 0 - 5"},
+      {9, {Key::Esc}, 5, 3, 9, ""},  // Esc is not checked
+  };
+  for (const auto& c : cases) {
+    Session s;
+    double a = 5, b = 3, cc = c.c_start;
+    Form form;
+    form.confirm = true;
+    form.add({.row = 5, .col = 10, .name = "A", .bind = bind(a), .picture = "9"});
+    form.add({.row = 6, .col = 10, .name = "B", .bind = bind(b), .picture = "9",
+              .check = [&a](Get& g) { return as_number(g.value()) <= a; }, .check_on_accept = true});
+    form.add({.row = 7, .col = 10, .name = "C", .bind = bind(cc), .picture = "9", .range = Range{0, 5},
+              .check_on_accept = true});
+    test::RecordingKeys keys(s);
+    for (Key k : c.keys) keys.push(k);
+    form.read();
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+    EXPECT_EQ(cc, c.c);
+    if (*c.flash) {
+      EXPECT_GE(keys.find(0, 60, c.flash), 0);
+    } else {
+      EXPECT_LT(keys.find(0, 60, "Range"), 0);
+    }
+    EXPECT_EQ(keys.left(), 0u);
   }
 }
 
