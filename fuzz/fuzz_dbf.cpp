@@ -39,16 +39,6 @@ std::vector<lr::Value> values(lr::Table& t) {
   return v;
 }
 
-// A damaged memo of a record that was read (no end mark, running into
-// other blocks) is not compared: what it reads back as is the memo file's
-// own matter, fuzzed through the appended record's memo.
-bool same_but_memos(const lr::Table& t, const std::vector<lr::Value>& a, const std::vector<lr::Value>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (t.field(static_cast<int>(i + 1)).type != lr::FieldType::Memo && a[i] != b[i]) return false;
-  return true;
-}
-
 void read_everything(lr::Table& t) {
   for (uint32_t r = 1; r <= t.rec_count() && r <= 64; ++r) {
     t.go_to(r);
@@ -123,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!first.empty()) {
         u->go_to(1);
         CHECK(u->deleted());
-        CHECK(same_but_memos(*u, values(*u), first));
+        CHECK(values(*u) == first);
       }
       u->go_to(count);
       CHECK(values(*u) == added);
