@@ -1,9 +1,15 @@
 #include "league_gen.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <random>
 
 #include "db/tables.h"
 #include "platform/table/workarea.h"
@@ -37,6 +43,25 @@ ScoreRow score_row(uint32_t n) {
                   static_cast<int>((h >> 4) % 60)};
 }
 
+ScoreRow posted_score_row(uint32_t n) {
+  const uint32_t i = n - 1;
+  const uint32_t night = i / 100;
+  const uint32_t slot = i % 100;
+  // The night's 20 teams in an order drawn for that night.
+  std::array<uint32_t, 20> teams;
+  std::iota(teams.begin(), teams.end(), 0u);
+  std::mt19937 rng(night + 1);
+  std::shuffle(teams.begin(), teams.end(), rng);
+  return score_row(night * 100 + teams[slot / 5] * 5 + slot % 5 + 1);
+}
+
+long current_rss_kb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 long peak_rss_kb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -47,8 +72,9 @@ long peak_rss_kb() {
 #endif
 }
 
-void append_score(WorkArea& w, uint32_t n) {
-  const ScoreRow r = score_row(n);
+void append_score(WorkArea& w, uint32_t n) { append_row(w, score_row(n)); }
+
+void append_row(WorkArea& w, const ScoreRow& r) {
   w.append_blank();
   w.set_date(1, *Date::from_ymd(r.year, r.month, r.day));
   w.set_str(2, "R");
@@ -64,10 +90,12 @@ void append_score(WorkArea& w, uint32_t n) {
   w.set_num(12, r.position);
 }
 
-std::string make_scores(const std::string& dir, uint32_t records) {
+namespace {
+
+std::string make_table(const std::string& dir, const std::string& name, uint32_t records,
+                       ScoreRow (*row)(uint32_t)) {
   WorkAreas areas;
   areas.set_data_directory(dir);
-  const std::string name = "SCORES" + std::to_string(records);
   if (areas.exists(name)) {
     WorkArea& w = areas.use(name);
     const bool ok = w.rec_count() == records && w.field_count() == 12;
@@ -76,11 +104,19 @@ std::string make_scores(const std::string& dir, uint32_t records) {
   }
   areas.create_table(name, scores_fields());
   WorkArea& w = areas.use(name);
-  for (uint32_t n = 1; n <= records; ++n) {
-    append_score(w, n);
-  }
+  for (uint32_t n = 1; n <= records; ++n) append_row(w, row(n));
   areas.close_all();
   return areas.path_of(name);
+}
+
+}  // namespace
+
+std::string make_scores(const std::string& dir, uint32_t records) {
+  return make_table(dir, "SCORES" + std::to_string(records), records, score_row);
+}
+
+std::string make_posted_scores(const std::string& dir, uint32_t records) {
+  return make_table(dir, "POSTED" + std::to_string(records), records, posted_score_row);
 }
 
 }  // namespace lr::bench

@@ -18,6 +18,11 @@ std::string data_dir();
 // Reuses an existing file that already holds that many records.
 std::string make_scores(const std::string& dir, uint32_t records);
 
+// The same league as the teams hand in their sheets: each night's teams in
+// an order of their own (POSTED<records>.DBF), so SCORESD order jumps back
+// and forth inside the night.
+std::string make_posted_scores(const std::string& dir, uint32_t records);
+
 // The values of generated score record n (1-based), for filling appends.
 struct ScoreRow {
   int year, month, day;
@@ -25,8 +30,15 @@ struct ScoreRow {
   int g1, g2, g3, hcap;
 };
 ScoreRow score_row(uint32_t n);
+// Record n of the posted league: score_row of the record that team's line
+// has in make_scores.
+ScoreRow posted_score_row(uint32_t n);
 // Appends generated score record n to an open SCORES area, every field set.
 void append_score(WorkArea& w, uint32_t n);
+void append_row(WorkArea& w, const ScoreRow& r);
+
+// Resident memory of this process now, in kilobytes.
+long current_rss_kb();
 
 // Peak resident memory of this process in kilobytes.
 long peak_rss_kb();

@@ -2,6 +2,9 @@
 
 #include "platform/table/ntx_order.h"
 
+#include <array>
+#include <cstring>
+
 namespace lr {
 namespace {
 
@@ -16,13 +19,60 @@ class RecordFields : public KeyFields {
   const Table& t_;
 };
 
-ntx::ItemList all_keys(WorkArea& area, const KeyDef& key) {
+// A table's fields for a build, which asks for the same few names for every
+// record: each name is looked up once and then read by its position.
+class BuildFields : public KeyFields {
+ public:
+  explicit BuildFields(const Table& t) : t_(t) {}
+  double number(std::string_view field) const override {
+    const int p = position(field);
+    return p ? t_.num(p) : t_.num(field);  // by name: the error names the field
+  }
+  std::string text(std::string_view field) const override {
+    const int p = position(field);
+    return p ? t_.str(p) : t_.str(field);
+  }
+  Date date(std::string_view field) const override {
+    const int p = position(field);
+    return p ? t_.date(p) : t_.date(field);
+  }
+
+ private:
+  struct Known {
+    char name[11];
+    uint8_t size;
+    int position;
+  };
+  int position(std::string_view field) const {
+    for (size_t i = 0; i < used_; ++i)
+      if (known_[i].size == field.size() && std::memcmp(known_[i].name, field.data(), field.size()) == 0)
+        return known_[i].position;
+    const int p = t_.field_pos(field);
+    if (p != 0 && field.size() <= sizeof(Known::name) && used_ < known_.size()) {
+      Known& k = known_[used_++];
+      std::memcpy(k.name, field.data(), field.size());
+      k.size = static_cast<uint8_t>(field.size());
+      k.position = p;
+    }
+    return p;
+  }
+
+  const Table& t_;
+  mutable std::array<Known, 8> known_{};
+  mutable size_t used_ = 0;
+};
+
+}  // namespace
+
+ntx::ItemList record_keys(WorkArea& area, const KeyDef& key) {
   ntx::ItemList items(key.size);
-  const auto keys = area.collect_keys(key_fn(key));
-  items.reserve(keys.size());
-  for (const auto& [k, r] : keys) items.add(k, r);
+  items.reserve(area.rec_count());
+  const BuildFields fields(area.table());
+  area.read_every_record([&](const RecordView& r) { items.add(key.build(fields), r.recno()); });
   return items;
 }
+
+namespace {
 
 std::string shown_name(std::string_view file) {
   std::string s(file);
@@ -40,18 +90,18 @@ KeyFn key_fn(const KeyDef& key) {
 int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
                                            key.key_spec(), area.rec_count(),
-                                           [&] { return all_keys(area, key); });
+                                           [&] { return record_keys(area, key); });
   return area.add_order(std::move(opened.order), key_fn(key));
 }
 
 int build_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   auto index = ntx::Index::build_file(work_areas().path_of(file, ".NTX"), shown_name(file), key.key_spec(),
-                                      all_keys(area, key));
+                                      record_keys(area, key));
   return area.add_order(std::make_unique<NtxOrder>(std::move(index)), key_fn(key));
 }
 
 void write_index_file(WorkArea& area, const std::string& host_path, std::string_view shown, const KeyDef& key) {
-  ntx::Index::build_file(host_path, shown_name(shown), key.key_spec(), all_keys(area, key));
+  ntx::Index::build_file(host_path, shown_name(shown), key.key_spec(), record_keys(area, key));
 }
 
 }  // namespace lr

@@ -14,6 +14,10 @@ namespace lr {
 // The key of a table's current record.
 KeyFn key_fn(const KeyDef& key);
 
+// Every record's key (deleted records included) for building an index,
+// read in one pass over the table: the key size plus a record number each.
+ntx::ItemList record_keys(WorkArea& area, const KeyDef& key);
+
 // Attaches the index `file` of the data directory (SCORESD.NTX, ...) to the
 // area under `key`; a missing, foreign, damaged or stale file is rebuilt
 // first. Returns the order's number (for WorkArea::set_order).

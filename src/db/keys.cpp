@@ -17,8 +17,10 @@
 #include "league/arith.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace lr {
 
@@ -31,16 +33,105 @@ double round_half_away(double x, int decimals) {
   return ROUND(x, decimals) + 0.0;  // + 0.0: no negative zero
 }
 
-std::string key_str(double x, int width, int decimals) {
-  double r = round_half_away(x, decimals);
-  if (r == 0) r = 0;
-  char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
-  if (n < 0 || n > width) return std::string(static_cast<size_t>(width), '*');
-  return buf;
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The fixed-point text of r (already rounded to `decimals`) into buf, as
+// "%.*f" writes it; returns its length. A value of up to 15 digits that
+// stands exactly for m / 10^decimals is m's digits with the point put in:
+// r is then within half a unit of its last place of that decimal, so the
+// exact expansion rounds to it. Anything else (huge, NaN, more decimals)
+// goes to to_chars, which is that same formatting.
+size_t fixed_text(double r, int decimals, char* buf, size_t cap) {
+  if (decimals >= 0 && decimals <= 15) {
+    const double a = std::fabs(r) * kPow10[decimals];
+    if (a < 4.5e15) {
+      const auto m = static_cast<uint64_t>(std::llround(a));
+      if (static_cast<double>(m) / kPow10[decimals] == std::fabs(r)) {
+        char digits[24];
+        size_t n = 0;
+        uint64_t v = m;
+        for (int k = 0; k < decimals; ++k, v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        if (decimals > 0) digits[n++] = '.';
+        do {
+          digits[n++] = static_cast<char>('0' + v % 10);
+          v /= 10;
+        } while (v != 0);
+        if (std::signbit(r) && r != 0) digits[n++] = '-';
+        for (size_t k = 0; k < n; ++k) buf[k] = digits[n - 1 - k];
+        return n;
+      }
+    }
+  }
+  const auto res = std::to_chars(buf, buf + cap, r, std::chars_format::fixed, decimals);
+  return res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : cap + 1;
 }
 
-std::string key_dtoc(Date d) { return d.dtoc(); }
+// STR(x, width, decimals) into out[0, width).
+void put_str(double x, int width, int decimals, char* out) {
+  if (width <= 0) return;
+  const auto w = static_cast<size_t>(width);
+  if (decimals == 0 && x >= 0 && x < 1e15 && x == std::trunc(x)) {
+    // A whole number, the keys' usual part: its digits from the right.
+    auto v = static_cast<uint64_t>(x);
+    size_t at = w;
+    do {
+      if (at == 0) {
+        std::memset(out, '*', w);
+        return;
+      }
+      out[--at] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    std::memset(out, ' ', at);
+    return;
+  }
+  double r = round_half_away(x, decimals);
+  if (r == 0) r = 0;
+  char buf[400];
+  const size_t n = fixed_text(r, decimals, buf, sizeof buf);
+  if (n > w) {
+    std::memset(out, '*', w);
+    return;
+  }
+  std::memset(out, ' ', w - n);
+  std::memcpy(out + (w - n), buf, n);
+}
+
+void put_two(int v, char* out) {
+  out[0] = static_cast<char>('0' + v / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+}
+
+// DTOC(d) into out[0, 8).
+void put_dtoc(Date d, char* out) {
+  if (d.blank()) {
+    std::memcpy(out, "  .  .  ", 8);
+    return;
+  }
+  const Date::YearMonthDay c = d.ymd();
+  put_two(c.year % 100, out);
+  out[2] = '.';
+  put_two(c.month, out + 3);
+  out[5] = '.';
+  put_two(c.day, out + 6);
+}
+
+}  // namespace
+
+std::string key_str(double x, int width, int decimals) {
+  std::string s(static_cast<size_t>(std::max(width, 0)), ' ');
+  put_str(x, width, decimals, s.data());
+  return s;
+}
+
+std::string key_dtoc(Date d) {
+  std::string s(8, ' ');
+  put_dtoc(d, s.data());
+  return s;
+}
 
 std::string descend_text(std::string_view text) {
   std::string out(text);
@@ -73,10 +164,20 @@ std::string AS_ORDNAME(std::string_view name) {
 }
 
 std::string scoresd_key(Date sdate, double stno, double sposition, double sbno) {
-  return key_dtoc(sdate) + key_str(stno, 4, 0) + key_str(sposition, 1, 0) + key_str(sbno, 4, 0);
+  std::string k(17, ' ');
+  put_dtoc(sdate, k.data());
+  put_str(stno, 4, 0, k.data() + 8);
+  put_str(sposition, 1, 0, k.data() + 12);
+  put_str(sbno, 4, 0, k.data() + 13);
+  return k;
 }
 
-std::string tscoresd_key(Date tsdate, double tstno) { return key_dtoc(tsdate) + key_str(tstno, 4, 0); }
+std::string tscoresd_key(Date tsdate, double tstno) {
+  std::string k(12, ' ');
+  put_dtoc(tsdate, k.data());
+  put_str(tstno, 4, 0, k.data() + 8);
+  return k;
+}
 
 const KeyDef SCORESD_KEY{
     "SCORES", "DTOC(SDATE)+ STR(STNO,4,0)+ STR(SPOSITION,1,0)+ STR(SBNO,4,0)", 17, 0,
@@ -91,8 +192,11 @@ const KeyDef TSCORESD_KEY{"TSCORES", "DTOC(TSDATE)+ STR(TSTNO,4,0)", 12, 0, [](c
 namespace {
 
 std::string lineup_key(const KeyFields& f) {
-  return key_str(f.number("BTEAMNO"), 4, 0) + key_str(f.number("BPOSITION"), 1, 0) +
-         key_str(f.number("BNO"), 4, 0);
+  std::string k(9, ' ');
+  put_str(f.number("BTEAMNO"), 4, 0, k.data());
+  put_str(f.number("BPOSITION"), 1, 0, k.data() + 4);
+  put_str(f.number("BNO"), 4, 0, k.data() + 5);
+  return k;
 }
 
 std::string sort_name_key(const KeyFields& f) {

@@ -143,11 +143,8 @@ std::string set_aside_help(WorkAreas& areas, const std::string& name) {
 
 // The index file written afresh from the table's records.
 void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
-  const auto keys = area.collect_keys(key_fn(*ix.key));
-  ntx::ItemList items(ix.key->size);
-  items.reserve(keys.size());
-  for (const auto& [k, r] : keys) items.add(k, r);
-  ntx::Index::build_file(areas.path_of(ix.file, ".NTX"), std::string(ix.file), ix.key->key_spec(), items)
+  ntx::Index::build_file(areas.path_of(ix.file, ".NTX"), std::string(ix.file), ix.key->key_spec(),
+                         record_keys(area, *ix.key))
       ->commit();
 }
 

@@ -1,8 +1,7 @@
 #include "league/arith.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace lr {
 
@@ -17,9 +16,19 @@ double ROUND(double x, int decimals) {
   // A double carries 15 significant decimal digits faithfully. Reading the
   // scaled value back at that precision turns 1799.4999999999998 into the
   // 1799.5 it stands for before the half is rounded away from zero.
+  const double y = x * scale;
+  // That reading moves y by at most half a unit of its 15th digit, which is
+  // below |y| * 1e-14: when no half lies that close, it cannot change
+  // which whole number y rounds to, and the text is not needed.
+  const double a = std::fabs(y);
+  if (a < 1e15) {
+    const double off_half = std::fabs(a - std::floor(a) - 0.5);
+    if (off_half > a * 1e-14) return std::round(y) / scale;
+  }
   char text[40];
-  std::snprintf(text, sizeof text, "%.15g", x * scale);
-  double scaled = std::strtod(text, nullptr);
+  const auto res = std::to_chars(text, text + sizeof text, y, std::chars_format::general, 15);
+  double scaled = y;
+  std::from_chars(text, res.ptr, scaled);
   return std::round(scaled) / scale;  // std::round goes half away from zero
 }
 

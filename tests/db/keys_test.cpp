@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <vector>
 
 namespace lr {
@@ -72,6 +75,38 @@ TEST(Keys, StrRoundsHalfAwayAndRightAligns) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(key_str(c.x, c.width, c.decimals), c.text);
   }
+}
+
+// STR() as the C library prints it: the rounded value in "%*.*f".
+std::string str_by_printf(double x, int width, int decimals) {
+  double r = round_half_away(x, decimals);
+  if (r == 0) r = 0;
+  char buf[512];
+  const int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
+  if (n < 0 || n > width) return std::string(static_cast<size_t>(width), '*');
+  return buf;
+}
+
+TEST(Keys, StrWritesWhatPrintfWrites) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1, -1, 9999, 10000, -999, -1000, 2.675, 1.005,
+                                0.05, -0.05, 1e14, 4.4e15, 4.6e15, 1e19, -1e19, 1e300, 123456789.5,
+                                std::nan(""), INFINITY, -INFINITY, 5e-324};
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 5000; ++i) {
+    const double mag = std::pow(10.0, static_cast<double>(rng() % 12) - 3);
+    values.push_back((static_cast<double>(rng() % 2000001) / 1000000.0 - 1.0) * mag);
+    values.push_back(static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000) / 100.0);
+    values.push_back(static_cast<double>(rng() % 100000));
+  }
+  for (double x : values)
+    for (int width : {1, 4, 8, 12, 20})
+      for (int d = 0; d <= 4 && d < width - 1; ++d) {
+        SCOPED_TRACE(std::to_string(x) + " in " + std::to_string(width) + "," + std::to_string(d));
+        EXPECT_EQ(key_str(x, width, d), str_by_printf(x, width, d));
+      }
+  // The date part, against its display text.
+  for (const Date day : {Date(), d(1, 1, 1), d(1999, 12, 31), d(2000, 2, 29), d(2026, 9, 8), d(9999, 12, 31)})
+    EXPECT_EQ(key_dtoc(day), day.dtoc());
 }
 
 TEST(Keys, DescendOfNumbersAndTexts) {

@@ -65,6 +65,12 @@ Date Date::from_dtos(std::string_view t) {
   return from_ymd(*y, *m, *d).value_or(Date());
 }
 
+Date::YearMonthDay Date::ymd() const {
+  if (blank()) return {0, 0, 0};
+  const Ymd c = civil_from_days(days_);
+  return {c.y, c.m, c.d};
+}
+
 int Date::year() const { return blank() ? 0 : civil_from_days(days_).y; }
 int Date::month() const { return blank() ? 0 : civil_from_days(days_).m; }
 int Date::day() const { return blank() ? 0 : civil_from_days(days_).d; }

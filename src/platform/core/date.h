@@ -19,6 +19,11 @@ class Date {
   int year() const;
   int month() const;
   int day() const;
+  struct YearMonthDay {
+    int year, month, day;
+  };
+  // All three at once; zeros for the blank date.
+  YearMonthDay ymd() const;
   // Days since 0000-03-01 plus one; 0 is blank. Comparable and subtractable.
   int32_t serial() const { return days_; }
   Date plus_days(int n) const;

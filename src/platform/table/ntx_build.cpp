@@ -28,11 +28,45 @@ void ItemList::add(std::string_view key, uint32_t recno) {
 
 namespace {
 
+// The first 12 key bytes of an item ride along with its number while it is
+// sorted, as big-endian words, so most comparisons never leave the array
+// (16 bytes an item on top of the list's key and record number).
+struct SortEntry {
+  uint64_t head;
+  uint32_t next;
+  uint32_t item;
+};
+
+uint64_t be_bytes(const char* p, size_t n) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v = v << 8 | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
+  return v;
+}
+
+std::vector<SortEntry> sorted_order(const ItemList& items) {
+  const size_t ks = items.key_size();
+  const size_t tail_at = std::min<size_t>(ks, 12);
+  std::vector<SortEntry> entries(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const char* k = items.key(i).data();
+    entries[i] = {be_bytes(k, std::min<size_t>(ks, 8)),
+                  static_cast<uint32_t>(ks > 8 ? be_bytes(k + 8, tail_at - 8) >> 32 : 0),
+                  static_cast<uint32_t>(i)};
+  }
+  std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    const int c = std::memcmp(items.key(a.item).data() + tail_at, items.key(b.item).data() + tail_at, ks - tail_at);
+    return c != 0 ? c < 0 : items.recno(a.item) < items.recno(b.item);
+  });
+  return entries;
+}
+
 // Writes the tree pages one after another: children before their parent,
 // so the file grows in order and each parent knows its children's offsets.
 class TreeWriter {
  public:
-  TreeWriter(Storage& file, const ItemList& items, const std::vector<uint32_t>& order,
+  TreeWriter(Storage& file, const ItemList& items, const std::vector<SortEntry>& order,
              uint16_t max_items)
       : file_(file), items_(items), order_(order), max_(max_items) {
     // capacity_[h]: the most keys a tree of height h holds.
@@ -61,7 +95,7 @@ class TreeWriter {
     p.keys.reserve(size_t{max_} * items_.key_size());
     if (height == 1) {
       assert(hi - lo <= max_);
-      for (size_t i = lo; i < hi; ++i) add(p, order_[i], 0);
+      for (size_t i = lo; i < hi; ++i) add(p, order_[i].item, 0);
     } else {
       // As few children as hold the keys, the keys shared evenly among them.
       const uint64_t n = hi - lo;
@@ -74,7 +108,7 @@ class TreeWriter {
         const uint32_t c = emit(at, at + cnt, height - 1);
         at += cnt;
         if (j + 1 < k)
-          add(p, order_[at++], c);
+          add(p, order_[at++].item, c);
         else
           p.child.back() = c;
       }
@@ -110,7 +144,7 @@ class TreeWriter {
 
   Storage& file_;
   const ItemList& items_;
-  const std::vector<uint32_t>& order_;
+  const std::vector<SortEntry>& order_;
   uint16_t max_;
   std::vector<uint64_t> capacity_;
   std::vector<uint8_t> buffer_;
@@ -134,13 +168,7 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
     fail({"create", file->name(), "the index key is too long"});
   if (items.size() > UINT32_MAX) fail({"create", file->name(), "too many keys for one index"});
 
-  std::vector<uint32_t> order(items.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const size_t ks = key_spec.key_size;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const int c = std::memcmp(items.key(a).data(), items.key(b).data(), ks);
-    return c != 0 ? c < 0 : items.recno(a) < items.recno(b);
-  });
+  const std::vector<SortEntry> order = sorted_order(items);
 
   file->truncate(0);
   TreeWriter writer(*file, items, order, h.max_items);

@@ -385,15 +385,9 @@ void WorkArea::close_order(int n) {
 }
 
 std::vector<std::pair<std::string, uint32_t>> WorkArea::collect_keys(const KeyFn& key) {
-  settle_keys();
-  const uint32_t at = table_->recno();
   std::vector<std::pair<std::string, uint32_t>> items;
   items.reserve(table_->rec_count());
-  for (uint32_t r = 1; r <= table_->rec_count(); ++r) {
-    table_->go_to(r);
-    items.emplace_back(key(*table_), r);
-  }
-  table_->go_to(at);
+  read_every_record([&](const RecordView& r) { items.emplace_back(key(r.table()), r.recno()); });
   return items;
 }
 

@@ -96,6 +96,11 @@ class WorkArea : private TxnParticipant {
   // Every record's (key, record number), deleted ones included, in
   // record order: what an index is built from.
   std::vector<std::pair<std::string, uint32_t>> collect_keys(const KeyFn& key);
+  // fn(const RecordView&) on every record in record order, deleted ones
+  // included, straight from the read-ahead windows; the area is back on its
+  // record afterwards. The table reads as the view's record while fn runs.
+  template <class Fn>
+  void read_every_record(Fn&& fn);
 
   void set_filter(RecordTest keep);
   void clear_filter();
@@ -254,6 +259,14 @@ void WorkArea::scan(Fn&& fn) {
     return;
   }
   for (go_top(); !eof(); skip(1)) table_->visit(fn);
+}
+
+template <class Fn>
+void WorkArea::read_every_record(Fn&& fn) {
+  settle_keys();
+  const uint32_t at = table_->recno();
+  table_->scan(false, fn);
+  table_->go_to(at);
 }
 
 // The run-wide work areas, installed by main() or by a test session.

@@ -93,6 +93,31 @@ TEST(NtxBuild, EveryTreeShapeReadsBackInOrder) {
   }
 }
 
+// Keys that differ only at one position, before, inside and after the
+// bytes the build sorts on first, with bytes above 0x7F and repeats.
+TEST(NtxBuild, KeysOrderedByEveryByteWhateverTheKeySize) {
+  for (uint16_t size : {1, 5, 8, 9, 12, 13, 17, 40}) {
+    for (size_t at : {size_t{0}, size_t{3}, size_t{7}, size_t{8}, size_t{11}, size_t{12}, size_t{16}, size_t{39}}) {
+      if (at >= size) continue;
+      SCOPED_TRACE("key size " + std::to_string(size) + ", differing at " + std::to_string(at));
+      std::mt19937 rng(size * 100 + static_cast<unsigned>(at));
+      const char alphabet[] = {' ', '0', '9', 'A', '\x7F', '\x80', '\xE0', '\xFF'};
+      std::vector<Item> items;
+      Model model;
+      for (uint32_t r = 1; r <= 300; ++r) {
+        std::string k(size, 'K');
+        k[at] = alphabet[rng() % sizeof alphabet];
+        if (at + 1 < size) k[size - 1] = alphabet[rng() % 2];
+        items.push_back({k, r});
+        model.insert({k, r});
+      }
+      std::shuffle(items.begin(), items.end(), rng);
+      auto ix = build_mem(size, items);
+      expect_matches(*ix, model);
+    }
+  }
+}
+
 TEST(NtxBuild, EqualKeysFollowRecordOrder) {
   const std::string k = key_of(kScores, 7);
   auto ix = build_mem(kScores, {{k, 9}, {key_of(kScores, 8), 1}, {k, 3}, {k, 5}});

@@ -374,6 +374,24 @@ TEST_F(TransactionTest, ATornJournalIsErasedAndNothingRolledBack) {
   EXPECT_EQ(snapshot(dir()), before);
 }
 
+// A journal comes with the league's files from anywhere: at start-up it may
+// only put back files of its own directory.
+TEST(Journal, StartUpRestoresOnlyFilesOfTheJournalsDirectory) {
+  TempDir league, elsewhere;
+  const std::string outside = elsewhere.str() + "/PRECIOUS.TXT";
+  write_bytes(outside, "keep me");
+  write_bytes(league.str() + "/T.DBF", "new bytes");
+  const std::vector<journal::Entry> entries = {
+      {outside, true, 2, {{0, "XX"}}},
+      {"../" + elsewhere.path().filename().string() + "/PRECIOUS.TXT", true, 0, {}},
+      {"T.DBF", true, 3, {{0, "old"}}},
+  };
+  write_bytes(journal_path(league.str()), journal::encode(entries));
+  EXPECT_TRUE(recover_journal(league.str()).rolled_back);
+  EXPECT_EQ(file_bytes(outside), "keep me");
+  EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
+}
+
 TEST(Journal, EncodesAndDecodesEntries) {
   std::vector<journal::Entry> in = {
       {"BOWLER.DBF", true, 5000, {{0, "head"}, {4096, std::string(3, '\0')}}},
