@@ -227,9 +227,9 @@ TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
   step(a);
   WriteFaults::reset();
   t.commit();
-  // Journal: write + sync. Three files: a write per run of pages, a sync
-  // each. Then the journal erased and the directory synced.
-  EXPECT_LE(WriteFaults::count(), 2u + 3u * 4u + 2u);
+  // The journal once, each of the three files once, the directory once
+  // the journal is erased.
+  EXPECT_EQ(WriteFaults::syncs(), 1u + 3u + 1u);
 }
 
 // The heart of it: a crash at any disk operation of a commit leaves, after
