@@ -4,12 +4,16 @@
 #include <string>
 
 #include "db/help_location.h"
+#include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
+#include "platform/core/run_state.h"
+#include "platform/core/visible_text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/memo_viewer.h"
 #include "platform/ui/read_context.h"
+#include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
 #include "kit/shadbox.h"
@@ -33,12 +37,52 @@ std::optional<HelpWindow> look_up(WorkArea& help, const std::string& proc, const
   return std::nullopt;
 }
 
+// A help table that cannot be read turns help off for the rest of the run,
+// as a missing one does.
+bool g_help_off = false;
+const RunStateEntry kRunState{"help turned off (unreadable help table)", [] { g_help_off = false; }};
+
+// Runs fn on the help table; a failure of the table (damaged, cut short, a
+// memo file of 0 bytes) does not go to the program's error handler, whose
+// only button would end the run: it is told once and help is turned off.
+// False then.
+template <class Fn>
+bool with_help_table(const std::string& table, Fn&& fn) {
+  WorkAreas& areas = work_areas();
+  const int area = areas.selected();
+  const ErrorHandler handler = error_handler();
+  set_error_handler(nullptr);  // failures come back here as exceptions
+  std::string why;
+  try {
+    WorkArea& help = areas.use(table, "HELP");
+    fn(help);
+    areas.close(help);
+  } catch (const std::exception& e) {
+    why = e.what();
+    try {
+      if (WorkArea* open = areas.find("HELP")) areas.close(*open);
+    } catch (const std::exception&) {
+    }
+  }
+  set_error_handler(handler);
+  areas.reselect(area);
+  if (why.empty()) return true;
+  g_help_off = true;
+  notify("The Help Database cannot be read.;" + visible_on_screen(why) + ";Help is not available.");
+  return false;
+}
+
 }  // namespace
+
+void check_help_table() {
+  if (g_help_off) return;
+  if (const auto table = help_table_path(work_areas())) with_help_table(*table, [](WorkArea&) {});
+}
 
 void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   const std::string proc = rtrim(procedure);
   // F1 inside the help window itself opens no second one.
-  if (proc.rfind("HELP", 0) == 0) return;
+  if (proc.rfind("HELP", 0) == 0 || g_help_off) return;
   WorkAreas& areas = work_areas();
   const auto table = help_table_path(areas);
   if (!table) return;
@@ -46,13 +90,13 @@ void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   ProcScope scope("HELP");
   Screen& s = screen();
   const SavedScreen saved = s.save_all();
-  const int area = areas.selected();
   const std::string colour = HCOLOR();
 
-  WorkArea& help = areas.use(*table, "HELP");
-  const auto window = look_up(help, proc, rtrim(variable));
-  areas.close(help);
-  areas.reselect(area);
+  std::optional<HelpWindow> window;
+  if (!with_help_table(*table, [&](WorkArea& help) { window = look_up(help, proc, rtrim(variable)); })) {
+    s.restore_all(saved);
+    return;
+  }
 
   if (window) {
     const HelpWindow& w = *window;

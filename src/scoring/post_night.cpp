@@ -1,6 +1,7 @@
 #include "scoring/post_night.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "league/award_rules.h"
 #include "platform/core/text.h"
@@ -81,15 +82,18 @@ bool check_position_awards(Date date, char game_type, const NightPosition& p) {
 }
 
 // The member's record as it stands, posted from his average and games as
-// they were loaded for the night.
+// they were loaded for the night; a member bowling in a second position of
+// the same night goes on from what the first one posted, so no game is lost.
 void post_member(Date date, char game_type, const NightPosition& p, const PostedGames& g,
-                 bool update_records) {
+                 bool update_records, bool again = false) {
   if (p.vacant() || g.counted == 0) return;
   WorkArea& bowler = area("BOWLER");
   bowler.go_to(static_cast<uint32_t>(p.member.BNO));
   MemberRecord m = read_member(bowler);
-  m.BAVG = p.member.BAVG;
-  m.BNGAMES = p.member.BNGAMES;
+  if (!again) {
+    m.BAVG = p.member.BAVG;
+    m.BNGAMES = p.member.BNGAMES;
+  }
   if (POST_GAMES(m, date, game_type, g.games, g.types, g.counted, g.absent_pins, p.handicap,
                  update_records))
     write_member(bowler, m);
@@ -117,9 +121,13 @@ bool write_team_night(const TeamNight& n) {
     if (!p.vacant() && !p.prebowl && check_position_awards(n.date, n.game_type, p)) awarded = true;
 
   if (n.game_type != kGameTournament) {
-    for (const NightPosition& p : n.positions)
+    std::vector<double> posted;
+    for (const NightPosition& p : n.positions) {
+      const bool again = std::find(posted.begin(), posted.end(), p.member.BNO) != posted.end();
       post_member(n.date, n.game_type, p, games_to_post(p, n.set_aside),
-                  !p.prebowl && records_night(n.game_type));
+                  !p.prebowl && records_night(n.game_type), again);
+      posted.push_back(p.member.BNO);
+    }
   }
   return awarded;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/visible_text.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/writable.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
@@ -75,8 +76,23 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
   for (const std::string& line : lines) std::fprintf(echo, "%s\n", visible_on_stream(line).c_str());
 }
 
+// Every file of the league the program may write to (the help table it
+// only reads).
+std::vector<std::string> league_files() {
+  std::vector<std::string> files;
+  for (std::string_view t : {kBowlerFile, kTeamFile, kScoresFile, kTScoresFile, kAwardsFile, kRulesFile}) {
+    files.emplace_back(t);
+    files.push_back(std::string(t.substr(0, t.size() - 3)) + "DBT");
+  }
+  for (std::string_view i : {kScoresIndexFile, kTScoresIndexFile, kReportIndexFile}) files.emplace_back(i);
+  return files;
+}
+
 void warn_if_no_help() {
-  if (help_table_path(work_areas())) return;
+  if (help_table_path(work_areas())) {
+    check_help_table();
+    return;
+  }
   notify("The Help Database was not found.;Help is not available.");
 }
 
@@ -125,6 +141,11 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   const DirectoryLock claim(use_data_directory(path.path));
   if (claim.in_use()) {
     tell_and_end(data_path_in_use_lines(path), start_colour, echo);
+    return 1;
+  }
+  // Said now, not at the first write after a form has been filled in.
+  if (const auto ro = first_unwritable(work_areas().data_directory(), league_files())) {
+    tell_and_end(read_only_data_lines(path, ro->name, ro->reason), start_colour, echo);
     return 1;
   }
 

@@ -111,4 +111,20 @@ std::vector<std::string> data_path_in_use_lines(const DataPath& p) {
   };
 }
 
+std::vector<std::string> read_only_data_lines(const DataPath& p, const std::string& file,
+                                              const std::string& reason) {
+  return {
+      "Laneroll cannot write to the league's data in",
+      "",
+      "        " + p.path,
+      "",
+      (file.empty() ? std::string("The directory") : ascii_upper(file)) + " is " + reason + ".",
+      "",
+      "Laneroll keeps the league's tables there and changes them as you work.",
+      "Make the directory and its tables writable, then start Laneroll again.",
+      "",
+      "Press Enter to continue ...",
+  };
+}
+
 }  // namespace lr

@@ -44,4 +44,9 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p);
 // working in the data directory.
 std::vector<std::string> data_path_in_use_lines(const DataPath& p);
 
+// The console lines telling the user that the data directory (`file`
+// empty) or one of its tables cannot be written, and why.
+std::vector<std::string> read_only_data_lines(const DataPath& p, const std::string& file,
+                                              const std::string& reason);
+
 }  // namespace lr

@@ -7,6 +7,7 @@
 #include "db/tables.h"
 #include "palette_fixture.h"
 #include "platform/core/proc_scope.h"
+#include "platform/core/run_state.h"
 #include "platform/ui/read_context.h"
 #include "helptext/help_table.h"
 #include "kit/screen_lines.h"
@@ -157,6 +158,44 @@ TEST_F(Help, NothingWithoutTheTable) {
   const SavedScreen before = s.screen().save_all();
   HELP("BOWLRULE", 0, "LNAME");
   EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+}
+
+TEST_F(Help, UnreadableTableIsToldOnceAndHelpIsThenOff) {
+  const struct {
+    const char* file;
+    bool cut_to_nothing;  // else cut short by ten bytes
+    bool at_start;        // found by the start-up check, else by F1
+  } cases[] = {
+      {"HELP.DBT", true, false},
+      {"HELP.DBF", false, false},
+      {"HELP.DBF", false, true},
+      {"HELP.DBT", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.at_start ? " at start" : " on F1"));
+    reset_run_state();
+    SetUp();
+    const auto path = s.tables().path_of(c.file);
+    std::filesystem::resize_file(path, c.cut_to_nothing ? 0 : std::filesystem::file_size(path) - 10);
+    SavedScreen before = s.screen().save_all();
+    s.keys().push({Key::F2, Key::Enter});  // the alert
+    if (c.at_start) {
+      check_help_table();  // leaves its instruction line, as start-up's messages do
+      before = s.screen().save_all();
+    } else {
+      HELP("BOWLRULE", 0, "LNAME");
+    }
+    EXPECT_EQ(s.keys().left(), 0u);
+    EXPECT_NE(shown.find("The Help Database cannot be read."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Help is not available."), std::string::npos) << shown;
+    EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+    EXPECT_EQ(s.tables().find("HELP"), nullptr);
+    // Off from now on: no alert, no window, nothing to type.
+    HELP("BOWLRULE", 0, "LNAME");
+    check_help_table();
+    EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+    TearDown();
+  }
 }
 
 TEST_F(Help, NoSecondWindowFromInsideHelp) {

@@ -607,5 +607,30 @@ TEST_F(ScoreEntry, AGameOutsideTheRangeKeepsTheField) {
   }
 }
 
+
+TEST_F(ScoreEntry, ASpareInTwoPositionsKeepsTheGamesOfBoth) {
+  four_bowlers();
+  const double sam = add_bowler({.name = "Sam Spare", .average = 170, .handicap = 27, .type = "S"});
+  night(0, team_no);
+  keys.push({Key::Enter, Key::Enter});
+  keys.type("5");
+  keys.push({Key::Enter, Key::Enter});
+  keys.type("5");
+  keys.push({Key::Enter, Key::PgDn, Key::PgDn});
+  games({150, 160, 170, 180, 190, 200, 160, 170, 210, 155, 165, 175});
+  accept_and_record();
+  keys.push(Key::Esc);
+  BOWLSCFA();
+
+  const auto scores = read_back("SCORES");
+  ASSERT_EQ(scores.size(), 4u);
+  EXPECT_EQ(scores[1].num("SBNO"), sam);
+  EXPECT_EQ(scores[2].num("SBNO"), sam);
+  // 170 x 30 + 570 + 540 over 36 games.
+  expect_row(bowler(sam), {{"BAVG", 172.5}, {"BNGAMES", 36}, {"BHIGAME", 210}, {"BLOGAME", 160},
+                           {"BHISERIES", 570}, {"BLOSERIES", 540}},
+             "Sam");
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -4,7 +4,11 @@
 
 #include "shell/laneroll.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -351,6 +355,95 @@ TEST_F(Run, DamagedRulesAreToldAndCorrectedBeforeTheyAreUsed) {
   EXPECT_EQ(shot_row(1, 1).substr(0, 39), "Quillmoor's Laneroll - League Rules 1/4");
   EXPECT_EQ(shot_row(2, 1).substr(0, 32), "Quillmoor's Laneroll - Main Menu");
   EXPECT_EQ(TEAMMAXP(), 4) << "the corrected roster size is the one loaded";
+}
+
+// Runs fn in a child process that is not root when the tests are (root
+// writes through any permission, so read-only files would stop nobody);
+// what fn returns comes back through a pipe.
+std::string run_unprivileged(const std::function<std::string()>& fn) {
+  int p[2];
+  if (::pipe(p) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(p[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    const std::string out = fn();
+    if (::write(p[1], out.data(), out.size()) < 0) ::_exit(98);
+    ::_exit(0);
+  }
+  ::close(p[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(p[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended with " + std::to_string(status);
+  return out;
+}
+
+// Hands a tree to the user the child runs as, so that only the permissions
+// a case sets are in its way.
+void hand_over(const fs::path& root) {
+  if (::geteuid() != 0) return;
+  std::error_code ec;
+  if (::chown(root.c_str(), 65534, 65534) != 0) return;
+  for (const auto& e : fs::recursive_directory_iterator(root, ec))
+    if (::chown(e.path().c_str(), 65534, 65534) != 0) return;
+}
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(Run, ReadOnlyDataIsToldAtStartAndNothingIsTouched) {
+  const struct {
+    const char* made_read_only;  // below the data directory; "" the directory itself
+    const char* line;            // the fifth console line; nullptr: the run goes on
+  } cases[] = {
+      {"", "The directory is read only."},
+      {"RULES.DBF", "RULES.DBF is read only."},
+      {"SCORESD.NTX", "SCORESD.NTX is read only."},
+      {"HELP.DBF", nullptr},  // only ever read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made_read_only);
+    existing_league();
+    const fs::path league = tree_.host("c/league");
+    for (fs::path p = league; p != p.root_path(); p = p.parent_path()) {
+      std::error_code ec;
+      fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add, ec);
+      if (p == tree_.host("")) break;
+    }
+    hand_over(tree_.host(""));
+    const fs::path target = league / c.made_read_only;
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string rules_before = bytes_of(league / "RULES.DBF");
+    const std::string out = run_unprivileged([&] {
+      if (c.line) {
+        s_.keys().push(Key::Enter);
+      } else {
+        pause();
+        keys({Key::Esc, key_of('y')});
+      }
+      const int status = LANEROLL({"/nl"});
+      std::string r = std::to_string(status) + "\n";
+      for (const auto& l : console_.lines()) r += l + "\n";
+      return r;
+    });
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    if (c.line) {
+      EXPECT_EQ(out.substr(0, 2), "1\n") << out;
+      EXPECT_NE(out.find("Laneroll cannot write to the league's data in"), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string(c.line) + "\n"), std::string::npos) << out;
+      EXPECT_EQ(out.find("Main Menu"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.substr(0, 2), "0\n") << out;
+    }
+    EXPECT_EQ(bytes_of(league / "RULES.DBF"), rules_before);
+  }
 }
 
 TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {

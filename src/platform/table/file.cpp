@@ -45,6 +45,7 @@ constexpr size_t kBufferLimit = 256 * 1024;
 
 struct FaultPlan {
   uint64_t count = 0;
+  uint64_t syncs = 0;
   uint64_t nth = 0;  // 0: nothing armed
   WriteFaults::Action action = WriteFaults::Action::Fail;
 };
@@ -79,6 +80,7 @@ void WriteFaults::arm(uint64_t nth, Action action) {
 }
 void WriteFaults::disarm() { faults().nth = 0; }
 uint64_t WriteFaults::count() { return faults().count; }
+uint64_t WriteFaults::syncs() { return faults().syncs; }
 
 int WriteFaults::hit() {
   FaultPlan& p = faults();
@@ -116,6 +118,7 @@ int ftruncate(int fd, uint64_t size) {
 
 int fsync(int fd) {
   if (int err = fault_point()) return err;
+  ++faults().syncs;
 #if defined(__APPLE__) && defined(F_FULLFSYNC)
   if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
 #endif

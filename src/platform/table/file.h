@@ -41,6 +41,8 @@ class WriteFaults {
   static void arm(uint64_t nth, Action action);
   static void disarm();
   static uint64_t count();
+  // Of those, the syncs (of files and directories).
+  static uint64_t syncs();
   // Counts one operation of a storage that is not a host file (memory):
   // 0, or the errno it is to fail with. An Exit fault fails it too.
   static int hit();

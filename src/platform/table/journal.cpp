@@ -32,6 +32,9 @@
 //   them.
 // - Only the copy of the program that holds the data directory's lock reads
 //   or erases a journal.
+// - At start-up only entries naming a file of the journal's own directory
+//   are rolled back, so a journal that came with a league's files cannot
+//   write anywhere else.
 
 #include "platform/table/journal.h"
 
@@ -159,8 +162,10 @@ std::optional<std::vector<Entry>> decode(std::string_view bytes) {
   return out;
 }
 
-int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed) {
+int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed, bool only_in_dir) {
   for (const Entry& e : entries) {
+    if (only_in_dir && (e.path.empty() || e.path.find('/') != std::string::npos || e.path == "." || e.path == ".."))
+      continue;
     const std::string path = host_path(e.path, dir);
     if (failed) *failed = e.path;
     if (!e.existed) {

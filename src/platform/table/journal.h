@@ -36,6 +36,10 @@ std::optional<std::vector<Entry>> decode(std::string_view bytes);
 // synced; files the transaction made are erased. Relative paths are taken
 // in `dir`. Returns 0 or the errno of the first failure, whose file goes
 // to *failed. Running it again after a failure (or a crash) is harmless.
-int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed);
+// With `only_in_dir` (a journal found on disk, which may have come from
+// anywhere with the league's files) only entries naming a file of `dir`
+// itself are restored: a journal cannot make start-up write elsewhere.
+int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed,
+            bool only_in_dir = false);
 
 }  // namespace lr::journal

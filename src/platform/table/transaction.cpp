@@ -257,7 +257,7 @@ Recovery recover_journal(const std::string& host_dir) {
     if (entries) {
       for (;;) {
         std::string failed;
-        const int err = journal::restore(*entries, host_dir, &failed);
+        const int err = journal::restore(*entries, host_dir, &failed, true);
         if (!err) break;
         report("restore", failed, err);
       }

@@ -227,9 +227,9 @@ TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
   step(a);
   WriteFaults::reset();
   t.commit();
-  // Journal: write + sync. Three files: a write per run of pages, a sync
-  // each. Then the journal erased and the directory synced.
-  EXPECT_LE(WriteFaults::count(), 2u + 3u * 4u + 2u);
+  // The journal once, each of the three files once, the directory once
+  // the journal is erased.
+  EXPECT_EQ(WriteFaults::syncs(), 1u + 3u + 1u);
 }
 
 // The heart of it: a crash at any disk operation of a commit leaves, after
@@ -372,6 +372,24 @@ TEST_F(TransactionTest, ATornJournalIsErasedAndNothingRolledBack) {
   write_bytes(journal_path(dir()), journal);
   EXPECT_TRUE(recover_journal(dir()).rolled_back);
   EXPECT_EQ(snapshot(dir()), before);
+}
+
+// A journal comes with the league's files from anywhere: at start-up it may
+// only put back files of its own directory.
+TEST(Journal, StartUpRestoresOnlyFilesOfTheJournalsDirectory) {
+  TempDir league, elsewhere;
+  const std::string outside = elsewhere.str() + "/PRECIOUS.TXT";
+  write_bytes(outside, "keep me");
+  write_bytes(league.str() + "/T.DBF", "new bytes");
+  const std::vector<journal::Entry> entries = {
+      {outside, true, 2, {{0, "XX"}}},
+      {"../" + elsewhere.path().filename().string() + "/PRECIOUS.TXT", true, 0, {}},
+      {"T.DBF", true, 3, {{0, "old"}}},
+  };
+  write_bytes(journal_path(league.str()), journal::encode(entries));
+  EXPECT_TRUE(recover_journal(league.str()).rolled_back);
+  EXPECT_EQ(file_bytes(outside), "keep me");
+  EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
 }
 
 TEST(Journal, EncodesAndDecodesEntries) {
