@@ -77,9 +77,12 @@ void try_put_area(lr::WorkArea& a, int f, const lr::Value& v) {
   }
 }
 
-std::unique_ptr<lr::Table> reopen(const lr::MemoryStorage& dbf, const lr::MemoryStorage& dbt) {
+// dbt: the memo bytes the table writes to; nullptr when it has no memo
+// field (the table does not keep a memo storage then).
+std::unique_ptr<lr::Table> reopen(const lr::MemoryStorage& dbf, const lr::MemoryStorage* dbt) {
   return lr::Table::open(std::make_unique<lr::MemoryStorage>(dbf.bytes(), "F.DBF"),
-                         std::make_unique<lr::MemoryStorage>(dbt.bytes(), "F.DBT"), kToday);
+                         std::make_unique<lr::MemoryStorage>(dbt ? dbt->bytes() : std::vector<uint8_t>{}, "F.DBT"),
+                         kToday);
 }
 
 // The work-area layer over the same damaged table: hidden deleted records,
@@ -134,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const lr::MemoryStorage& dbt_bytes = *dbt;
   try {
     auto t = lr::Table::open(std::move(dbf), std::move(dbt), kToday);
+    bool has_memo = false;
+    for (int f = 1; f <= t->field_count(); ++f) has_memo = has_memo || t->field(f).type == lr::FieldType::Memo;
+    const lr::MemoryStorage* memo_bytes = has_memo ? &dbt_bytes : nullptr;
     read_everything(*t);
     // A table that opened takes writes: the first record rewritten with its
     // own values and marked deleted, a record appended with a text in each
@@ -158,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->flush();
     // What was written reads back the same from the bytes alone.
     {
-      auto u = reopen(dbf_bytes, dbt_bytes);
+      auto u = reopen(dbf_bytes, memo_bytes);
       CHECK(u->rec_count() == count);
       if (!first.empty()) {
         u->go_to(1);
@@ -173,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->zap();
     CHECK(t->rec_count() == 0 && t->past_end());
     t->flush();
-    CHECK(reopen(dbf_bytes, dbt_bytes)->rec_count() == 0);
+    CHECK(reopen(dbf_bytes, memo_bytes)->rec_count() == 0);
   } catch (const lr::Failure&) {
     // Refused or unreadable: the error names the file; that is the point.
     return 0;
