@@ -52,6 +52,38 @@ TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
   EXPECT_EQ(s.tables().find("BOWLER"), nullptr) << "tables closed on leaving";
 }
 
+TEST_F(ReportsMenu, HotKeyLetterIsShownAtItsPlaceInTheText) {
+  NCOLOR("W+/B,N/BG,,,N/W");
+  MCOLOR("N/W,W+/N");
+  TRCOLOR("B/W,RG+/N");
+  s.keys().pause();
+  s.keys().push({Key::F10, Key::Esc});
+  BOWLRPTM();
+  ASSERT_EQ(shots.size(), 1u);
+  const Screen& sc = shots[0];
+  // The one cell of an item drawn in another colour than its padding.
+  auto hot_offset = [&sc](int row, int col) {
+    std::vector<int> other;
+    for (int i = 0; i < 22; ++i)
+      if (sc.cell(row, col + i).attr != sc.cell(row, col + 21).attr) other.push_back(i);
+    return other;
+  };
+  const struct {
+    const char* item;
+    int row, col;
+    int offset;
+  } cases[] = {
+      {"Averages List", 6, 10, 1},           // the small v
+      {"Best Scratch Score", 8, 10, 0},
+      {"Most Improved Average", 13, 10, 5},  // the capital I
+      {"Roster and Statistics", 6, 50, 9},   // the d of "and"
+      {"Scores Recap", 7, 50, 7},            // Recap's R, not the r of Scores
+      {"Team Points List", 11, 50, 8},
+      {"Set Print Options", 15, 50, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hot_offset(c.row, c.col), std::vector<int>{c.offset}) << c.item;
+}
+
 TEST_F(ReportsMenu, BarComesBackToTheChoiceAndMovesBetweenTheBoxes) {
   const struct {
     const char* what;
