@@ -5,14 +5,5 @@
 
 namespace lr {
 
-void BOWLRPAL() {}
-void BOWLRPBS() {}
-void BOWLRPBH() {}
-void BOWLRPHS() {}
-void BOWLRPHH() {}
-void BOWLRPIA() {}
-void BOWLRPSS() {}
-void BOWLRPTS() {}
-void BOWLRPFS() {}
 
 }  // namespace lr
