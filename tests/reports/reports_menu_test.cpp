@@ -125,6 +125,37 @@ TEST_F(ReportsMenu, BatchWithNoPrinterAndEscPrintsNothing) {
   EXPECT_EQ(bar(shots[0]), std::make_pair(14, 50)) << "back in the menu on the batch";
 }
 
+TEST_F(ReportsMenu, PaperIsAskedForOncePerMenuChoice) {
+  PRTPORT(3);  // a serial printer: no status check, but the paper prompt
+  s.tables().use("TEAM");
+  seed_team({"Alley Cats", 1, 0, 0, 0, 1});
+  s.tables().close_all();
+  auto paper_prompt = [this] {
+    s.keys().push(Key::F10);
+    s.keys().push(Key::Enter);
+  };
+  s.keys().pause();
+  s.keys().push({key_of('W'), Key::Enter});  // the batch, its date
+  paper_prompt();                            // before its first report only
+  s.keys().pause();
+  s.keys().push({key_of('N'), Key::Enter});  // the standings, their date
+  paper_prompt();                            // asked again for this choice
+  s.keys().pause();
+  s.keys().push(Key::Esc);
+  BOWLRPTM();
+  ASSERT_EQ(shots.size(), 2u);
+  for (const Screen& sc : shots) {
+    std::string text;
+    for (int r = 0; r < 25; ++r) text += sc.row_text(r) + "\n";
+    EXPECT_NE(text.find("Set your printer to the top of a new page."), std::string::npos) << text;
+  }
+  EXPECT_EQ(s.keys().left(), 0u);
+  const std::string bytes = printed();
+  std::size_t standings = 0;
+  for (std::size_t at = 0; (at = bytes.find("Team Aggregate Point Standings", at)) != std::string::npos; ++at) ++standings;
+  EXPECT_EQ(standings, 2u) << "the batch's and the choice's";
+}
+
 // Reports of a test batch: each prints one page through the frame; an Esc
 // is typed while the third prints.
 ScriptedKeys* g_keys = nullptr;
