@@ -1,6 +1,5 @@
 #include "platform/table/dbf.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/table/field_codec.h"
+#include "platform/table/record_marks.h"
 
 namespace lr {
 namespace {
@@ -337,6 +337,7 @@ void Table::parse_header() {
   if (size < need)
     bad("the file is cut short: the header counts " + std::to_string(count_) +
         " records, the file holds " + std::to_string((size - header_len_) / rec_len_));
+  if (const auto why = misplaced_records(*file_, header_len_, rec_len_, count_)) bad(*why);
   rec_.assign(rec_len_ + 1 + kNumberReadBytes, ' ');
   pages_.configure(rec_len_, kNumberReadBytes);
   rec_[rec_len_] = 0x1A;

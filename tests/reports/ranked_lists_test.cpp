@@ -1,0 +1,150 @@
+// The ranked member lists, printed to a report file and compared with the
+// pages laid out by hand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "league/settings.h"
+#include "report_league.h"
+#include "reports/layout.h"
+#include "reports/report_procs.h"
+
+namespace lr::test {
+namespace {
+
+struct RankedLists : ReportLeague {
+  // Ann (member 1, 180.01) and Beth (member 2, 180.04) tie on the average to
+  // one decimal and on the best game with handicap; a spare, an inactive
+  // member and a member of another sex code have the best figures of all.
+  void league() {
+    seed_member({.name = "Ann Able", .sex = "F", .hcap = 16, .avg = 180.01, .games = 12, .high_game = 210,
+                 .high_game_h = 240, .high_series = 560, .high_series_h = 608, .start_avg = 175.0});
+    seed_member({.name = "Beth Best", .sex = "F", .hcap = 15, .avg = 180.04, .games = 9, .high_game = 225,
+                 .high_game_h = 240, .high_series = 540, .high_series_h = 585, .start_avg = 185.5});
+    seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6, .high_game = 250,
+                 .high_game_h = 250, .high_series = 700, .high_series_h = 700, .start_avg = 190});
+    seed_member({.name = "Carl Cole", .sex = "M", .hcap = 27, .avg = 165.3, .games = 10, .high_game = 201,
+                 .high_game_h = 228, .high_series = 570, .high_series_h = 651, .start_avg = 170.0});
+    seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .avg = 210, .games = 30, .high_game = 279,
+                 .high_game_h = 279, .high_series = 750, .high_series_h = 750, .start_avg = 200});
+    seed_member({.name = "Dan Dean", .sex = "M", .hcap = 39, .avg = 150.55, .games = 6, .high_game = 190,
+                 .high_game_h = 229, .high_series = 520, .high_series_h = 637, .start_avg = 140.0});
+    seed_member(MemberSeed{.name = "Cora New", .sex = "F"});
+    seed_member({.name = "Pat Other", .sex = "X", .hcap = 8, .avg = 190, .games = 3, .high_game = 200,
+                 .high_game_h = 208, .high_series = 560, .high_series_h = 584, .start_avg = 150});
+  }
+};
+
+TEST_F(RankedLists, GoldenPages) {
+  const struct {
+    void (*report)();
+    const char* golden;
+  } cases[] = {
+      {BOWLRPAL, "averages_list.txt"},
+      {BOWLRPBS, "best_game.txt"},
+      {BOWLRPIA, "most_improved.txt"},
+  };
+  league();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    tp.printer.direct_to_file(out);
+    c.report();
+    EXPECT_EQ(readable(printed()), readable(golden(c.golden)));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "REPORT.NTX"));
+  }
+}
+
+// The names and figures of each section, after its four heading lines.
+TEST_F(RankedLists, GameAndSeriesListsRankTheirOwnFigure) {
+  const auto line = [](int rank, const std::string& name, const std::string& figure) {
+    return blanks(10) + num(rank, 10) + blanks(5) + fit(name, 30) + blanks(5) + figure;
+  };
+  const struct {
+    void (*report)();
+    const char* women_title;
+    const char* men_title;
+    std::vector<std::string> women, men;
+  } cases[] = {
+      {BOWLRPBH,
+       "Women's Best Game with Handicap as of 26.12.22",
+       "Men's Best Game with Handicap as of 26.12.22",
+       {line(1, "Ann Able", "240"), line(2, "Beth Best", "240"), line(3, "Cora New", "  0")},
+       {line(1, "Dan Dean", "229"), line(2, "Carl Cole", "228")}},
+      {BOWLRPHS,
+       "Women's High Series without Handicap as of 26.12.22",
+       "Men's High Series without Handicap as of 26.12.22",
+       {line(1, "Ann Able", " 560"), line(2, "Beth Best", " 540"), line(3, "Cora New", "   0")},
+       {line(1, "Carl Cole", " 570"), line(2, "Dan Dean", " 520")}},
+      {BOWLRPHH,
+       "Women's High Series with Handicap as of 26.12.22",
+       "Men's High Series with Handicap as of 26.12.22",
+       {line(1, "Ann Able", " 608"), line(2, "Beth Best", " 585"), line(3, "Cora New", "   0")},
+       {line(1, "Carl Cole", " 651"), line(2, "Dan Dean", " 637")}},
+  };
+  league();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.women_title);
+    tp.printer.direct_to_file(out);
+    c.report();
+    const auto pages = pages_of(printed());
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<std::string> women_heading = standard_heading(c.women_title);
+    const std::vector<std::string> men_heading = standard_heading(c.men_title);
+    EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4), women_heading);
+    EXPECT_EQ(std::vector<std::string>(pages[0].begin() + 4, pages[0].end()), c.women);
+    EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 4), men_heading);
+    EXPECT_EQ(std::vector<std::string>(pages[1].begin() + 4, pages[1].end()), c.men);
+  }
+}
+
+TEST_F(RankedLists, AListOfMenOnlyStartsWithTheMenOnTheFirstPage) {
+  seed_member({.name = "Carl Cole", .sex = "M", .hcap = 27, .avg = 165.3, .games = 10});
+  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6});
+  BOWLRPAL();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 7u);
+  EXPECT_EQ(pages[0][1], centred("Men Ranked by Average as of 26.12.22"));
+  EXPECT_EQ(pages[0][6].substr(0, 20), "      1  Carl Cole  ");
+}
+
+TEST_F(RankedLists, SixtyWomenTakeTwoPagesThenTheMenAThird) {
+  const struct {
+    double page_length;
+    std::vector<std::size_t> members_a_page;
+  } cases[] = {
+      {62, {57, 3, 1}},
+      {56, {51, 9, 1}},
+  };
+  for (int w = 1; w <= 60; ++w)
+    seed_member({.name = "Woman " + std::to_string(w), .sex = "F", .avg = 200.0 - w, .games = 3});
+  seed_member({.name = "Only Man", .sex = "M", .avg = 150, .games = 3});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page_length);
+    MAXLPP(c.page_length);
+    tp.printer.direct_to_file(out);
+    BOWLRPAL();
+    const auto pages = pages_of(printed());
+    ASSERT_EQ(pages.size(), c.members_a_page.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].size(), 6 + c.members_a_page[p]) << p;
+    // The rank goes on across the women's pages and starts again for the men.
+    EXPECT_EQ(pages[1][6].substr(0, 7), "  " + num(double(c.members_a_page[0] + 1), 5));
+    EXPECT_EQ(pages[1][1], centred("Women Ranked by Average as of 26.12.22"));
+    EXPECT_EQ(pages[2][6].substr(0, 7), "      1");
+    EXPECT_EQ(pages[2][1], centred("Men Ranked by Average as of 26.12.22"));
+  }
+}
+
+TEST_F(RankedLists, MostImprovedNeedsARegularMemberWithLastYearsAverage) {
+  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6, .start_avg = 190});
+  seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .avg = 210, .games = 30, .start_avg = 200});
+  seed_member({.name = "No Start", .sex = "M", .avg = 150, .games = 3});
+  BOWLRPIA();
+  EXPECT_EQ(printed(), "");
+}
+
+}  // namespace
+}  // namespace lr::test
