@@ -579,7 +579,7 @@ TEST(Journal, NoMixOfANewJournalAndAnEarlierOnesBytesReadsAsWhole) {
   EXPECT_EQ((*whole)[0].length, 5000u);
   ASSERT_EQ((*whole)[0].regions.size(), 1u);
   EXPECT_EQ((*whole)[0].regions[0].bytes, std::string(904, 'n'));
-  EXPECT_NE(journal::encode({new_entry}), journal::encode({new_entry})) << "each commit its own salt";
+  EXPECT_TRUE(journal::encode({new_entry}) != journal::encode({new_entry})) << "each commit its own salt";
 }
 
 uint32_t crc32_of(const std::string& bytes) {
