@@ -53,13 +53,17 @@ bool ask_member_and_date(double& member, Date& date) {
 }
 
 // Leaves BOWLER on the member. A number that names no live member brings
-// up the member pick list; false when nobody is picked there.
+// up the member pick list; false when nobody is picked there. The list
+// starts on the member BOWLER stood on, the one chosen last.
 bool settle_member(WorkArea& bowler, double& member) {
-  if (member != 0 && go_to_number(bowler, member) == NumberCheck::Found) return true;
+  if (member != 0) {
+    const uint32_t stood_on = bowler.recno();
+    if (go_to_number(bowler, member) == NumberCheck::Found) return true;
+    bowler.go_to(stood_on);
+  }
   WorkAreas& areas = work_areas();
   const int was = areas.selected();
   areas.select("BOWLER");
-  bowler.go_top();
   const bool picked = BOWLMEMF();
   areas.reselect(was);
   if (picked) member = bowler.num("BNO");

@@ -88,9 +88,16 @@ KeyFn key_fn(const KeyDef& key) {
 }
 
 int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
+  const uint32_t here = area.recno();
+  const KeyFn of_record = key_fn(key);
   OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
                                            key.key_spec(), area.rec_count(),
-                                           [&] { return record_keys(area, key); });
+                                           [&] { return record_keys(area, key); },
+                                           [&](uint32_t r) {
+                                             area.go_to(r);
+                                             return of_record(area.table());
+                                           });
+  area.go_to(here);
   return area.add_order(std::move(opened.order), key_fn(key));
 }
 

@@ -85,8 +85,10 @@ const std::array<BatchReport, 12> kWeekly = {{
     {"BOWLRPSS", BOWLRPSS},
 }};
 
-// The hot key's place: its first occurrence in the text, either case.
+// The hot key's place: the first capital of that letter in the text (the R
+// of "Scores Recap" is Recap's), else its first small one.
 int hot_position(const std::string& text, char hot) {
+  if (const std::size_t at = text.find(hot); at != std::string::npos) return static_cast<int>(at);
   for (std::size_t i = 0; i < text.size(); ++i)
     if (ascii_upper(text[i]) == hot) return static_cast<int>(i);
   return 0;

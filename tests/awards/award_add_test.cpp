@@ -127,6 +127,33 @@ TEST_F(AddAward, MemberPickedFromTheListIsTheOneTheAwardIsFor) {
   EXPECT_EQ(award_num(rows[0], "ABNO"), 3);
 }
 
+TEST_F(AddAward, MemberListStartsOnTheMemberLastChosen) {
+  seed_score({.date = kNight, .member = 1});
+  seed_score({.date = kNight, .member = 3, .position = 2});
+  struct Case {
+    const char* second_number;  // typed on the second pass
+    double member;              // Enter at once in the list it brings up
+  } cases[] = {{"0", 3}, {"9", 3}};  // a number past the end moves nothing either
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second_number);
+    RecordingKeys k(s);
+    k.type("0");
+    k.push({Key::Enter, Key::PgDn});
+    k.push({Key::Down, Key::Down, Key::Enter});  // Cy Brown
+    k.push({Key::PgDn, Key::Enter});             // added; another
+    k.type(c.second_number);
+    k.push({Key::Enter, Key::PgDn, Key::Enter, Key::PgDn, Key::Esc});
+    BOWLAWFA();
+    const auto rows = awards_on_disk();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(award_num(rows[0], "ABNO"), 3);
+    EXPECT_EQ(award_num(rows[1], "ABNO"), c.member);
+    s.tables().close_all();
+    CRAWARDDB();
+    reopen();
+  }
+}
+
 TEST_F(AddAward, NightsWithoutTheMembersGamesAreToldAndNothingIsAdded) {
   seed_score({.date = kNight, .member = 1});
   seed_score({.date = kNight, .member = 3, .position = 2});

@@ -192,6 +192,58 @@ TEST_F(LeagueIndexes, StaleOrForeignIndexIsRebuilt) {
             std::string(SCORESD_KEY.expression) + '\0');
 }
 
+// Another league's index under the same name, its table as long as ours:
+// every key names one record, but not the record it belongs to here. A
+// sample of records gives it away wherever the difference lies.
+TEST_F(LeagueIndexes, IndexOfAnotherLeagueWithTheSameCountIsRebuilt) {
+  const struct {
+    const char* what;
+    std::vector<uint32_t> changed;  // records whose member number differs here
+  } cases[] = {
+      {"every record", {}},
+      {"only the first", {1}},
+      {"only the last", {120}},
+      {"one in the middle", {61}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.tables().close_all();
+    CRSCDB();
+    std::vector<Row> theirs = season(3, 8, 5);  // 120 records
+    {
+      WorkArea& w = s.tables().use(kScoresFile);
+      append_scores(w, theirs);
+      attach_index(w, kScoresIndexFile, SCORESD_KEY);  // their index, kept on disk
+      s.tables().close_all();
+    }
+    {
+      // Our table: the same count, other keys, written without the index.
+      WorkArea& w = s.tables().use(kScoresFile);
+      for (uint32_t r = 1; r <= w.rec_count(); ++r) {
+        const bool change = c.changed.empty() ||
+                            std::find(c.changed.begin(), c.changed.end(), r) != c.changed.end();
+        if (!change) continue;
+        w.go_to(r);
+        w.set_num("SBNO", 900 + r);
+      }
+      s.tables().close_all();
+    }
+    WorkArea& w = s.tables().use(kScoresFile);
+    w.set_order(attach_index(w, kScoresIndexFile, SCORESD_KEY));
+    // In the index's order every record's own key, in order: it was rebuilt.
+    const std::vector<std::string> keys = walk(w, SCORESD_KEY);
+    ASSERT_EQ(keys.size(), 120u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    const KeyFn fn = key_fn(SCORESD_KEY);
+    for (uint32_t r = 1; r <= 120; ++r) {
+      w.go_to(r);
+      const std::string k = fn(w.table());
+      ASSERT_TRUE(w.seek(k)) << "record " << r;
+    }
+    s.tables().close_all();
+  }
+}
+
 TEST_F(LeagueIndexes, ChangedKeyFieldMovesTheRecord) {
   CRSCDB();
   WorkArea& w = s.tables().use(kScoresFile);

@@ -11,6 +11,7 @@
 #include "report_league.h"
 #include "reports/frame.h"
 #include "reports/layout.h"
+#include "reports/report_procs.h"
 #include "reports/reports_menu.h"
 
 namespace lr::test {
@@ -50,6 +51,38 @@ TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
   EXPECT_EQ(bar(sc), std::make_pair(16, 50));
   EXPECT_NE(sc.row_text(24).find("Return to the Main Menu"), std::string::npos);
   EXPECT_EQ(s.tables().find("BOWLER"), nullptr) << "tables closed on leaving";
+}
+
+TEST_F(ReportsMenu, HotKeyLetterIsShownAtItsPlaceInTheText) {
+  NCOLOR("W+/B,N/BG,,,N/W");
+  MCOLOR("N/W,W+/N");
+  TRCOLOR("B/W,RG+/N");
+  s.keys().pause();
+  s.keys().push({Key::F10, Key::Esc});
+  BOWLRPTM();
+  ASSERT_EQ(shots.size(), 1u);
+  const Screen& sc = shots[0];
+  // The one cell of an item drawn in another colour than its padding.
+  auto hot_offset = [&sc](int row, int col) {
+    std::vector<int> other;
+    for (int i = 0; i < 22; ++i)
+      if (sc.cell(row, col + i).attr != sc.cell(row, col + 21).attr) other.push_back(i);
+    return other;
+  };
+  const struct {
+    const char* item;
+    int row, col;
+    int offset;
+  } cases[] = {
+      {"Averages List", 6, 10, 1},           // the small v
+      {"Best Scratch Score", 8, 10, 0},
+      {"Most Improved Average", 13, 10, 5},  // the capital I
+      {"Roster and Statistics", 6, 50, 9},   // the d of "and"
+      {"Scores Recap", 7, 50, 7},            // Recap's R, not the r of Scores
+      {"Team Points List", 11, 50, 8},
+      {"Set Print Options", 15, 50, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hot_offset(c.row, c.col), std::vector<int>{c.offset}) << c.item;
 }
 
 TEST_F(ReportsMenu, BarComesBackToTheChoiceAndMovesBetweenTheBoxes) {
@@ -93,6 +126,37 @@ TEST_F(ReportsMenu, BatchWithNoPrinterAndEscPrintsNothing) {
   EXPECT_EQ(bar(shots[0]), std::make_pair(14, 50)) << "back in the menu on the batch";
 }
 
+TEST_F(ReportsMenu, PaperIsAskedForOncePerMenuChoice) {
+  PRTPORT(3);  // a serial printer: no status check, but the paper prompt
+  s.tables().use("TEAM");
+  seed_team({"Alley Cats", 1, 0, 0, 0, 1});
+  s.tables().close_all();
+  auto paper_prompt = [this] {
+    s.keys().push(Key::F10);
+    s.keys().push(Key::Enter);
+  };
+  s.keys().pause();
+  s.keys().push({key_of('W'), Key::Enter});  // the batch, its date
+  paper_prompt();                            // before its first report only
+  s.keys().pause();
+  s.keys().push({key_of('N'), Key::Enter});  // the standings, their date
+  paper_prompt();                            // asked again for this choice
+  s.keys().pause();
+  s.keys().push(Key::Esc);
+  BOWLRPTM();
+  ASSERT_EQ(shots.size(), 2u);
+  for (const Screen& sc : shots) {
+    std::string text;
+    for (int r = 0; r < 25; ++r) text += sc.row_text(r) + "\n";
+    EXPECT_NE(text.find("Set your printer to the top of a new page."), std::string::npos) << text;
+  }
+  EXPECT_EQ(s.keys().left(), 0u);
+  const std::string bytes = printed();
+  std::size_t standings = 0;
+  for (std::size_t at = 0; (at = bytes.find("Team Aggregate Point Standings", at)) != std::string::npos; ++at) ++standings;
+  EXPECT_EQ(standings, 2u) << "the batch's and the choice's";
+}
+
 // Reports of a test batch: each prints one page through the frame; an Esc
 // is typed while the third prints.
 ScriptedKeys* g_keys = nullptr;
@@ -129,6 +193,12 @@ TEST_F(Batch, WeeklyReportsInTheirOrder) {
   EXPECT_EQ(names,
             "BOWLRPTP BOWLRPSM BOWLRPTR BOWLRPAL BOWLRPAW BOWLRPBS BOWLRPBH BOWLRPHS BOWLRPHH BOWLRPIA BOWLRPSL "
             "BOWLRPSS ");
+  // Each name runs its own procedure.
+  const std::vector<void (*)()> procedures = {BOWLRPTP, BOWLRPSM, BOWLRPTR, BOWLRPAL, BOWLRPAW, BOWLRPBS,
+                                              BOWLRPBH, BOWLRPHS, BOWLRPHH, BOWLRPIA, BOWLRPSL, BOWLRPSS};
+  std::vector<void (*)()> runs;
+  for (const BatchReport& r : weekly_reports()) runs.push_back(r.run);
+  EXPECT_EQ(runs, procedures);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,12 +34,6 @@ const Expected kWeekly[] = {
     {"BOWLRPSL", "League Spares List as of 26.12.22"},
     {"BOWLRPSS", "Series Scores for 26.12.22"},
 };
-
-// Reports of the batch whose procedure is still the empty stand-in of
-// reports/pending_stubs.cpp; they print nothing yet. Empty this set as they
-// are written.
-const std::set<std::string> kStillStubs = {"BOWLRPAL", "BOWLRPBS", "BOWLRPBH", "BOWLRPHS",
-                                           "BOWLRPHH", "BOWLRPIA", "BOWLRPSS"};
 
 struct WeeklyBatch : ReportLeague {
   WeeklyBatch() {
@@ -83,7 +76,6 @@ TEST_F(WeeklyBatch, TwelveReportsIntoOneFileInOrderEachEndingWithAFormFeed) {
     SCOPED_TRACE(name);
     ASSERT_EQ(name, kWeekly[i].name);
     expected += singles[i];
-    if (kStillStubs.count(name)) continue;
     ASSERT_FALSE(singles[i].empty());
     EXPECT_EQ(singles[i].back(), '\f');
     const auto pages = pages_of(singles[i]);

@@ -1,6 +1,5 @@
 #include "platform/table/dbf.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/table/field_codec.h"
+#include "platform/table/record_marks.h"
 
 namespace lr {
 namespace {
@@ -247,6 +247,7 @@ void Table::rolled_back() {
   rec_dirty_ = header_dirty_ = false;
   win_first_ = win_count_ = 0;
   step_last_ = 0;
+  pages_.clear();
   try {
     parse_header();
   } catch (...) {
@@ -336,7 +337,9 @@ void Table::parse_header() {
   if (size < need)
     bad("the file is cut short: the header counts " + std::to_string(count_) +
         " records, the file holds " + std::to_string((size - header_len_) / rec_len_));
+  if (const auto why = misplaced_records(*file_, header_len_, rec_len_, count_)) bad(*why);
   rec_.assign(rec_len_ + 1 + kNumberReadBytes, ' ');
+  pages_.configure(rec_len_, kNumberReadBytes);
   rec_[rec_len_] = 0x1A;
   cur_ = rec_.data();
 }
@@ -553,16 +556,39 @@ void Table::read_window(uint32_t first) {
 }
 
 void Table::load(uint32_t n) {
-  if (n < win_first_ || n >= win_first_ + win_count_) {
-    const uint32_t per = window_records();
-    // Moving backwards reads the window that ends at n.
-    uint32_t first = n;
-    if (n < recno_ && recno_ <= count_ + 1) first = n > per ? n - per + 1 : 1;
-    read_window(first);
+  if (n >= win_first_ && n < win_first_ + win_count_) {
+    cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
+    recno_ = n;
+    step_last_ = win_first_ + win_count_ - 1;
+    return;
   }
-  cur_ = window_.data() + size_t(n - win_first_) * rec_len_;
+  const RecordPages::Page* page = pages_.find(n);
+  if (!page) {
+    // The record after the current one: a pass in record order, which
+    // reads ahead a whole window.
+    if (n == recno_ + 1 || n == 1) {
+      read_window(n);
+      load(n);
+      return;
+    }
+    const uint32_t first = pages_.page_start(n);
+    const uint32_t cnt = std::min(pages_.page_records(), count_ - first + 1);
+    RecordPages::Page& p = pages_.take(first, cnt);
+    const size_t bytes = size_t(cnt) * rec_len_;
+    if (!file_->read_at(rec_offset(first), p.bytes.data(), bytes)) {
+      p.first = 0;
+      fail(Error{"read", name(), "the file is cut short"});
+    }
+    page = &p;
+  }
+  cur_ = page->bytes.data() + size_t(n - page->first) * rec_len_;
   recno_ = n;
-  step_last_ = win_first_ + win_count_ - 1;
+  step_last_ = page->first + page->count - 1;
+}
+
+bool Table::cached(uint32_t n) const {
+  if (n >= win_first_ && n < win_first_ + win_count_) return true;
+  return const_cast<RecordPages&>(pages_).find(n) != nullptr;
 }
 
 bool Table::step_forward_slow() {
@@ -607,9 +633,9 @@ void Table::set_deleted(bool on) {
 void Table::revert() {
   refuse_while_held("write");
   if (!rec_dirty_ || past_end()) return;
-  // A record that was read is in the window as the file holds it; an
-  // appended one never was.
-  if (recno_ < win_first_ || recno_ >= win_first_ + win_count_) return;
+  // A record that was read is in the window or a page as the file holds
+  // it; an appended one never was.
+  if (!cached(recno_)) return;
   rec_dirty_ = false;
   load(recno_);
 }
@@ -625,6 +651,7 @@ void Table::settle() {
   file_->write_at(rec_offset(recno_), rec_.data(), recno_ == count_ ? rec_len_ + 1 : rec_len_);
   if (recno_ >= win_first_ && recno_ < win_first_ + win_count_)
     std::memcpy(window_.data() + size_t(recno_ - win_first_) * rec_len_, rec_.data(), rec_len_);
+  pages_.update(recno_, rec_.data());
 }
 
 void Table::write_header() {
@@ -648,6 +675,7 @@ void Table::zap() {
   count_ = 0;
   win_count_ = 0;
   step_last_ = 0;
+  pages_.clear();
   file_->truncate(header_len_);
   const char eof = 0x1A;
   file_->write_at(header_len_, &eof, 1);

@@ -17,6 +17,7 @@
 #include "platform/table/dbt.h"
 #include "platform/table/field.h"
 #include "platform/table/field_codec.h"
+#include "platform/table/record_pages.h"
 #include "platform/table/storage.h"
 #include "platform/table/transaction.h"
 
@@ -153,6 +154,8 @@ class Table : private TxnParticipant {
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
   void load(uint32_t recno);
   uint32_t window_records() const;
+  // The record is in the read-ahead window or a cached page.
+  bool cached(uint32_t recno) const;
   // Reads the window from record `first`; the blank record is current.
   void read_window(uint32_t first);
   void refuse_while_held(const char* op) const;
@@ -188,6 +191,9 @@ class Table : private TxnParticipant {
   mutable std::vector<char> window_;
   uint32_t win_first_ = 0;
   uint32_t win_count_ = 0;
+  // Records reached out of order, so that going back and forth among them
+  // (a pass in index order) reads each page once.
+  RecordPages pages_;
   // step_forward() may go on to this record by moving cur_ through the
   // window: it is in the window and the current record is too, unchanged.
   // 0 whenever that does not hold.

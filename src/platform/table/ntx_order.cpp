@@ -1,5 +1,7 @@
 #include "platform/table/ntx_order.h"
 
+#include "platform/table/ntx_sample.h"
+
 namespace lr {
 
 void NtxOrder::top() {
@@ -38,9 +40,16 @@ void NtxOrder::clear() {
 
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
                                 const ntx::KeySpec& key_spec, uint64_t records,
-                                const std::function<ntx::ItemList()>& keys) {
+                                const std::function<ntx::ItemList()>& keys,
+                                const std::function<std::string(uint32_t)>& key_of) {
   OpenedIndex out;
   ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, {records, records});
+  if (r.status == ntx::OpenStatus::Ok && key_of) {
+    if (auto why = sampled_key_mismatch(*r.index, records, key_of)) {
+      r.status = ntx::OpenStatus::NeedsRebuild;
+      r.reason = std::move(*why);
+    }
+  }
   if (r.status == ntx::OpenStatus::Ok) {
     out.order = std::make_unique<NtxOrder>(std::move(r.index));
     return out;

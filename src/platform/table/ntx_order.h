@@ -46,10 +46,12 @@ struct OpenedIndex {
 
 // Opens the index at `host_path` (shown to the user as `shown`) for a table
 // of `records` records. An index that is missing or fails its checks (other
-// key, damaged, stale) is built afresh from keys(): every record's key,
-// deleted records included.
+// key, damaged, stale, or with key_of given: a sample of records whose keys
+// it does not hold, ntx_sample.h) is built afresh from keys(): every
+// record's key, deleted records included.
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
                                 const ntx::KeySpec& key_spec, uint64_t records,
-                                const std::function<ntx::ItemList()>& keys);
+                                const std::function<ntx::ItemList()>& keys,
+                                const std::function<std::string(uint32_t)>& key_of = {});
 
 }  // namespace lr

@@ -309,6 +309,50 @@ TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
   EXPECT_EQ(t->str("NAME"), "Bo        ");
 }
 
+// A header length one byte long (as if a NUL followed the end mark) passes
+// the other checks but would read every record one byte off: the records'
+// deleted marks are not where it says.
+TEST_F(DbfTest, RecordsThatDoNotStartWhereTheHeaderSaysAreRefused) {
+  struct Case {
+    const char* what;
+    int records;
+    int damaged_mark;  // record whose mark is made 'X', 0 for none
+    bool header_one_long;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"header one byte long", 3, 0, true, true},
+      {"header one byte long, one record", 1, 0, true, true},
+      {"last record's mark", 40, 40, false, true},
+      {"first record's mark", 40, 1, false, true},
+      {"sound table", 40, 0, false, false},
+      {"no records", 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    {
+      auto t = make();
+      for (int i = 0; i < c.records; ++i) {
+        t->append_blank();
+        t->set_str("NAME", "Ann" + std::to_string(i));
+        if (i % 2) t->set_deleted(true);
+      }
+    }
+    std::string b = file_bytes(path());
+    const unsigned hlen = u16(b, 8), rlen = u16(b, 10);
+    if (c.header_one_long) b[8] = static_cast<char>(hlen + 1);
+    if (c.damaged_mark) b[hlen + (c.damaged_mark - 1) * rlen] = 'X';
+    write_bytes(path(), b);
+    try {
+      auto t = Table::open(path(), "T.DBF", kToday);
+      EXPECT_FALSE(c.refused) << c.what << ": opened";
+    } catch (const Failure& f) {
+      EXPECT_TRUE(c.refused) << c.what << ": " << f.what();
+      EXPECT_NE(f.error().message.find("does not start where the header says"), std::string::npos) << f.what();
+    }
+    EXPECT_EQ(file_bytes(path()), b) << c.what << ": file changed";
+  }
+}
+
 TEST_F(DbfTest, OddFieldNamesFromOtherProgramsAreRead) {
   make().reset();
   std::string b = file_bytes(path());
@@ -494,6 +538,40 @@ TEST_F(DbfTest, MemoHeaderThatPointsIntoOldMemosIsNotTrusted) {
     EXPECT_EQ(t->str("TEXT"), "new");
   }
   EXPECT_EQ(file_bytes(path("T.DBT")).size(), 4u * 512) << "no hole left";
+}
+
+// A memo cut short at the end of its file (no end mark: it reads as one
+// whole block) is rewritten where it stood only if the blocks it then needs
+// are its own; otherwise the next new memo would land inside it.
+TEST_F(DbfTest, MemoWithoutItsEndMarkIsNotRewrittenOverTheNextMemo) {
+  make({{"TEXT", FieldType::Memo, 10}}).reset();
+  {
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->append_blank();
+    t->set_str("TEXT", "short");
+  }
+  std::string dbt = file_bytes(path("T.DBT"));
+  dbt.resize(1024);
+  std::fill(dbt.begin() + 512, dbt.end(), 'm');  // block 1 full, no end mark
+  write_bytes(path("T.DBT"), dbt);
+  const std::string whole(512, 'm');
+  {
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->go_to(1);
+    ASSERT_EQ(t->str("TEXT"), whole);
+    t->set_str("TEXT", whole);  // the same text again: now it needs two blocks
+    t->append_blank();
+    t->set_str("TEXT", "next");
+    t->go_to(1);
+    EXPECT_EQ(t->str("TEXT"), whole);
+    t->go_to(2);
+    EXPECT_EQ(t->str("TEXT"), "next");
+  }
+  auto t = Table::open(path(), "T.DBF", kToday);
+  t->go_to(1);
+  EXPECT_EQ(t->str("TEXT"), whole);
+  t->go_to(2);
+  EXPECT_EQ(t->str("TEXT"), "next");
 }
 
 TEST_F(DbfTest, MissingMemoFileIsRefused) {
