@@ -2,7 +2,9 @@
 // header names the key it is opened for, so the fuzzer gets past the key
 // checks), or a sound index of a few keys with bytes overwritten here and
 // there. Whatever opens must then walk, seek, take inserts and removals and
-// still pass its own check; a file that does not open must say so.
+// still pass its own check, find what it holds, move changed keys and
+// commit, and open again from the bytes it wrote; a file that does not open
+// must say so.
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +37,15 @@ void exercise(Index& ix, const uint8_t* data, size_t size) {
   for (unsigned i = 0; i < 40; ++i) ix.insert(key_for(ix.key_size(), i * 37 + static_cast<unsigned>(size)), 100000 + i);
   for (unsigned i = 0; i < 40; i += 2)
     if (!ix.remove(key_for(ix.key_size(), i * 37 + static_cast<unsigned>(size)), 100000 + i)) std::abort();
+  // The keys left are found exactly; a changed key moves its record.
+  for (unsigned i = 1; i < 40; i += 2) {
+    const std::string k = key_for(ix.key_size(), i * 37 + static_cast<unsigned>(size));
+    if (!ix.find(k, 100000 + i)) std::abort();
+    const std::string moved = key_for(ix.key_size(), 4000 + i);
+    ix.update(k, moved, 100000 + i);
+    if (!ix.find(moved, 100000 + i) || ix.recno() != 100000 + i) std::abort();
+  }
+  ix.commit();
   if (!ix.check().empty()) std::abort();
 }
 
@@ -72,10 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     keys = count;
   }
-  OpenResult r = Index::open(std::make_unique<MemoryStorage>(std::move(bytes)), key_spec, {keys, keys});
+  auto storage = std::make_unique<MemoryStorage>(std::move(bytes));
+  const MemoryStorage& written = *storage;
+  OpenResult r = Index::open(std::move(storage), key_spec, {keys, keys});
   if (r.status == OpenStatus::Ok) {
     if (!r.index) std::abort();
     exercise(*r.index, data, size);
+    // What was committed opens again, with the same keys.
+    const uint64_t count = r.index->key_count();
+    OpenResult again = Index::open(std::make_unique<MemoryStorage>(written.bytes()), key_spec, {count, {}});
+    if (again.status != OpenStatus::Ok || again.index->key_count() != count) std::abort();
   } else if (r.index || r.reason.empty()) {
     std::abort();
   }

@@ -11,6 +11,7 @@
 #include "report_league.h"
 #include "reports/frame.h"
 #include "reports/layout.h"
+#include "reports/report_procs.h"
 #include "reports/reports_menu.h"
 
 namespace lr::test {
@@ -192,6 +193,12 @@ TEST_F(Batch, WeeklyReportsInTheirOrder) {
   EXPECT_EQ(names,
             "BOWLRPTP BOWLRPSM BOWLRPTR BOWLRPAL BOWLRPAW BOWLRPBS BOWLRPBH BOWLRPHS BOWLRPHH BOWLRPIA BOWLRPSL "
             "BOWLRPSS ");
+  // Each name runs its own procedure.
+  const std::vector<void (*)()> procedures = {BOWLRPTP, BOWLRPSM, BOWLRPTR, BOWLRPAL, BOWLRPAW, BOWLRPBS,
+                                              BOWLRPBH, BOWLRPHS, BOWLRPHH, BOWLRPIA, BOWLRPSL, BOWLRPSS};
+  std::vector<void (*)()> runs;
+  for (const BatchReport& r : weekly_reports()) runs.push_back(r.run);
+  EXPECT_EQ(runs, procedures);
 }
 
 }  // namespace

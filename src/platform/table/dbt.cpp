@@ -78,7 +78,11 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view text) {
   if (text.empty()) return 0;
   const uint32_t need = blocks_for(text.size());
   uint32_t block = 0;
-  if (old_block != 0 && old_block < next_free_ && blocks_for(read(old_block).size()) >= need)
+  // In place only within the blocks handed out: an old text without its end
+  // mark (cut short at the end of the file) reaches past them, where the
+  // next new memo goes.
+  if (old_block != 0 && old_block < next_free_ && uint64_t(old_block) + need <= next_free_ &&
+      blocks_for(read(old_block).size()) >= need)
     block = old_block;
   if (block == 0) {
     block = next_free_;

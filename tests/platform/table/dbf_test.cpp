@@ -540,6 +540,40 @@ TEST_F(DbfTest, MemoHeaderThatPointsIntoOldMemosIsNotTrusted) {
   EXPECT_EQ(file_bytes(path("T.DBT")).size(), 4u * 512) << "no hole left";
 }
 
+// A memo cut short at the end of its file (no end mark: it reads as one
+// whole block) is rewritten where it stood only if the blocks it then needs
+// are its own; otherwise the next new memo would land inside it.
+TEST_F(DbfTest, MemoWithoutItsEndMarkIsNotRewrittenOverTheNextMemo) {
+  make({{"TEXT", FieldType::Memo, 10}}).reset();
+  {
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->append_blank();
+    t->set_str("TEXT", "short");
+  }
+  std::string dbt = file_bytes(path("T.DBT"));
+  dbt.resize(1024);
+  std::fill(dbt.begin() + 512, dbt.end(), 'm');  // block 1 full, no end mark
+  write_bytes(path("T.DBT"), dbt);
+  const std::string whole(512, 'm');
+  {
+    auto t = Table::open(path(), "T.DBF", kToday);
+    t->go_to(1);
+    ASSERT_EQ(t->str("TEXT"), whole);
+    t->set_str("TEXT", whole);  // the same text again: now it needs two blocks
+    t->append_blank();
+    t->set_str("TEXT", "next");
+    t->go_to(1);
+    EXPECT_EQ(t->str("TEXT"), whole);
+    t->go_to(2);
+    EXPECT_EQ(t->str("TEXT"), "next");
+  }
+  auto t = Table::open(path(), "T.DBF", kToday);
+  t->go_to(1);
+  EXPECT_EQ(t->str("TEXT"), whole);
+  t->go_to(2);
+  EXPECT_EQ(t->str("TEXT"), "next");
+}
+
 TEST_F(DbfTest, MissingMemoFileIsRefused) {
   make({{"TEXT", FieldType::Memo, 10}}).reset();
   std::remove(path("T.DBT").c_str());
