@@ -145,7 +145,8 @@ ReadExit RADIOBTNRE(const RadioGroup& grp, Get& g) {
       case Key::Down:
       case Key::Tab: exit = ReadExit::Down; break;
       case Key::PgUp:
-      case Key::PgDn: exit = ReadExit::Write; break;
+      case Key::PgDn:
+      case Key::CtrlW: exit = ReadExit::Write; break;  // Ctrl-W accepts, as in every field
       default:
         if (k == key_of(' ')) {
           if (lit != chosen)
@@ -167,7 +168,7 @@ ReadExit RADIOBTNRE(const RadioGroup& grp, Get& g) {
     }
     if (chosen != was_chosen || lit != was_lit) DRAWRADIOB(grp, chosen);
     if (!exit) continue;
-    g.exit_on(k);
+    g.exit_on(k == Key::CtrlW ? Key::PgDn : k);
     g.set_value(Value(static_cast<double>(chosen)));
     if (!GETPOSTVAL(g)) continue;
     return *exit;

@@ -80,7 +80,10 @@ void BOWLRPMA() {
     line += blanks(4) + num(series, 4) + blanks(6) + num(sc.num("SHCAP"), 3);
     page.line(line);
   }
-  page.line(centred("Notes: (M)-absent/missing score (P)-prebowl score"));
+  // The notes line is not counted: the look-ahead below is for the blank
+  // line and the three totals, so a page that ends with them is no longer
+  // than one full of records.
+  page.uncounted(centred("Notes: (M)-absent/missing score (P)-prebowl score"));
   if (page.begun() && page.full(4)) {
     page.form_feed();
     for (std::size_t i = 0; i < 4; ++i) page.uncounted(heading[i]);

@@ -66,6 +66,15 @@ TEST(RadioGroup, KeysChooseAndMoveTheHighlight) {
   }
 }
 
+TEST(RadioGroup, CtrlWAcceptsTheFormAsPgDnDoes) {
+  Session s;
+  PortForm f(2);
+  s.keys().push({key_of(' '), Key::CtrlW});
+  EXPECT_EQ(f.form.read(), Key::PgDn);
+  EXPECT_EQ(f.port, 3);
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST(RadioGroup, FrameOfTheRulesEditor) {
   Session s;
   PortForm f(3);

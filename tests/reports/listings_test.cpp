@@ -71,9 +71,11 @@ TEST_F(Listings, AuditBreaksThePageByTheLineCount) {
       // heading lines.
       {57, {6 + 57 + 1, 4 + 4}, rule()},
       {56, {6 + 56 + 1, 4 + 4}, rule()},
-      // The notes line counts: the totals stay while the count after it
-      // plus their 4 lines is at most 62.
-      {52, {6 + 52 + 1, 4 + 4}, rule()},
+      // The notes line is not counted: the totals stay while the count
+      // after the records plus their 4 lines is at most 62, so 52 records
+      // make a page as long as a full one (63 lines).
+      {53, {6 + 53 + 1, 4 + 4}, rule()},
+      {52, {6 + 52 + 1 + 4}, centred("Notes: (M)-absent/missing score (P)-prebowl score")},
       {51, {6 + 51 + 1 + 4}, centred("Notes: (M)-absent/missing score (P)-prebowl score")},
   };
   seed_member("Bo Other");

@@ -95,6 +95,17 @@ TEST_F(MemberStats, FirstPageStartsWithTheFirstSectionThatHasMembers) {
   }
 }
 
+TEST_F(MemberStats, EqualSortNamesStayInMemberNumberOrder) {
+  // The three sort as one name; the text that differs must not order them.
+  for (const char* name : {"john smith", "JOHN SMITH", "John Smith"}) seed_member(MemberSeed{.name = name});
+  BOWLRPMS();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 4u + 3);
+  const char* expected[] = {"john smith", "JOHN SMITH", "John Smith"};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(pages[0][4 + i].substr(3, 30), fit(expected[i], 30)) << i;
+}
+
 TEST_F(MemberStats, RosterTeamByTeamThenTheSpares) {
   league();
   BOWLRPTR();
