@@ -28,7 +28,9 @@ bool choose_member(double number, NightPosition& p, const NightRules& rules) {
   WorkAreas& areas = work_areas();
   WorkArea& bowler = areas.select("BOWLER");
   if (number <= 0 || number > bowler.rec_count()) {
-    bowler.go_top();
+    // The list starts where the table stands, so the next pick starts on the
+    // member chosen last.
+    if (bowler.eof()) bowler.go_top();
     const bool picked = BOWLMEMF();
     if (!picked) {
       areas.select("SCORES");

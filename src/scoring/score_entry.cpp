@@ -29,7 +29,9 @@ bool choose_team(double& team, Date date) {
   WorkAreas& areas = work_areas();
   WorkArea& teams = areas.select("TEAM");
   if (team <= 0 || team > teams.rec_count()) {
-    teams.go_top();
+    // The list starts where the table stands, so the next pick starts on the
+    // team chosen last.
+    if (teams.eof()) teams.go_top();
     const bool picked = BOWLTEMF();
     areas.select("SCORES");
     if (!picked) {

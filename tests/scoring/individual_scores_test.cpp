@@ -139,6 +139,17 @@ TEST_F(Individual, TheMemberComesFromTheListOrIsRefused) {
   }
 }
 
+TEST_F(Individual, TheMemberListStartsOnTheCurrentMember) {
+  // Sam (record 2) stands current, as after he was chosen last.
+  s.tables().select("BOWLER").go_to(2);
+  keys.push({Key::Enter, Key::Enter, Key::PgDn});  // no number: the list
+  keys.push(Key::Enter);                           // the highlighted member
+  keys.type("180190200");
+  keys.push({Key::PgDn, Key::Right, Key::Enter, Key::Esc});  // Cancel
+  BOWLSCFI();
+  EXPECT_GE(keys.find(8, 15, "Sam Spare"), 0);
+}
+
 TEST_F(Individual, AnAwardIsLoggedAndTold) {
   night(0, sam);
   enter({275, 180, 190});

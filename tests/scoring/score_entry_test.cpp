@@ -459,6 +459,23 @@ TEST_F(ScoreEntry, TheTeamComesFromTheListWhenTheNumberIsNone) {
   }
 }
 
+TEST_F(ScoreEntry, TheTeamListStartsOnTheCurrentTeam) {
+  three_bowlers();
+  add_team("Strike Force");
+  // Team 2 stands current, as after it was chosen last.
+  s.tables().select("TEAM").go_to(2);
+  s.tables().select("SCORES");
+  night(0, 0);
+  keys.push(Key::Enter);  // the highlighted team
+  keys.push({Key::Esc, Key::Esc, Key::Esc});
+  try {
+    BOWLSCFA();
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_GE(keys.find(4, 30, "Strike Force"), 0);
+  EXPECT_LT(keys.find(7, 21, "Bea Baker"), 0);
+}
+
 TEST_F(ScoreEntry, ADeletedTeamIsRefused) {
   add_team("Gone", true);
   night(0, 1);
