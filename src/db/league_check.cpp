@@ -76,7 +76,7 @@ std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& i
 std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
   std::vector<std::string> sound, old_layout;
-  if (host_file_exists(journal_path(areas.data_directory())))
+  if (journal_pending(areas.data_directory()))
     out.push_back({journal_name(areas), "a step was cut off by a crash: the tables may hold part of it until its "
                                         "changes are rolled back, which the next start or --repair does"});
   for (const LeagueTable& t : league_tables()) {

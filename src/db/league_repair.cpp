@@ -159,7 +159,7 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
   if (recovery.rolled_back)
     report.lines.push_back(journal_name(areas) + ": the step a crash cut off is rolled back");
   else if (recovery.torn)
-    report.lines.push_back(journal_name(areas) + ": erased; it was cut short before any table was touched");
+    report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
   for (const LeagueTable& t : league_tables()) {
     if (!areas.exists(t.file)) continue;
     const std::string name(t.file);

@@ -146,7 +146,7 @@ int run_on_league(const Command& c, std::FILE* out, std::FILE* err) {
     // A step a crash cut off is undone before anything is looked at, as at
     // start-up; a check only says it is there.
     if (c.kind == Command::Check) {
-      if (host_file_exists(journal_path(*dir)))
+      if (journal_pending(*dir))
         std::fprintf(out, "An unfinished change is waiting to be undone: the next start (or --repair) undoes it.\n");
     } else if (claim.held() && recover_journal(*dir).rolled_back) {
       std::fprintf(out, "An unfinished change to the league was undone.\n");

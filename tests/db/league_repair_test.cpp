@@ -316,7 +316,7 @@ TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
   ASSERT_EQ(rep.lines.size(), 1u) << "nothing left to repair once the step is undone";
   EXPECT_EQ(rep.lines[0], std::string(journal::kFileName) + ": the step a crash cut off is rolled back");
   EXPECT_TRUE(bytes_of(path("BOWLER.DBF")) == before);
-  EXPECT_FALSE(fs::exists(path(journal::kFileName)));
+  EXPECT_FALSE(journal_pending(a_.data_directory())) << "rolled back and voided";
   EXPECT_FALSE(fs::exists(path("BOWLER.BAD")));
   EXPECT_EQ(joined(damage_found()), "");
 }

@@ -49,6 +49,8 @@ class StepCrash : public League {
       step();
       s.tables().close_all();
     };
+    // Counted from the same files every stopped run starts from.
+    restore_files(dir.str(), before);
     const uint64_t writes = count_writes(whole);
     const Files after = snapshot(dir.str());
     ASSERT_NE(difference(before, after), "") << "the step changes the league";
@@ -71,11 +73,11 @@ class StepCrash : public League {
       }
       WriteFaults::reset();
       close_quietly();
-      EXPECT_FALSE(host_file_exists(journal_path(dir.str())));
+      EXPECT_FALSE(journal_pending(dir.str()));
       recover_journal(dir.str());
       const Files failed = snapshot(dir.str());
-      // Only the last operation, the directory sync after the journal is
-      // erased, fails once the step is done.
+      // Only the last operation, the sync of the voided journal, fails once
+      // the step is done.
       EXPECT_EQ(failed == after, n == writes) << difference(before, failed);
       if (n < writes) {
         EXPECT_EQ(difference(before, failed), "");

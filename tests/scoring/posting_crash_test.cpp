@@ -19,26 +19,16 @@
 #include "scoring/post_night.h"
 #include "scoring/scoring_procs.h"
 #include "scoring_league.h"
+#include "support/crash_points.h"
 
 namespace lr::test {
 namespace {
 
-using Snapshot = std::map<std::string, std::string>;
+using Snapshot = Files;
 
-Snapshot snapshot(const std::filesystem::path& dir) {
-  Snapshot s;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    s[e.path().filename().string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return s;
-}
+Snapshot snapshot(const std::filesystem::path& dir) { return test::snapshot(dir.string()); }
 
-void restore(const std::filesystem::path& dir, const Snapshot& s) {
-  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
-  for (const auto& [name, bytes] : s) std::ofstream(dir / name, std::ios::binary) << bytes;
-}
+void restore(const std::filesystem::path& dir, const Snapshot& s) { restore_files(dir.string(), s); }
 
 std::string changed_files(const Snapshot& now, const Snapshot& was) {
   std::string out;
@@ -101,6 +91,7 @@ TEST_F(PostingCrash, ACrashAtAnyWriteLeavesTheNightWhollyThereOrWhollyAbsent) {
   for (bool team_night : {true, false}) {
     SCOPED_TRACE(team_night ? "a team's night" : "an individual entry");
     const Snapshot before = snapshot(dir.path());
+    restore(dir.path(), before);  // counted from the files each stopped run starts from
     WriteFaults::reset();
     post(team_night);
     const uint64_t writes = WriteFaults::count();

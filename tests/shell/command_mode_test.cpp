@@ -144,12 +144,12 @@ TEST(CommandMode, AJournalIsUndoneByARepairAndOnlyReportedByACheck) {
   const Output check = run({"--check", dir.str()});
   EXPECT_NE(check.out.find("An unfinished change is waiting to be undone"), std::string::npos) << check.out;
   EXPECT_EQ(bytes(path), half);
-  EXPECT_TRUE(fs::exists(journal_path(dir.str())));
+  EXPECT_TRUE(journal_pending(dir.str()));
 
   const Output repair = run({"--repair", dir.str()});
   EXPECT_NE(repair.out.find("An unfinished change to the league was undone.\n"), std::string::npos) << repair.out;
   EXPECT_EQ(bytes(path), before);
-  EXPECT_FALSE(fs::exists(journal_path(dir.str())));
+  EXPECT_FALSE(journal_pending(dir.str()));
 }
 
 }  // namespace

@@ -500,7 +500,7 @@ TEST_F(Interrupted, TheNextStartUndoesItBeforeTheTablesAreChecked) {
   EXPECT_EQ(run({"/NL"}), 0);
   EXPECT_TRUE(wrote("An unfinished change to the League Databases was undone"));
   EXPECT_EQ(read(rules_), before_);
-  EXPECT_FALSE(fs::exists(test_journal()));
+  EXPECT_FALSE(journal_pending(tree_.host("c/league").string()));
   EXPECT_EQ(LEAGUENAME(), "Friday Fives" + std::string(18, ' '));
 }
 

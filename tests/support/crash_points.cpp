@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/table/file.h"
+#include "platform/table/journal.h"
 
 namespace lr::test {
 
@@ -36,7 +37,12 @@ Files snapshot(const std::string& dir) {
   Files out;
   for (const auto& e : fs::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string name = e.path().filename().string();
+    // The journal stays between steps; only a whole one (a step left
+    // half-way) is part of what the league holds.
+    if (name == journal::kFileName && !journal::decode(bytes)) continue;
+    out[name] = std::move(bytes);
   }
   return out;
 }

@@ -25,11 +25,14 @@ class ScratchDir {
   std::string path_;
 };
 
-// Every file of a directory, name -> bytes.
+// Every file of a directory, name -> bytes. The journal is left out unless
+// it is whole (a step waiting to be rolled back): voided or torn, it is no
+// journal.
 using Files = std::map<std::string, std::string>;
 
 Files snapshot(const std::string& dir);
-// Makes the directory hold exactly these files.
+// Makes the directory hold exactly these files (so no journal unless the
+// files hold one).
 void restore_files(const std::string& dir, const Files& files);
 // "" when equal, else the names of the files that differ.
 std::string difference(const Files& want, const Files& got);

@@ -48,6 +48,8 @@ struct FaultPlan {
   uint64_t syncs = 0;
   uint64_t nth = 0;  // 0: nothing armed
   WriteFaults::Action action = WriteFaults::Action::Fail;
+  bool recording = false;
+  std::vector<WriteFaults::Done> done;
 };
 
 FaultPlan& faults() {
@@ -55,11 +57,19 @@ FaultPlan& faults() {
   return p;
 }
 
+std::string path_of_descriptor(int fd) {
+  char buf[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
 // Every disk-changing operation passes here first: 0, or the errno it is
 // to fail with.
-int fault_point() {
+int fault_point(WriteFaults::Op op = WriteFaults::Op::Write, const std::string* path = nullptr, int fd = -1) {
   FaultPlan& p = faults();
   ++p.count;
+  if (p.recording) p.done.push_back({op, path ? *path : fd >= 0 ? path_of_descriptor(fd) : std::string()});
   if (p.nth == 0 || p.count < p.nth) return 0;
   switch (p.action) {
     case WriteFaults::Action::Exit: ::_exit(WriteFaults::kExitStatus);
@@ -81,6 +91,8 @@ void WriteFaults::arm(uint64_t nth, Action action) {
 void WriteFaults::disarm() { faults().nth = 0; }
 uint64_t WriteFaults::count() { return faults().count; }
 uint64_t WriteFaults::syncs() { return faults().syncs; }
+void WriteFaults::record() { faults().recording = true; }
+const std::vector<WriteFaults::Done>& WriteFaults::recorded() { return faults().done; }
 
 int WriteFaults::hit() {
   FaultPlan& p = faults();
@@ -94,7 +106,7 @@ int WriteFaults::hit() {
 namespace disk {
 
 int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset) {
-  if (int err = fault_point()) return err;
+  if (int err = fault_point(WriteFaults::Op::Write, nullptr, fd)) return err;
   const char* p = static_cast<const char*>(buf);
   size_t done = 0;
   while (done < n) {
@@ -109,37 +121,59 @@ int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset) {
 }
 
 int ftruncate(int fd, uint64_t size) {
-  if (int err = fault_point()) return err;
+  if (int err = fault_point(WriteFaults::Op::Truncate, nullptr, fd)) return err;
   while (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
 }
 
-int fsync(int fd) {
-  if (int err = fault_point()) return err;
+namespace {
+
+int sync_descriptor(int fd, WriteFaults::Op op, const std::string* path, bool data_only) {
+  if (int err = fault_point(op, path, fd)) return err;
   ++faults().syncs;
 #if defined(__APPLE__) && defined(F_FULLFSYNC)
+  (void)data_only;
   if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
 #endif
-  while (::fsync(fd) != 0) {
+  for (;;) {
+#if !defined(__APPLE__) && defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
+    const int r = data_only ? ::fdatasync(fd) : ::fsync(fd);
+#else
+    (void)data_only;
+    const int r = ::fsync(fd);
+#endif
+    if (r == 0) return 0;
     if (errno == EINTR) continue;
     // Some file systems cannot sync a read-only descriptor or a directory.
     if (errno == EINVAL) return 0;
     return errno;
   }
-  return 0;
+}
+
+}  // namespace
+
+int fsync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, false); }
+
+int fdatasync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, true); }
+
+int create(const std::string& path, int* fd) {
+  *fd = -1;
+  if (int err = fault_point(WriteFaults::Op::Create, &path)) return err;
+  *fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return *fd < 0 ? errno : 0;
 }
 
 int rename(const std::string& from, const std::string& to) {
-  if (int err = fault_point()) return err;
+  if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int remove(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return 0;
-  if (int err = fault_point()) return err;
+  if (int err = fault_point(WriteFaults::Op::Erase, &path)) return err;
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
   return errno;
 }
@@ -147,7 +181,8 @@ int remove(const std::string& path) {
 int sync_directory(const std::string& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 0;  // not every system lets a directory be opened; the rename still stands
-  const int err = disk::fsync(fd);
+  const std::string shown = dir.empty() ? std::string(".") : dir;
+  const int err = sync_descriptor(fd, WriteFaults::Op::SyncDirectory, &shown, false);
   ::close(fd);
   return err;
 }

@@ -43,6 +43,18 @@ class WriteFaults {
   static uint64_t count();
   // Of those, the syncs (of files and directories).
   static uint64_t syncs();
+
+  // The operations in order, with the file each was on, for tests that
+  // check what reaches the disk before what: kept from record() until the
+  // next reset(). The path of an operation on a descriptor is looked up
+  // through /proc/self/fd, so it is empty where there is none.
+  enum class Op { Write, Truncate, Sync, Rename, Erase, SyncDirectory, Create };
+  struct Done {
+    Op op;
+    std::string path;
+  };
+  static void record();
+  static const std::vector<Done>& recorded();
   // Counts one operation of a storage that is not a host file (memory):
   // 0, or the errno it is to fail with. An Exit fault fails it too.
   static int hit();
@@ -54,6 +66,13 @@ namespace disk {
 int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset);
 int ftruncate(int fd, uint64_t size);
 int fsync(int fd);
+// As fsync, but the file's times may wait: its bytes and its length are on
+// the disk when it returns (fdatasync where there is one).
+int fdatasync(int fd);
+// Makes a new empty file, opened for reading and writing, into *fd;
+// EEXIST when there is one already. Its name is on the disk only once the
+// directory is synced.
+int create(const std::string& path, int* fd);
 int rename(const std::string& from, const std::string& to);
 int remove(const std::string& path);  // ENOENT is not an error
 // Makes renames and erasures in `dir` ("" is the working directory)

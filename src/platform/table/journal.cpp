@@ -1,8 +1,16 @@
 // The rollback journal.
 //
+// LANEROLL.JNL is made once in the data directory (its directory synced
+// then, so its name survives a power cut) and stays. A commit writes its
+// journal over it from offset 0 and syncs it, writes and syncs the tables,
+// then voids the journal by writing void_header() over its header and
+// syncing that. The file is never cut, so bytes of an earlier, longer
+// journal may follow the current one.
+//
 // Format (all numbers little-endian):
 //
-//   header   8 bytes  "LRJRNL01"
+//   header   8 bytes  "LRJRNL02"
+//            8        salt: a new random number for each commit
 //            4        number of entries
 //            8        length of the body that follows
 //   body     per entry:
@@ -11,27 +19,46 @@
 //            8        the file's length before the transaction
 //            4        number of regions, then per region:
 //                     8 offset, 4 length, the bytes as they were
-//   trailer  4        CRC-32 of header and body
-//            8        "LRJEND01"
+//   trailer  8        the salt again
+//            4        CRC-32 of header, body and the trailer's salt
+//            8        "LRJEND02"
+//
+// A voided journal begins "LRJVOID2". A journal of the first format
+// ("LRJRNL01": no salt, the CRC, "LRJEND01", nothing after it) is still
+// read, so a step an earlier version left half-way is still undone.
 //
 // Invariants:
-// - A journal exists only while a commit writes the tables: it is written
-//   and synced before the first byte of a table, memo or index file is
-//   changed, and erased (then the directory synced) only after every file
-//   it names has been written and synced.
-// - So a journal that is whole (header, body length, CRC and end mark all
-//   agree) may be rolled back at any time: the files are either untouched
-//   or part-way written, and in both cases writing the saved bytes back and
-//   cutting each file to its saved length gives exactly the files before
-//   the transaction. Rolling back twice is the same as once.
-// - A journal that is not whole was cut off while it was written: no table
-//   had been touched yet, so it is erased and nothing is rolled back.
+// - No byte of a table, memo or index file changes before a whole journal
+//   naming it is on disk (written and synced), and the journal's own name
+//   is on disk before that: the directory is synced after the journal is
+//   made, and once per run (at start-up, or at the first commit) for a
+//   journal an earlier run made.
+// - The journal is voided (header overwritten, synced) only after every
+//   file it names has been written and synced. Until the void header is on
+//   disk the journal is whole, so a crash up to then rolls the step back.
+// - A journal is whole only when the header's body length points at a
+//   trailer with the header's salt, the CRC over header, body and salt
+//   agrees and the end mark follows. A commit cut off while it wrote the
+//   journal leaves a mix of its bytes and those of the voided journal
+//   before it (in any order the disk chose): the old trailer carries
+//   another salt, the old header is the void one, and any mix of bodies
+//   fails the CRC, so the mix is never read as whole.
+// - So a whole journal may be rolled back at any time: the files are
+//   either untouched or part-way written, and in both cases writing the
+//   saved bytes back and cutting each file to its saved length gives
+//   exactly the files before the transaction. Rolling back twice is the
+//   same as once. After a rollback the journal is voided.
+// - A journal that is not whole (voided, or torn while being written,
+//   before any table was touched) is ignored: nothing is rolled back.
+// - A commit only writes over a journal that is not whole: a whole one is
+//   rolled back at start-up before the first commit, and a commit that
+//   could not put its files back refuses every later commit of the run.
 // - The regions of a file cover every byte below its saved length that the
 //   commit writes or that a truncation in the transaction cut off; bytes at
 //   or past the saved length need no copy, the cut to the length removes
 //   them.
-// - Only the copy of the program that holds the data directory's lock reads
-//   or erases a journal.
+// - Only the copy of the program that holds the data directory's lock reads,
+//   rolls back or voids a journal at start-up.
 // - At start-up only entries naming a file of the journal's own directory
 //   are rolled back, so a journal that came with a league's files cannot
 //   write anywhere else.
@@ -41,19 +68,29 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <random>
 
 #include "platform/table/file.h"
 
 namespace lr::journal {
 namespace {
 
-constexpr char kHead[] = "LRJRNL01";
-constexpr char kTail[] = "LRJEND01";
-constexpr size_t kHeadLen = 8 + 4 + 8;
-constexpr size_t kTailLen = 4 + 8;
+constexpr std::string_view kHead = "LRJRNL02";
+constexpr std::string_view kTail = "LRJEND02";
+constexpr std::string_view kVoid = "LRJVOID2";
+constexpr size_t kHeadLen = 8 + 8 + 4 + 8;
+constexpr size_t kTailLen = 8 + 4 + 8;
+
+// The first format: written whole into a new file, erased after the commit.
+constexpr std::string_view kHead1 = "LRJRNL01";
+constexpr std::string_view kTail1 = "LRJEND01";
+constexpr size_t kHeadLen1 = 8 + 4 + 8;
+constexpr size_t kTailLen1 = 4 + 8;
 
 uint32_t crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -74,13 +111,18 @@ void put(std::string& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+uint64_t get(std::string_view b, size_t at, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view b) : b_(b) {}
   bool take(uint64_t& v, int bytes) {
     if (b_.size() - at_ < static_cast<size_t>(bytes)) return false;
-    v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint64_t(static_cast<unsigned char>(b_[at_ + i])) << (8 * i);
+    v = get(b_, at_, bytes);
     at_ += static_cast<size_t>(bytes);
     return true;
   }
@@ -102,47 +144,15 @@ std::string host_path(const std::string& path, const std::string& dir) {
   return (dir.empty() ? std::string(".") : dir) + "/" + path;
 }
 
-}  // namespace
-
-std::string encode(const std::vector<Entry>& entries) {
-  std::string body;
-  for (const Entry& e : entries) {
-    put(body, e.path.size(), 2);
-    body += e.path;
-    put(body, e.existed ? 1 : 0, 1);
-    put(body, e.length, 8);
-    put(body, e.regions.size(), 4);
-    for (const Region& r : e.regions) {
-      put(body, r.offset, 8);
-      put(body, r.bytes.size(), 4);
-      body += r.bytes;
-    }
-  }
-  std::string out(kHead, 8);
-  put(out, entries.size(), 4);
-  put(out, body.size(), 8);
-  out += body;
-  put(out, crc32(out), 4);
-  out.append(kTail, 8);
-  return out;
+uint64_t mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
 }
 
-std::optional<std::vector<Entry>> decode(std::string_view bytes) {
-  if (bytes.size() < kHeadLen + kTailLen) return std::nullopt;
-  if (bytes.substr(0, 8) != std::string_view(kHead, 8)) return std::nullopt;
-  if (bytes.substr(bytes.size() - 8) != std::string_view(kTail, 8)) return std::nullopt;
-  Reader head(bytes.substr(8, 12));
-  uint64_t count = 0, body_len = 0;
-  head.take(count, 4);
-  head.take(body_len, 8);
-  if (body_len != bytes.size() - kHeadLen - kTailLen) return std::nullopt;
-  const std::string_view covered = bytes.substr(0, kHeadLen + body_len);
-  uint64_t crc = 0;
-  Reader tail(bytes.substr(kHeadLen + body_len, 4));
-  tail.take(crc, 4);
-  if (crc != crc32(covered)) return std::nullopt;
-
-  Reader r(bytes.substr(kHeadLen, body_len));
+std::optional<std::vector<Entry>> decode_body(std::string_view body, uint64_t count) {
+  Reader r(body);
   std::vector<Entry> out;
   for (uint64_t i = 0; i < count; ++i) {
     Entry e;
@@ -162,14 +172,91 @@ std::optional<std::vector<Entry>> decode(std::string_view bytes) {
   return out;
 }
 
+// A journal of the first format is the whole file.
+std::optional<std::vector<Entry>> decode_first_format(std::string_view bytes) {
+  if (bytes.size() < kHeadLen1 + kTailLen1) return std::nullopt;
+  if (bytes.substr(bytes.size() - 8) != kTail1) return std::nullopt;
+  const uint64_t count = get(bytes, 8, 4);
+  const uint64_t body_len = get(bytes, 12, 8);
+  if (body_len != bytes.size() - kHeadLen1 - kTailLen1) return std::nullopt;
+  if (get(bytes, kHeadLen1 + body_len, 4) != crc32(bytes.substr(0, kHeadLen1 + body_len))) return std::nullopt;
+  return decode_body(bytes.substr(kHeadLen1, body_len), count);
+}
+
+}  // namespace
+
+uint64_t new_salt() {
+  static uint64_t seed = [] {
+    std::random_device rd;
+    return (uint64_t(rd()) << 32) ^ rd();
+  }();
+  static uint64_t counter = 0;
+  // The process id and the clock keep copies forked from one process apart.
+  const uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (;;) {
+    const uint64_t s = mix(seed ^ mix(++counter) ^ mix(now) ^ (uint64_t(::getpid()) << 40));
+    if (s != 0) return s;
+  }
+}
+
+std::string encode(const std::vector<Entry>& entries) { return encode(entries, new_salt()); }
+
+std::string encode(const std::vector<Entry>& entries, uint64_t salt) {
+  std::string body;
+  for (const Entry& e : entries) {
+    put(body, e.path.size(), 2);
+    body += e.path;
+    put(body, e.existed ? 1 : 0, 1);
+    put(body, e.length, 8);
+    put(body, e.regions.size(), 4);
+    for (const Region& r : e.regions) {
+      put(body, r.offset, 8);
+      put(body, r.bytes.size(), 4);
+      body += r.bytes;
+    }
+  }
+  std::string out(kHead);
+  put(out, salt, 8);
+  put(out, entries.size(), 4);
+  put(out, body.size(), 8);
+  out += body;
+  put(out, salt, 8);
+  put(out, crc32(out), 4);
+  out += kTail;
+  return out;
+}
+
+std::string void_header() {
+  std::string out(kVoid);
+  out.resize(kHeadLen, '\0');
+  return out;
+}
+
+std::optional<std::vector<Entry>> decode(std::string_view bytes) {
+  if (bytes.substr(0, 8) == kHead1) return decode_first_format(bytes);
+  if (bytes.size() < kHeadLen + kTailLen || bytes.substr(0, 8) != kHead) return std::nullopt;
+  const uint64_t salt = get(bytes, 8, 8);
+  const uint64_t count = get(bytes, 16, 4);
+  const uint64_t body_len = get(bytes, 20, 8);
+  if (body_len > bytes.size() - kHeadLen - kTailLen) return std::nullopt;
+  const size_t tail = kHeadLen + static_cast<size_t>(body_len);
+  if (get(bytes, tail, 8) != salt) return std::nullopt;
+  if (get(bytes, tail + 8, 4) != crc32(bytes.substr(0, tail + 8))) return std::nullopt;
+  if (bytes.substr(tail + 12, 8) != kTail) return std::nullopt;
+  return decode_body(bytes.substr(kHeadLen, body_len), count);
+}
+
 int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed, bool only_in_dir) {
+  std::vector<std::string> erased_in;  // directories whose entries changed
   for (const Entry& e : entries) {
     if (only_in_dir && (e.path.empty() || e.path.find('/') != std::string::npos || e.path == "." || e.path == ".."))
       continue;
     const std::string path = host_path(e.path, dir);
     if (failed) *failed = e.path;
     if (!e.existed) {
+      if (!host_file_exists(path)) continue;
       if (int err = disk::remove(path)) return err;
+      erased_in.push_back(parent_directory(path));
       continue;
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -187,6 +274,15 @@ int restore(const std::vector<Entry>& entries, const std::string& dir, std::stri
     if (!err) err = disk::fsync(fd);
     ::close(fd);
     if (err) return err;
+  }
+  // The erasures must be on disk before the journal that undoes them is
+  // voided, or a made file could come back after a power cut.
+  for (size_t i = 0; i < erased_in.size(); ++i) {
+    if (std::find(erased_in.begin(), erased_in.begin() + static_cast<std::ptrdiff_t>(i), erased_in[i]) !=
+        erased_in.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
+    if (failed) *failed = erased_in[i].empty() ? std::string(".") : erased_in[i];
+    if (int err = disk::sync_directory(erased_in[i])) return err;
   }
   if (failed) failed->clear();
   return 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The rollback journal of a transaction: for each file it touched, the
 // length the file had and the bytes the commit overwrites or cuts off.
-// The format and its invariants are at the top of journal.cpp.
+// One journal file lives in the data directory for good; each commit
+// writes over it from the start and voids it when done. The format and its
+// invariants are at the top of journal.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -27,18 +29,30 @@ struct Entry {
   std::vector<Region> regions;
 };
 
-std::string encode(const std::vector<Entry>& entries);
-// nullopt when the bytes are not a whole journal (cut short, torn, or not a
-// journal at all).
+// A number for one commit, in its header and its trailer, so that bytes of
+// an earlier journal left past (or under) this one never pass for part of it.
+uint64_t new_salt();
+std::string encode(const std::vector<Entry>& entries, uint64_t salt);
+std::string encode(const std::vector<Entry>& entries);  // with a new salt
+
+// What a commit writes over the header once its files are on disk: a
+// journal whose start is this is over, whatever follows it.
+std::string void_header();
+
+// nullopt when the bytes do not begin with a whole journal (voided, cut
+// short, torn, mixed with an earlier one, or not a journal at all). Bytes
+// after the journal's end are left from an earlier, longer one and are not
+// looked at.
 std::optional<std::vector<Entry>> decode(std::string_view bytes);
 
 // Puts every file of the journal back as it was: its bytes, its length,
-// synced; files the transaction made are erased. Relative paths are taken
-// in `dir`. Returns 0 or the errno of the first failure, whose file goes
-// to *failed. Running it again after a failure (or a crash) is harmless.
-// With `only_in_dir` (a journal found on disk, which may have come from
-// anywhere with the league's files) only entries naming a file of `dir`
-// itself are restored: a journal cannot make start-up write elsewhere.
+// synced; files the transaction made are erased (and their directories
+// synced). Relative paths are taken in `dir`. Returns 0 or the errno of the
+// first failure, whose file goes to *failed. Running it again after a
+// failure (or a crash) is harmless. With `only_in_dir` (a journal found on
+// disk, which may have come from anywhere with the league's files) only
+// entries naming a file of `dir` itself are restored: a journal cannot make
+// start-up write elsewhere.
 int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed,
             bool only_in_dir = false);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
@@ -27,6 +28,9 @@ struct State {
   // A commit failed and its files could not be put back: the journal must
   // stay for the next start, so no later commit may write over it.
   bool journal_stuck = false;
+  // The directory whose journal this run has seen made durable (its
+  // directory synced after it was made, or at start-up).
+  std::optional<std::string> durable;
 };
 
 State& state() {
@@ -74,30 +78,71 @@ void report(const std::string& op, const std::string& file, int err) {
 
 std::string shown_journal() { return journal::kFileName; }
 
-// Writes and syncs the journal. Errors: Retry, or the handler's exception.
-void write_journal(const std::string& path, const std::string& bytes) {
+// A descriptor closed with its scope.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int* out() { return &fd_; }
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens the journal for a commit, making it the first time. Its name must
+// be on disk before a table relies on it, so the directory is synced right
+// after it is made, and once per run for a journal an earlier run made
+// (that run may have stopped before its sync).
+int open_journal(const std::string& path, Descriptor& fd) {
+  State& s = state();
+  bool made = false;
+  *fd.out() = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd.get() < 0) {
+    if (errno != ENOENT) return errno;
+    if (int err = disk::create(path, fd.out())) return err;
+    made = true;
+  }
+  if (made || s.durable != s.dir) {
+    if (int err = disk::sync_directory(s.dir)) return err;
+    s.durable = s.dir;
+  }
+  return 0;
+}
+
+// Writes the void header over the journal's and syncs it: the journal is
+// over. 0 or an errno.
+int void_journal(int fd) {
+  const std::string v = journal::void_header();
+  if (int err = disk::pwrite_all(fd, v.data(), v.size(), 0)) return err;
+  return disk::fdatasync(fd);
+}
+
+// Writes the journal over the one before and syncs it. Errors: Retry, or
+// the handler's exception; the tables are untouched either way.
+void write_journal(const std::string& path, const std::string& bytes, Descriptor& fd) {
   for (;;) {
-    int err = 0;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) err = errno;
-    if (!err) err = disk::pwrite_all(fd, bytes.data(), bytes.size(), 0);
-    if (!err) err = disk::fsync(fd);
-    if (fd >= 0) ::close(fd);
+    int err = fd.get() >= 0 ? 0 : open_journal(path, fd);
+    if (!err) err = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
+    if (!err) err = disk::fdatasync(fd.get());
     if (!err) return;
-    disk::remove(path);
+    // What reached the file must not be taken for a step left half-way.
+    if (fd.get() >= 0) void_journal(fd.get());
     report("write", shown_journal(), err);
   }
 }
 
 // After a failure half-way through the commit: the files back from the
-// journal, the journal erased. False when that failed too (the journal then
+// journal, the journal voided. False when that failed too (the journal then
 // stays for the next start).
-bool restore_from(const std::vector<journal::Entry>& entries, const std::string& jpath) {
+bool restore_from(const std::vector<journal::Entry>& entries, int fd) {
   std::string failed;
   if (journal::restore(entries, state().dir, &failed) != 0) return false;
-  if (disk::remove(jpath) != 0) return false;
-  disk::sync_directory(state().dir);
-  return true;
+  return void_journal(fd) == 0;
 }
 
 void refuse_if_stuck() {
@@ -127,8 +172,10 @@ void commit_outermost() {
     return;
   }
   refuse_if_stuck();
-  const std::string jpath = journal_path(s.dir);
-  write_journal(jpath, journal::encode(entries));
+  const bool makes_files =
+      std::any_of(entries.begin(), entries.end(), [](const journal::Entry& e) { return !e.existed; });
+  Descriptor jfd;
+  write_journal(journal_path(s.dir), journal::encode(entries), jfd);
   // From here on the tables change, and the journal can undo it.
   try {
     for (txn::Overlay* o : touched) {
@@ -138,22 +185,32 @@ void commit_outermost() {
         report("write", o->shown(), err);
       }
     }
+    // The names of files the step made are on disk before the journal that
+    // would erase them is voided.
+    if (makes_files)
+      for (;;) {
+        const int err = disk::sync_directory(s.dir);
+        if (!err) break;
+        report("write", s.dir.empty() ? std::string(".") : s.dir, err);
+      }
+    const std::string v = journal::void_header();
     for (;;) {
-      const int err = disk::remove(jpath);
+      const int err = disk::pwrite_all(jfd.get(), v.data(), v.size(), 0);
       if (!err) break;
-      report("erase", shown_journal(), err);
+      report("write", shown_journal(), err);
     }
   } catch (...) {
-    if (!restore_from(entries, jpath)) s.journal_stuck = true;
+    if (!restore_from(entries, jfd.get())) s.journal_stuck = true;
     roll_back_in_memory();
     throw;
   }
-  // Committed. A failing directory sync still leaves the step done.
+  // Committed: every file is on disk. Until the void header is too, a power
+  // cut undoes the step whole; a failing sync still leaves it done.
   release_files(true);
   for (;;) {
-    const int err = disk::sync_directory(s.dir);
+    const int err = disk::fdatasync(jfd.get());
     if (!err) break;
-    report("write", s.dir.empty() ? std::string(".") : s.dir, err);
+    report("write", shown_journal(), err);
   }
 }
 
@@ -239,21 +296,35 @@ void remove_temporaries(const std::string& host_dir, Recovery& r) {
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> read_journal(const std::string& jpath) {
+  const int fd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+bool journal_pending(const std::string& host_dir) {
+  const auto bytes = read_journal(journal_path(host_dir));
+  return bytes && journal::decode(*bytes).has_value();
+}
+
 Recovery recover_journal(const std::string& host_dir) {
   Recovery r;
   const std::string jpath = journal_path(host_dir);
-  const int fd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      bytes.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    const auto entries = journal::decode(bytes);
+  if (const auto bytes = read_journal(jpath)) {
+    const auto entries = journal::decode(*bytes);
     if (entries) {
       for (;;) {
         std::string failed;
@@ -261,16 +332,28 @@ Recovery recover_journal(const std::string& host_dir) {
         if (!err) break;
         report("restore", failed, err);
       }
+      for (;;) {
+        int err = 0;
+        const int fd = ::open(jpath.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) err = errno;
+        if (!err) err = void_journal(fd);
+        if (fd >= 0) ::close(fd);
+        if (!err) break;
+        report("write", shown_journal(), err);
+      }
       r.rolled_back = true;
     } else {
-      r.torn = true;
+      const std::string v = journal::void_header();
+      r.torn = !bytes->empty() && bytes->compare(0, v.size(), v) != 0;
     }
+    // An earlier run may have made the journal and stopped before its
+    // directory was synced: this run's commits rely on its name.
     for (;;) {
-      const int err = disk::remove(jpath);
+      const int err = disk::sync_directory(host_dir);
       if (!err) break;
-      report("erase", shown_journal(), err);
+      report("write", host_dir.empty() ? std::string(".") : host_dir, err);
     }
-    disk::sync_directory(host_dir);
+    if (host_dir == state().dir) state().durable = host_dir;
   }
   remove_temporaries(host_dir, r);
   return r;

@@ -17,10 +17,11 @@
 // by its commit, or dropped by its rollback.
 //
 // Until the commit the changes stay in memory; the commit writes the bytes
-// they overwrite to a journal in the data directory, syncs it, writes the
-// files, syncs each, erases the journal and syncs the directory. A journal
-// that a crash left behind is rolled back at the next start
-// (recover_journal). The format and its rules are at the top of journal.cpp.
+// they overwrite to the journal in the data directory (one file, made once
+// and written over by each commit), syncs it, writes the files, syncs each,
+// then voids the journal and syncs that. A whole journal that a crash left
+// behind is rolled back at the next start (recover_journal). The format and
+// its rules are at the top of journal.cpp.
 
 #include <string>
 #include <vector>
@@ -50,10 +51,14 @@ const std::string& journal_directory();
 // The journal's host path in `host_dir`.
 std::string journal_path(const std::string& host_dir);
 
+// True when `host_dir` holds a whole journal: a step a crash cut off,
+// waiting to be rolled back. A voided or torn journal is no journal.
+bool journal_pending(const std::string& host_dir);
+
 // What start-up found of a run that stopped half-way through a step.
 struct Recovery {
-  bool rolled_back = false;  // a journal was rolled back: the step is undone
-  bool torn = false;         // a journal cut short was erased: no table had been touched
+  bool rolled_back = false;  // a journal was rolled back (and voided): the step is undone
+  bool torn = false;         // a journal cut short was ignored: no table had been touched
   std::vector<std::string> removed;  // temporary files of whole-file writes, erased
 };
 

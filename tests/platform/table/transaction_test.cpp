@@ -13,6 +13,7 @@
 #include "platform/table/ntx_order.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
+#include "support/crash_points.h"
 #include "table_files.h"
 
 namespace lr {
@@ -32,12 +33,9 @@ const std::vector<FieldDef> kFields = {
 
 using Snapshot = std::map<std::string, std::string>;
 
-Snapshot snapshot(const std::string& dir) {
-  Snapshot s;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    s[e.path().filename().string()] = file_bytes(e.path().string());
-  return s;
-}
+// The files as the crash tests see them: a voided or torn journal is no
+// journal (support/crash_points.h).
+Snapshot snapshot(const std::string& dir) { return test::snapshot(dir); }
 
 std::string describe(const Snapshot& s) {
   std::string out;
@@ -111,7 +109,10 @@ TEST_F(TransactionTest, CommitPutsTheStepOnDiskAndLeavesNoJournal) {
     step(a);
     t.commit();
   }
-  EXPECT_FALSE(host_file_exists(journal_path(dir())));
+  // The journal file stays for the next commit, voided.
+  EXPECT_TRUE(host_file_exists(journal_path(dir())));
+  EXPECT_FALSE(journal_pending(dir()));
+  EXPECT_FALSE(recover_journal(dir()).rolled_back);
   areas_.close_all();
   WorkArea& a = open();
   EXPECT_EQ(a.rec_count(), 43u);
@@ -223,54 +224,149 @@ TEST_F(TransactionTest, ATableClosedAndOpenedAgainInsideTheStepKeepsItsChanges) 
 
 TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
   WorkArea& a = open();
-  Transaction t;
-  step(a);
-  WriteFaults::reset();
-  t.commit();
-  // The journal once, each of the three files once, the directory once
-  // the journal is erased.
-  EXPECT_EQ(WriteFaults::syncs(), 1u + 3u + 1u);
+  // The first commit makes the journal and syncs the directory once for it.
+  for (const uint64_t made : {1u, 0u}) {
+    Transaction t;
+    step(a);
+    WriteFaults::reset();
+    t.commit();
+    // The journal, each of the three files, the voided journal.
+    EXPECT_EQ(WriteFaults::syncs(), made + 1u + 3u + 1u) << (made ? "first commit" : "later commit");
+  }
 }
 
-// The heart of it: a crash at any disk operation of a commit leaves, after
-// the next start's recovery, the files of before or of after, byte for byte.
-TEST_F(TransactionTest, ACrashAtAnyWriteOfACommitRecoversToBeforeOrAfter) {
-  const Snapshot before = snapshot(dir());
-  {
+bool is_journal(const WriteFaults::Done& d) {
+  return std::filesystem::path(d.path).filename() == journal::kFileName;
+}
+
+// A journal whose name a power cut could take away cannot be there: before
+// the first byte of a table is written the directory has been synced since
+// the journal was made, and the journal itself synced.
+TEST_F(TransactionTest, TheJournalsNameIsOnDiskBeforeAnyTableIsWritten) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  using Op = WriteFaults::Op;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& journal)> setup;
+    bool made;
+  };
+  const std::vector<Case> cases = {
+      {"no journal yet", [](const std::string&) {}, true},
+      {"a journal an earlier run made",
+       [](const std::string& journal) { write_bytes(journal, journal::void_header()); }, false},
+      {"the journal erased since this run's last commit",
+       [&](const std::string& journal) {
+         {
+           WorkArea& a = open();
+           Transaction t;
+           add(a, "Warm", 50, "");
+           t.commit();
+         }
+         areas_.close_all();
+         ASSERT_TRUE(std::filesystem::remove(journal));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    areas_.close_all();
+    const TempDir fresh;  // a directory this run has not committed in
+    for (const auto& e : std::filesystem::directory_iterator(dir()))
+      if (e.path().filename() != journal::kFileName)
+        std::filesystem::copy_file(e.path(), fresh.path() / e.path().filename());
+    areas_.set_data_directory(fresh.str());
+    c.setup(journal_path(fresh.str()));
     WorkArea& a = open();
     Transaction t;
     step(a);
+    WriteFaults::reset();
+    WriteFaults::record();
     t.commit();
+    const auto& done = WriteFaults::recorded();
+    auto first = [&](const std::function<bool(const WriteFaults::Done&)>& f) {
+      for (size_t i = 0; i < done.size(); ++i)
+        if (f(done[i])) return i;
+      return done.size();
+    };
+    const size_t made = first([](const auto& d) { return d.op == Op::Create && is_journal(d); });
+    const size_t dir_synced = first([](const auto& d) { return d.op == Op::SyncDirectory; });
+    const size_t journal_synced = first([](const auto& d) { return d.op == Op::Sync && is_journal(d); });
+    const size_t table_written = first([](const auto& d) {
+      return (d.op == Op::Write || d.op == Op::Truncate) && !d.path.empty() && !is_journal(d);
+    });
+    ASSERT_LT(table_written, done.size());
+    EXPECT_EQ(made < done.size(), c.made);
+    if (c.made) {
+      EXPECT_LT(made, dir_synced);
+    }
+    EXPECT_LT(dir_synced, table_written);
+    EXPECT_LT(journal_synced, table_written);
+    WriteFaults::reset();
+    areas_.close_all();
+    areas_.set_data_directory(dir());
   }
-  areas_.close_all();
-  const Snapshot after = snapshot(dir());
-  const uint64_t writes = WriteFaults::count();
-  ASSERT_GT(writes, 4u);
+}
 
-  for (uint64_t n = 1; n <= writes + 1; ++n) {
-    for (const auto& e : std::filesystem::directory_iterator(dir())) std::filesystem::remove(e.path());
-    for (const auto& [name, bytes] : before) write_bytes(dir() + "/" + name, bytes);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      WriteFaults::reset();
-      WriteFaults::arm(n, WriteFaults::Action::Exit);
+// What a longer step's journal leaves once voided: were any of it taken
+// for part of a later journal, the rollback would write it into the table.
+std::string stale_journal() {
+  const journal::Entry e{"PEOPLE.DBF", true, 7, {{0, std::string(100000, 'Q')}}};
+  const std::string v = journal::void_header();
+  return v + journal::encode({e}).substr(v.size());
+}
+
+// The heart of it: a crash at any disk operation of a commit leaves, after
+// the next start's recovery, the files of before or of after, byte for byte,
+// whether the journal is made by the commit or written over a longer one.
+TEST_F(TransactionTest, ACrashAtAnyWriteOfACommitRecoversToBeforeOrAfter) {
+  const Snapshot before = snapshot(dir());
+  for (const bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "over a longer voided journal" : "no journal before");
+    // Every run starts from the files of before, after a start-up's recovery.
+    auto set_up = [&] {
+      areas_.close_all();
+      for (const auto& e : std::filesystem::directory_iterator(dir())) std::filesystem::remove(e.path());
+      for (const auto& [name, bytes] : before) write_bytes(dir() + "/" + name, bytes);
+      if (stale) write_bytes(journal_path(dir()), stale_journal());
+      EXPECT_FALSE(recover_journal(dir()).rolled_back);
+    };
+    set_up();
+    WriteFaults::reset();
+    {
       WorkArea& a = open();
       Transaction t;
       step(a);
       t.commit();
-      ::_exit(0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    const bool crashed = WEXITSTATUS(status) == WriteFaults::kExitStatus;
-    ASSERT_TRUE(crashed || (n > writes && WEXITSTATUS(status) == 0)) << "at " << n;
-    recover_journal(dir());
-    const Snapshot now = snapshot(dir());
-    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << describe(now);
-    if (n >= writes) {
-      EXPECT_EQ(now, after) << "the journal was gone at " << n;
+    areas_.close_all();
+    const Snapshot after = snapshot(dir());
+    const uint64_t writes = WriteFaults::count();
+    ASSERT_GT(writes, 4u);
+
+    for (uint64_t n = 1; n <= writes + 1; ++n) {
+      set_up();
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        WriteFaults::reset();
+        WriteFaults::arm(n, WriteFaults::Action::Exit);
+        WorkArea& a = open();
+        Transaction t;
+        step(a);
+        t.commit();
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const bool crashed = WEXITSTATUS(status) == WriteFaults::kExitStatus;
+      ASSERT_TRUE(crashed || (n > writes && WEXITSTATUS(status) == 0)) << "at " << n;
+      recover_journal(dir());
+      const Snapshot now = snapshot(dir());
+      EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << describe(now);
+      if (n >= writes) {
+        EXPECT_EQ(now, after) << "the journal was not voided at " << n;
+      }
     }
   }
 }
@@ -307,19 +403,18 @@ TEST_F(TransactionTest, AFailedWriteOfACommitLeavesEverythingAsBefore) {
       }
     }
     WriteFaults::reset();
-    // Only the directory sync after the journal is gone fails late: the
-    // step stands.
+    // Only the sync of the voided journal fails late: the step stands.
     const bool committed = n == writes;
     EXPECT_EQ(threw, true) << n;
     EXPECT_EQ(a.rec_count(), committed ? 43u : 40u) << n;
     EXPECT_EQ(a.seek("Zed"), committed) << n;
     areas_.close_all();
-    EXPECT_FALSE(host_file_exists(journal_path(dir()))) << n;
+    EXPECT_FALSE(journal_pending(dir())) << n;
     EXPECT_EQ(snapshot(dir()), committed ? after : before) << "failure at operation " << n;
   }
 }
 
-TEST_F(TransactionTest, ATornJournalIsErasedAndNothingRolledBack) {
+TEST_F(TransactionTest, AJournalThatIsNotWholeIsIgnoredAndNothingRolledBack) {
   const Snapshot before = snapshot(dir());
   std::string journal;
   {
@@ -327,17 +422,19 @@ TEST_F(TransactionTest, ATornJournalIsErasedAndNothingRolledBack) {
     Transaction t;
     step(a);
     WriteFaults::reset();
-    WriteFaults::arm(3, WriteFaults::Action::Fail);  // the first table write, after the journal
+    // Made, the directory synced, written, synced: then the first table write.
+    WriteFaults::arm(5, WriteFaults::Action::Fail);
     EXPECT_THROW(t.commit(), Failure);
   }
   areas_.close_all();
-  // Make a whole journal of that step by hand, to cut and damage it.
+  // A whole journal of that step, as a crash before its first table write
+  // leaves it, to cut and damage.
   {
     WorkArea& a = open();
     Transaction t;
     step(a);
     WriteFaults::reset();
-    WriteFaults::arm(3, WriteFaults::Action::Exit);
+    WriteFaults::arm(3, WriteFaults::Action::Exit);  // the journal is there now
     const pid_t pid = ::fork();
     if (pid == 0) {
       t.commit();
@@ -357,21 +454,44 @@ TEST_F(TransactionTest, ATornJournalIsErasedAndNothingRolledBack) {
   // journal that is not whole must not undo it.
   write_bytes(dir() + "/PEOPLE.DBF", file_bytes(dir() + "/PEOPLE.DBF") + "x");
   const Snapshot changed = snapshot(dir());
+  const std::string v = journal::void_header();
   std::string flipped = journal;
   flipped[flipped.size() / 2] ^= 0x40;
-  for (const std::string& bad : {journal.substr(0, journal.size() - 1), journal.substr(0, 20), flipped,
-                                 std::string()}) {
-    write_bytes(journal_path(dir()), bad);
+  std::string half_voided = journal;
+  half_voided.replace(0, 4, v.substr(0, 4));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool torn;
+  };
+  const std::vector<Case> cases = {
+      {"cut by a byte", journal.substr(0, journal.size() - 1), true},
+      {"cut inside its header", journal.substr(0, 20), true},
+      {"a byte changed", flipped, true},
+      {"the void header half written", half_voided, true},
+      {"voided", v + journal.substr(v.size()), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(journal_path(dir()), c.bytes);
+    EXPECT_FALSE(journal_pending(dir()));
     const Recovery r = recover_journal(dir());
-    EXPECT_TRUE(r.torn);
+    EXPECT_EQ(r.torn, c.torn);
     EXPECT_FALSE(r.rolled_back);
-    EXPECT_FALSE(host_file_exists(journal_path(dir())));
+    EXPECT_EQ(file_bytes(journal_path(dir())), c.bytes) << "left as it was";
     EXPECT_EQ(snapshot(dir()), changed);
   }
-  // The whole journal does undo it.
+  // The whole journal does undo it, and is voided by it: a second start
+  // leaves what came after alone.
   write_bytes(journal_path(dir()), journal);
+  EXPECT_TRUE(journal_pending(dir()));
   EXPECT_TRUE(recover_journal(dir()).rolled_back);
   EXPECT_EQ(snapshot(dir()), before);
+  EXPECT_FALSE(journal_pending(dir()));
+  write_bytes(dir() + "/PEOPLE.DBF", file_bytes(dir() + "/PEOPLE.DBF") + "x");
+  EXPECT_FALSE(recover_journal(dir()).rolled_back);
+  EXPECT_EQ(snapshot(dir()), changed);
 }
 
 // A journal comes with the league's files from anywhere: at start-up it may
@@ -406,6 +526,92 @@ TEST(Journal, EncodesAndDecodesEntries) {
   EXPECT_EQ((*out)[0].regions[1].offset, 4096u);
   EXPECT_EQ((*out)[0].regions[1].bytes, std::string(3, '\0'));
   EXPECT_FALSE((*out)[1].existed);
+}
+
+// A commit cut off while it wrote its journal over a voided, longer one
+// leaves some of its bytes and some of the old, in any order: no mix reads
+// as whole; the whole new journal does, whatever follows it.
+TEST(Journal, NoMixOfANewJournalAndAnEarlierOnesBytesReadsAsWhole) {
+  const journal::Entry old_entry{"T.DBF", true, 9000, {{0, std::string(9000, 'o')}}};
+  const journal::Entry new_entry{"T.DBF", true, 5000, {{4096, std::string(904, 'n')}}};
+  const std::string v = journal::void_header();
+  const std::string old_whole = journal::encode({old_entry}, 1111);
+  const std::string voided = v + old_whole.substr(v.size());
+  // A later commit of exactly the same size and bytes: only the salt differs.
+  const std::string same_size = journal::encode({old_entry}, 2222);
+  const std::string newer = journal::encode({new_entry}, 3333);
+  ASSERT_EQ(same_size.size(), old_whole.size());
+  ASSERT_LT(newer.size() + 600, voided.size());
+  // The voided journal with bytes [from, to) of `top` written over it.
+  auto over = [&](const std::string& top, size_t from, size_t to) {
+    std::string d = voided;
+    d.replace(from, to - from, top.substr(from, to - from));
+    return d;
+  };
+  std::string old_page_inside = over(newer, 0, newer.size());
+  old_page_inside.replace(v.size() + 100, 512, voided.substr(v.size() + 100, 512));
+  struct Case {
+    const char* what;
+    std::string disk;
+  };
+  const std::vector<Case> cases = {
+      {"the voided journal alone", voided},
+      {"only the new header", over(newer, 0, v.size())},
+      {"the new journal but its trailer", over(newer, 0, newer.size() - 20)},
+      {"the new journal but the end mark", over(newer, 0, newer.size() - 8)},
+      {"the new journal but its header", over(newer, v.size(), newer.size())},
+      {"the new journal with a page of the old inside", old_page_inside},
+      {"a header of the same size over the old body and trailer", over(same_size, 0, v.size())},
+      {"the same size but the trailer", over(same_size, 0, same_size.size() - 20)},
+      {"the same size under the void header", over(same_size, v.size(), same_size.size())},
+      {"the old journal's own header and trailer over a newer body",
+       [&] {
+         std::string d = old_whole;
+         d.replace(v.size(), 904, newer.substr(v.size(), 904));
+         return d;
+       }()},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(journal::decode(c.disk).has_value()) << c.what;
+
+  const auto whole = journal::decode(over(newer, 0, newer.size()));
+  ASSERT_TRUE(whole.has_value()) << "the whole new journal, the old one's tail after it";
+  ASSERT_EQ(whole->size(), 1u);
+  EXPECT_EQ((*whole)[0].length, 5000u);
+  ASSERT_EQ((*whole)[0].regions.size(), 1u);
+  EXPECT_EQ((*whole)[0].regions[0].bytes, std::string(904, 'n'));
+  EXPECT_TRUE(journal::encode({new_entry}) != journal::encode({new_entry})) << "each commit its own salt";
+}
+
+uint32_t crc32_of(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// A step an earlier version of the program left half-way, in the journal
+// it wrote (a file of its own, the CRC and the end mark closing it), is
+// still undone.
+TEST(Journal, AJournalOfTheFirstFormatIsStillRolledBack) {
+  TempDir league;
+  write_bytes(league.str() + "/T.DBF", "new bytes");
+  auto le = [](uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+  };
+  const std::string body = le(5, 2) + "T.DBF" + le(1, 1) + le(3, 8) + le(1, 4) + le(0, 8) + le(3, 4) + "old";
+  std::string j = "LRJRNL01" + le(1, 4) + le(body.size(), 8) + body;
+  j += le(crc32_of(j), 4) + "LRJEND01";
+  write_bytes(journal_path(league.str()), j + "x");
+  EXPECT_FALSE(journal_pending(league.str())) << "that journal was the whole file";
+  write_bytes(journal_path(league.str()), j);
+  EXPECT_TRUE(journal_pending(league.str()));
+  EXPECT_TRUE(recover_journal(league.str()).rolled_back);
+  EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
+  EXPECT_FALSE(journal_pending(league.str()));
 }
 
 }  // namespace
