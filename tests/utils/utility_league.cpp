@@ -6,14 +6,9 @@
 
 namespace lr::test {
 
-std::string centred(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
-
 UtilityLeague::UtilityLeague() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TCOLOR("BG+/N");
-  NCOLOR();
+  use_palette(kColourPalette);
   tree.make_dir("c/league");
   tree.make_dir("b");
   DATAPATH("C:\\LEAGUE\\");
@@ -100,21 +95,6 @@ void UtilityLeague::seed_league() {
   fill_new_rules(r);
   r.set_str("LNAME", "Tuesday Mixed");
   a.close_all();
-}
-
-std::string UtilityLeague::picture_at(int r, int c, const std::string& text) const {
-  const int at = keys.find(r, c, text);
-  return at < 0 ? std::string() : keys.screens()[static_cast<std::size_t>(at)];
-}
-
-std::string UtilityLeague::row_of(const std::string& picture, int r) {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
 }
 
 }  // namespace lr::test

@@ -11,6 +11,7 @@
 #include "platform/table/workarea.h"
 #include "support/crash_points.h"
 #include "support/dos_tree.h"
+#include "support/pictures.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
 
@@ -28,8 +29,8 @@ class UtilityLeague : public ::testing::Test {
   void seed_league();
   // The screen picture at the first wait showing `text` at (r, c); empty
   // when there was none.
-  std::string picture_at(int r, int c, const std::string& text) const;
-  static std::string row_of(const std::string& picture, int r);
+  std::string picture_at(int r, int c, const std::string& text) const { return picture_showing(keys, r, c, text); }
+  static std::string row_of(const std::string& picture, int r) { return picture_row(picture, r); }
   // Every text the error line (row 23) and the result line (row 22) showed,
   // in order, trimmed, each change once.
   std::vector<std::string> error_line_log, result_line_log;
@@ -39,7 +40,5 @@ class UtilityLeague : public ::testing::Test {
   Session s;
   RecordingKeys keys{s};
 };
-
-std::string centred(const std::string& text);
 
 }  // namespace lr::test
