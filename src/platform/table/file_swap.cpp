@@ -12,6 +12,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/whole_file.h"
 #include "platform/table/transaction.h"
 
 namespace lr {
@@ -22,21 +23,6 @@ namespace {
 // everything before it in 8 hex digits, and "\n". Anything else is torn.
 constexpr std::string_view kPlanHead = "LRSWAP01\n";
 constexpr std::string_view kStagedPrefix = ".lrswap.";
-
-uint32_t crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 std::string hex8(uint32_t v) {
   char buf[9];
@@ -73,21 +59,6 @@ int write_whole(const std::string& path, std::string_view bytes) {
   if (!err) err = disk::fsync(fd);
   ::close(fd);
   return err;
-}
-
-std::optional<std::string> read_whole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
 }
 
 struct PlanStep {
@@ -255,7 +226,7 @@ SwapRecovery recover_file_swap(const std::string& host_dir) {
   SwapRecovery r;
   stuck() = false;
   const std::string plan_path = in_dir(host_dir, kSwapPlanFile);
-  if (const auto bytes = read_whole(plan_path)) {
+  if (const auto bytes = read_whole_file(plan_path)) {
     if (const auto plan = decode(*bytes)) {
       carry_out(host_dir, *plan);
       r.finished = true;

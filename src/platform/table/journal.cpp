@@ -76,6 +76,7 @@
 #include <random>
 
 #include "platform/table/file.h"
+#include "platform/table/whole_file.h"
 
 namespace lr::journal {
 namespace {
@@ -91,21 +92,6 @@ constexpr std::string_view kHead1 = "LRJRNL01";
 constexpr std::string_view kTail1 = "LRJEND01";
 constexpr size_t kHeadLen1 = 8 + 4 + 8;
 constexpr size_t kTailLen1 = 4 + 8;
-
-uint32_t crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 void put(std::string& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));

@@ -13,6 +13,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/whole_file.h"
 #include "platform/table/journal.h"
 #include "platform/table/transaction_files.h"
 
@@ -296,34 +297,15 @@ void remove_temporaries(const std::string& host_dir, Recovery& r) {
 
 }  // namespace
 
-namespace {
-
-std::optional<std::string> read_journal(const std::string& jpath) {
-  const int fd = ::open(jpath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-}  // namespace
-
 bool journal_pending(const std::string& host_dir) {
-  const auto bytes = read_journal(journal_path(host_dir));
+  const auto bytes = read_whole_file(journal_path(host_dir));
   return bytes && journal::decode(*bytes).has_value();
 }
 
 Recovery recover_journal(const std::string& host_dir) {
   Recovery r;
   const std::string jpath = journal_path(host_dir);
-  if (const auto bytes = read_journal(jpath)) {
+  if (const auto bytes = read_whole_file(jpath)) {
     const auto entries = journal::decode(*bytes);
     if (entries) {
       for (;;) {
