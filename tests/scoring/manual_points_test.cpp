@@ -44,17 +44,7 @@ class Manual : public PostedLeague {
   }
   void leave() { keys.push({Key::Esc, Key::Esc}); }
 
-  // TSCORES points (1, 2, 3, bonus, total) of a night, by team.
-  using P = std::array<double, 5>;
-  std::map<double, P> night_points(Date day) {
-    std::map<double, P> out;
-    for (const Row& r : read_back("TSCORES"))
-      if (r.date("TSDATE") == day)
-        out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
-                               r.num("TSPOINTS")};
-    reopen();
-    return out;
-  }
+  using P = NightPoints::mapped_type;
   Row team(uint32_t n) {
     const Row r = read_back("TEAM").at(n - 1);
     reopen();

@@ -112,6 +112,16 @@ void PostedLeague::set_team(uint32_t n, const std::string& field, double v) {
   t.go_top();
 }
 
+PostedLeague::NightPoints PostedLeague::night_points(Date day) {
+  NightPoints out;
+  for (const Row& r : read_back("TSCORES"))
+    if (r.date("TSDATE") == day)
+      out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
+                             r.num("TSPOINTS")};
+  reopen();
+  return out;
+}
+
 bool PostedLeague::shown(const std::string& text) const {
   for (const std::string& picture : keys.screens())
     if (picture.find(text) != std::string::npos) return true;

@@ -68,6 +68,10 @@ class PostedLeague : public ::testing::Test {
   std::vector<Row> read_back(const std::string& file) { return test::read_back(s.tables(), file); }
   // Reopens the tables after read_back, as they were.
   void reopen() { open_tables(); }
+  // TSCORES points (1, 2, 3, bonus, total) of a night, by team, read back;
+  // the tables are reopened afterwards.
+  using NightPoints = std::map<double, std::array<double, 5>>;
+  NightPoints night_points(Date day);
   // Whether any screen the program waited on showed the text somewhere.
   bool shown(const std::string& text) const;
 

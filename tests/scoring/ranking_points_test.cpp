@@ -17,17 +17,6 @@ namespace {
 class Ranking : public PostedLeague {
  public:
   Ranking() { DFLTDATE(night(3)); }
-
-  // Points of each team's record of a night, by team.
-  std::map<double, std::array<double, 5>> night_points(Date day) {
-    std::map<double, std::array<double, 5>> out;
-    for (const Row& r : read_back("TSCORES"))
-      if (r.date("TSDATE") == day)
-        out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
-                               r.num("TSPOINTS")};
-    reopen();
-    return out;
-  }
 };
 
 // Eight teams, one of which lost game 3 to the legal-lineup rule; posted out

@@ -3,6 +3,8 @@
 #include "db/tables.h"
 #include "league/settings.h"
 #include "platform/core/text.h"
+#include "platform/table/file_swap.h"
+#include "platform/table/transaction.h"
 
 namespace lr::test {
 
@@ -42,6 +44,31 @@ UtilityLeague::~UtilityLeague() {
   s.backend().watch({});
   s.tables().close_all();
   reset_settings();
+}
+
+uint64_t UtilityLeague::expect_each_crash_leaves_before_or_after(const std::function<void()>& step) {
+  const Files before = snapshot(data_dir());
+  const uint64_t ops = count_writes(step);
+  const Files after = snapshot(data_dir());
+  if (before == after) {
+    ADD_FAILURE() << "the step changed no file";
+    return ops;
+  }
+  for (uint64_t n = 1; n <= ops + 1; ++n) {  // the first failure ends it, as an assertion would
+    restore_files(data_dir(), before);
+    if (crash_at(n, step) != (n <= ops)) {
+      ADD_FAILURE() << "the step " << (n <= ops ? "finished before" : "did not finish after") << " operation " << n;
+      return ops;
+    }
+    recover_journal(data_dir());
+    recover_file_swap(data_dir());
+    const Files now = snapshot(data_dir());
+    if (now != before && now != after) {
+      ADD_FAILURE() << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
+      return ops;
+    }
+  }
+  return ops;
 }
 
 void UtilityLeague::seed_league() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,12 @@ class UtilityLeague : public ::testing::Test {
   // in order, trimmed, each change once.
   std::vector<std::string> error_line_log, result_line_log;
   bool showed_error(const std::string& text) const;
+
+  // Runs the step once from the data directory as it stands, then again from
+  // the same files ended at each of its disk operations in turn: after the
+  // next start's recovery the directory holds the files from before or from
+  // after the whole step, byte for byte. Returns the step's operation count.
+  uint64_t expect_each_crash_leaves_before_or_after(const std::function<void()>& step);
 
   DosTree tree{DosTree::Env{{"LANEROLL_DRIVE_B", "{tree}/b"}}, "c"};
   Session s;
