@@ -20,12 +20,7 @@ void BOWLAWFD() {
     SHOWSCRN("Delete Award");
     show_award(read_award(awards), bowler);
     SHOWTODO("Press PgDn to delete or ESC to leave alone");
-    bool deleted = false;
-    {
-      FormBuilder hold;
-      HOLDSCRN();
-      deleted = hold.read() != Key::Esc;
-    }
+    const bool deleted = hold_accepted();
     if (deleted) {
       Transaction t;
       awards.set_deleted(true);

@@ -19,4 +19,10 @@ void HOLDSCRN() {
   });
 }
 
+bool hold_accepted() {
+  FormBuilder hold;
+  HOLDSCRN();
+  return hold.read() != Key::Esc;
+}
+
 }  // namespace lr

@@ -10,4 +10,8 @@ namespace lr {
 // Esc.
 void HOLDSCRN();
 
+// A form of the hidden stop alone, over the screen as it stands: waits for
+// PgDn, Enter or Esc; false for Esc.
+bool hold_accepted();
+
 }  // namespace lr

@@ -71,7 +71,8 @@ void DRAWRADIOB(const RadioGroup& grp, int chosen, bool enhanced) {
     const int x = item_col(grp, i);
     std::string t = "( ) " + grp.items[static_cast<std::size_t>(i - 1)];
     if (i == chosen) t[1] = static_cast<char>(kBullet);
-    s.put(grp.row + 1, x, t, items);
+    // The chosen item is lit: without colours it stands in reverse video.
+    s.put(grp.row + 1, x, t, items, i == chosen && !enhanced);
   }
 }
 

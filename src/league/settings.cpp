@@ -70,6 +70,16 @@ std::string MCOLOR(std::string v) { return current(put(store().mcolor, std::move
 std::string TRCOLOR() { return store().trcolor; }
 std::string TRCOLOR(std::string v) { return put(store().trcolor, std::move(v)); }
 
+void use_palette(const Palette& p) {
+  NCOLOR(p.normal);
+  TCOLOR(p.title);
+  HCOLOR(p.help);
+  SCOLOR(p.shadow);
+  MCOLOR(p.menu);
+  TRCOLOR(p.hot_key);
+  NCOLOR();
+}
+
 std::string DATAPATH() { return store().datapath; }
 std::string DATAPATH(std::string v) { return put(store().datapath, std::move(v)); }
 std::string BKUPPATH() { return store().bkuppath; }

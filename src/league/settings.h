@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/date.h"
+#include "platform/screen/colour.h"
 
 namespace lr {
 
@@ -29,6 +30,9 @@ std::string MCOLOR();                 // menus, boxes, instruction line
 std::string MCOLOR(std::string v);
 std::string TRCOLOR();                // hot-key letters of menu items
 std::string TRCOLOR(std::string v);
+// Puts the palette's six colours in the store and makes the normal colour
+// current (start-up, from the display and the colour words).
+void use_palette(const Palette& p);
 
 // --- paths and printing ----------------------------------------------------------
 std::string DATAPATH();               // data directory, ending in "\" or ":"

@@ -3,10 +3,8 @@
 #include "members/member_display.h"
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
-#include "platform/keys/keyboard.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
-#include "platform/ui/form.h"
 #include "kit/hold_screen.h"
 #include "kit/screen_lines.h"
 #include "kit/yes_no.h"
@@ -21,12 +19,7 @@ void BOWLMEMD() {
     SHOWSCRN("Delete Member");
     show_member(bowler);
     SHOWTODO("Press PgDn to delete or ESC to leave alone");
-    bool deleted = false;
-    {
-      FormBuilder hold;
-      HOLDSCRN();
-      deleted = hold.read() != Key::Esc;
-    }
+    const bool deleted = hold_accepted();
     if (deleted) {
       Transaction t;
       bowler.set_str("BTYPE", "I");

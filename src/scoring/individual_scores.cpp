@@ -74,9 +74,7 @@ void enter_games(NightPosition& p, Date date, const NightRules& rules) {
     draw_computed_line(kLine, p);
 
     SHOWTODO("Press ESC to correct any errors otherwise press PgDn");
-    FormBuilder hold;
-    HOLDSCRN();
-    if (hold.read() != Key::Esc) return;
+    if (hold_accepted()) return;
   }
 }
 

@@ -174,9 +174,7 @@ void enter_scores(TeamNight& night, const NightRules& rules) {
     draw_totals(night);
 
     SHOWTODO("Press ESC to correct any errors otherwise press PgDn");
-    FormBuilder hold;
-    HOLDSCRN();
-    if (hold.read() != Key::Esc) return;
+    if (hold_accepted()) return;
   }
 }
 

@@ -31,16 +31,6 @@ StartOptions read_options(bool colour_capable) {
   return o;
 }
 
-void use_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
-}
-
 DataPath find_data_path(const StartOptions& o, const Dos& dos) {
   DataPath p;
   p.from_d = o.data_path.has_value();

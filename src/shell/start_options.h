@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/screen/colour.h"
 
 namespace lr {
 
@@ -22,10 +21,6 @@ struct StartOptions {
 // Reads the words kept by PARMSET. colour_capable: what the display says,
 // before the colour and monochrome words have their say (monochrome wins).
 StartOptions read_options(bool colour_capable);
-
-// Puts the palette's six colours in the settings store and makes the
-// normal colour current.
-void use_palette(const Palette& p);
 
 struct DataPath {
   std::string path;  // ends in ":" or "\"

@@ -7,19 +7,12 @@
 
 namespace lr::test {
 
-std::string centred(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
-
 AwardsLeague::AwardsLeague() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TRCOLOR("B/W,RG+/N");
-  SCOLOR("N/N");
-  TCOLOR("BG+/N");
+  use_palette(kColourPalette);
   SCMARK(200);
   SCPERCENT(0.9);
   HCAPMIN(0);
-  NCOLOR();
   s.tables().set_data_directory(dir.str());
   CRMEMDB();
   CRAWARDDB();
@@ -108,22 +101,6 @@ double AwardsLeague::award_num(const AwardRow& r, const std::string& field) cons
     if (layout[i].name == field) return std::stod(r.fields[i]);
   ADD_FAILURE() << "no field " << field;
   return 0;
-}
-
-std::string AwardsLeague::picture_at(int r, int c, const std::string& text) const {
-  const int at = keys.find(r, c, text);
-  if (at < 0) return {};
-  return keys.screens()[static_cast<std::size_t>(at)];
-}
-
-std::string AwardsLeague::row_of(const std::string& picture, int r) const {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
 }
 
 }  // namespace lr::test

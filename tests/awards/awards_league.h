@@ -11,6 +11,7 @@
 
 #include "platform/core/date.h"
 #include "platform/table/workarea.h"
+#include "support/pictures.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
 
@@ -60,14 +61,12 @@ class AwardsLeague : public ::testing::Test {
   void reopen();
 
   // The screen picture taken at the first wait showing `text` at (r, c).
-  std::string picture_at(int r, int c, const std::string& text) const;
-  std::string row_of(const std::string& picture, int r) const;
+  std::string picture_at(int r, int c, const std::string& text) const { return picture_showing(keys, r, c, text); }
+  std::string row_of(const std::string& picture, int r) const { return picture_row(picture, r); }
 
   TempDir dir;
   Session s;
   RecordingKeys keys{s};
 };
-
-std::string centred(const std::string& text);
 
 }  // namespace lr::test

@@ -20,32 +20,11 @@ std::string bytes_of(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Adds a team from the main menu and comes back to it.
-void add_team(Tmux& t, const std::string& name) {
-  t.send_keys({"t"});
-  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
-  t.send_keys({"a"});
-  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn to add or ESC to ignore")) << t.text();
-  t.send_text(name);
-  t.send_keys({"PgDn"});
-  ASSERT_TRUE(t.wait_for_text("Team has been added")) << t.text();
-  t.send_keys({"Escape"});
-  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
-}
-
 TEST(EndToEnd, BackupToADisketteDriveAndRestoreFromIt) {
   SKIP_WITHOUT_TMUX();
   TempDir dir, diskette;
   Tmux t("export LANEROLL_DRIVE_B=" + shell_quote(diskette.str()) + "; " + run_and_report(dir, "/NL"));
-  for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
-    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
-    t.send_keys({"Escape"});
-  }
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t));
   add_team(t, "pin pals");
 
   // The backup: the new league's backup drive is B:, a diskette drive.
@@ -80,10 +59,7 @@ TEST(EndToEnd, BackupToADisketteDriveAndRestoreFromIt) {
   ASSERT_TRUE(t.wait_for_text("Start New Season")) << t.text();  // current tables: no restart
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
   expect_restored(t);
 
   EXPECT_EQ(bytes_of(dir.path() / "TEAM.DBF"), team_backup);

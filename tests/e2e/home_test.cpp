@@ -42,10 +42,7 @@ TEST(Home, RelocatedInstallationFindsItsHelpTable) {
   ASSERT_TRUE(t.wait_for_text("Use PgDn and PgUp to scroll")) << t.text();
   t.send_keys({"Escape"});
   ASSERT_TRUE(t.wait_until([&] { return t.text().find("Use PgDn") == std::string::npos; })) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
   EXPECT_FALSE(fs::exists(league.path() / "HELP.DBF")) << "the installed table is read where it is";
 }
 
@@ -90,19 +87,10 @@ TEST(Home, WithoutColoursTheFieldBeingEditedAndTheLightBarAreInReverseVideo) {
   EXPECT_TRUE(has_reverse(name_row)) << "the field being edited: " << name_row;
   const std::string other_row = styled_row(t, "The handicap allowance shall be");
   EXPECT_FALSE(has_reverse(other_row)) << "a field not being edited: " << other_row;
-  for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
-    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
-    t.send_keys({"Escape"});
-  }
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t, "Main Menu"));
   EXPECT_TRUE(has_reverse(styled_row(t, "Quit"))) << "the light bar: " << styled_row(t, "Quit");
   EXPECT_FALSE(has_reverse(styled_row(t, "Awards Functions"))) << styled_row(t, "Awards Functions");
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
 }
 
 TEST(Home, DamagedTableNamesTheRepairWhichBringsTheLeagueBack) {
@@ -138,9 +126,7 @@ TEST(Home, DamagedTableNamesTheRepairWhichBringsTheLeagueBack) {
   EXPECT_TRUE(fs::exists(league.path() / "BOWLER.BAD"));
 
   Tmux t(run_and_report(league, "/NL"));
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(past_help_warning(t, "Main Menu"));
   t.send_keys({"Escape"});
   ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
   t.send_keys({"y"});

@@ -18,25 +18,9 @@ TEST(EndToEnd, TeamAndMemberFromTheMainMenu) {
   // keyboard buffer, so no key sent next is thrown away.
   TempDir dir;
   Tmux t(run_and_report(dir, "/NL"));
-  for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
-    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
-    t.send_keys({"Escape"});
-  }
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t));
 
-  t.send_keys({"t"});
-  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
-  t.send_keys({"a"});
-  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn to add or ESC to ignore")) << t.text();
-  t.send_text("pin pals");
-  t.send_keys({"PgDn"});
-  ASSERT_TRUE(t.wait_for_text("Team has been added")) << t.text();
-  t.send_keys({"Escape"});
-  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(add_team(t, "pin pals"));
 
   t.send_keys({"m"});
   ASSERT_TRUE(t.wait_for_text("Delete Member")) << t.text();
@@ -70,10 +54,7 @@ TEST(EndToEnd, TeamAndMemberFromTheMainMenu) {
   ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
   expect_restored(t);
 
   WorkAreas areas;

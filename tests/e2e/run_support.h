@@ -34,16 +34,54 @@ inline void expect_restored(Tmux& t) {
   EXPECT_EQ(text.find("-echo "), std::string::npos) << text;
 }
 
-// After the title on an empty directory: the rules pages of the new league
-// (each left with Esc), the help warning after the pause, then Quit and Yes.
-inline void finish_first_run(Tmux& t) {
+// The help warning shown after the pause when there is no help table,
+// answered; then the main menu. `menu` is the text waited for last: one the
+// menu draws only after it has emptied the keyboard buffer, so no key sent
+// next is thrown away.
+inline void past_help_warning(Tmux& t, const char* menu = "Awards Functions") {
+  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for_text(menu)) << t.text();
+}
+
+// After the title on an empty directory: the rules pages of the new league,
+// each left with Esc, then the help warning, to the main menu.
+inline void first_run_to_main_menu(Tmux& t, const char* menu = "Awards Functions") {
   for (const char* page : {"League Rules 1/4", "League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
     ASSERT_TRUE(t.wait_for_text(page)) << t.text();
     t.send_keys({"Escape"});
   }
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  past_help_warning(t, menu);
+}
+
+// From the main menu: Quit and Yes, and the program ends with status 0.
+inline void quit_from_main_menu(Tmux& t) {
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
+  t.send_keys({"y"});
+  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+}
+
+// Adds a team from the main menu and comes back to it.
+inline void add_team(Tmux& t, const std::string& name) {
+  t.send_keys({"t"});
+  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
+  t.send_keys({"a"});
+  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn to add or ESC to ignore")) << t.text();
+  t.send_text(name);
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("Team has been added")) << t.text();
+  t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Delete Team")) << t.text();
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+}
+
+// After the title on an empty directory: to the main menu as above, then
+// Quit and Yes.
+inline void finish_first_run(Tmux& t) {
+  first_run_to_main_menu(t, "Main Menu");
+  if (::testing::Test::HasFatalFailure()) return;
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
   t.send_keys({"y"});

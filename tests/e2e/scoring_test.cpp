@@ -137,10 +137,7 @@ TEST(EndToEnd, AWholeNightForTwoTeams) {
   ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
   expect_restored(t);
 
   WorkAreas areas;

@@ -30,9 +30,7 @@ TEST(EndToEnd, NewLeagueThroughTheRulesPagesToTheMainMenuAndOut) {
   t.send_keys({"PgDn"});
   ASSERT_TRUE(t.wait_for_text("League Rules 4/4")) << t.text();
   t.send_keys({"Enter", "Enter", "Enter", "Left", "Space", "PgDn"});  // COM2
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Main Menu")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(past_help_warning(t, "Main Menu"));
   // The light bar starts on Quit: its message stands on the last row.
   ASSERT_TRUE(t.wait_for_text("Leave Quillmoor's Laneroll and Return to DOS")) << t.text();
   EXPECT_NE(t.rows().at(13).find("Quit"), std::string::npos) << t.text();

@@ -66,9 +66,7 @@ TEST(EndToEnd, ANightListedRankedAndABonusTypedIn) {
   TempDir dir;
   write_league(dir);
   Tmux t(run_and_report(dir, "/NL"));
-  ASSERT_TRUE(t.wait_for_text("Help is not available.")) << t.text();
-  t.send_keys({"Enter"});
-  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(past_help_warning(t));
   t.send_keys({"s"});
   ASSERT_TRUE(t.wait_for_text("Individual Scores")) << t.text();
 
@@ -106,10 +104,7 @@ TEST(EndToEnd, ANightListedRankedAndABonusTypedIn) {
   ASSERT_TRUE(t.wait_for_text("Individual Scores")) << t.text();
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
-  t.send_keys({"q"});
-  ASSERT_TRUE(t.wait_for_text("Exit to DOS")) << t.text();
-  t.send_keys({"y"});
-  ASSERT_TRUE(t.wait_for_text("laneroll ended 0")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
 
   // Game 1: 800, 700, 600; game 2: 700, 800, 650; game 3: 600, 650, 800.
   WorkAreas areas;

@@ -8,19 +8,8 @@
 
 namespace lr::test {
 
-// As start-up loads it.
-inline void load_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
-}
-
 struct PaletteSession : Session {
-  PaletteSession() { load_palette(kColourPalette); }
+  PaletteSession() { use_palette(kColourPalette); }
   ~PaletteSession() { reset_settings(); }
 };
 

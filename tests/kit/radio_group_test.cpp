@@ -66,6 +66,41 @@ TEST(RadioGroup, KeysChooseAndMoveTheHighlight) {
   }
 }
 
+// The text of the lit cells of a screen row.
+std::string lit_text(Session& s, int row) {
+  std::string t;
+  for (int c = 0; c < 80; ++c)
+    if (s.screen().cell(row, c).lit) t += static_cast<char>(s.screen().cell(row, c).ch);
+  return t;
+}
+
+TEST(RadioGroup, ChosenItemAloneIsLit) {
+  struct Case {
+    double start;
+    std::vector<Key> keys;  // read before the form ends; none: drawn only
+    bool enabled;
+    std::string lit;
+  };
+  const Case cases[] = {
+      {3, {}, true, "(\x07) LPT3"},
+      {3, {Key::Right, Key::Enter}, true, "(\x07) LPT3"},  // the highlight alone is not lit
+      {3, {Key::Right, key_of(' '), Key::Enter}, true, "(\x07) COM1"},
+      {5, {key_of(' '), Key::Enter}, true, "(\x07) LPT1"},
+      {3, {}, false, ""},  // greyed out: nothing chosen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lit);
+    Session s;
+    PortForm f(c.start, [&] { return c.enabled; });
+    if (!c.keys.empty()) {
+      for (Key k : c.keys) s.keys().push(k);
+      s.keys().push(Key::Esc);
+      f.form.read();
+    }
+    EXPECT_EQ(lit_text(s, 16), c.lit);
+  }
+}
+
 TEST(RadioGroup, CtrlWAcceptsTheFormAsPgDnDoes) {
   Session s;
   PortForm f(2);

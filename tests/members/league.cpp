@@ -5,41 +5,14 @@
 
 namespace lr::test {
 
-std::string centred(std::string_view text) {
-  return std::string((80 - text.size()) / 2, ' ') + std::string(text);
-}
-
-std::string picture_row(const std::string& picture, int r) {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
-}
-
-double Row::num(const std::string& name) const { return as_number(f.at(name)); }
-
-std::string Row::str(const std::string& name) const {
-  std::string t = as_text(f.at(name));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 League::League() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TRCOLOR("B/W,RG+/N");
-  SCOLOR("N/N");
-  TCOLOR("BG+/N");
+  use_palette(kColourPalette);
   SCMARK(200);
   SCPERCENT(0.9);
   HCAPMIN(0);
   TEAMMAXP(5);
   JDOEAVG(120);  // handicap 72
-  NCOLOR();
   s.tables().set_data_directory(dir.str());
   fresh_league();
 }
@@ -93,21 +66,6 @@ void League::go_to(const std::string& alias, uint32_t n) {
 
 void League::seed_teams(int count) {
   for (int i = 1; i <= count; ++i) seed_team("Team " + std::to_string(i));
-}
-
-std::vector<Row> League::read_back(const std::string& file) {
-  s.tables().close_all();
-  WorkArea& a = s.tables().use(file);
-  std::vector<Row> rows;
-  for (uint32_t r = 1; r <= a.rec_count(); ++r) {
-    a.go_to(r);
-    Row row;
-    row.deleted = a.deleted();
-    for (int i = 1; i <= a.field_count(); ++i) row.f[a.field(i).name] = a.get(i);
-    rows.push_back(std::move(row));
-  }
-  s.tables().close_all();
-  return rows;
 }
 
 }  // namespace lr::test

@@ -12,19 +12,12 @@
 #include <vector>
 
 #include "platform/table/workarea.h"
-#include "platform/ui/value.h"
+#include "support/pictures.h"
+#include "support/read_back.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
 
 namespace lr::test {
-
-// One record read back from its file.
-struct Row {
-  std::map<std::string, Value> f;
-  bool deleted = false;
-  double num(const std::string& name) const;
-  std::string str(const std::string& name) const;  // trailing blanks removed
-};
 
 struct MemberSeed {
   std::string name;
@@ -38,12 +31,6 @@ struct MemberSeed {
   double start_avg = 0;
   double last_hcap = 0;
 };
-
-// A row's text as SHOWRESULT and the other centred lines leave it.
-std::string centred(std::string_view text);
-
-// The line of the screen pictures a RecordingKeys took.
-std::string picture_row(const std::string& picture, int r);
 
 class League : public ::testing::Test {
  protected:
@@ -62,7 +49,7 @@ class League : public ::testing::Test {
   void fresh_league();
 
   // Closes every table and reads the file back.
-  std::vector<Row> read_back(const std::string& file);
+  std::vector<Row> read_back(const std::string& file) { return test::read_back(s.tables(), file); }
 
   // Selects the table the procedures expect to be current.
   void select(const std::string& alias) { s.tables().select(alias); }

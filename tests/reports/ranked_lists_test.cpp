@@ -146,5 +146,28 @@ TEST_F(RankedLists, MostImprovedNeedsARegularMemberWithLastYearsAverage) {
   EXPECT_EQ(printed(), "");
 }
 
+// Improvements equal to one decimal tie, whatever the binary difference
+// (150.0 - 145.3 lies just below 4.7, 151.4 - 146.7 just above), and the
+// falls come after, the smallest first.
+TEST_F(RankedLists, MostImprovedTiesOnOneDecimalAndOrdersTheFalls) {
+  seed_member({.name = "Ann Low", .sex = "F", .avg = 150.0, .games = 9, .start_avg = 145.3});
+  seed_member({.name = "Bea High", .sex = "F", .avg = 151.4, .games = 9, .start_avg = 146.7});
+  seed_member({.name = "Cat Fall", .sex = "F", .avg = 160.0, .games = 9, .start_avg = 165.5});
+  seed_member({.name = "Dee Dip", .sex = "F", .avg = 160.04, .games = 9, .start_avg = 160.5});
+  seed_member({.name = "Eve Even", .sex = "F", .avg = 139.96, .games = 9, .start_avg = 140.0});
+  BOWLRPIA();
+  const auto pages = pages_of(printed());
+  ASSERT_EQ(pages.size(), 1u);
+  const auto line = [](int rank, const std::string& name, const char* start, const char* now, const char* up) {
+    return blanks(2) + num(rank, 4) + blanks(2) + fit(name, 30) + blanks(3) + start + blanks(5) + now + blanks(6) + up;
+  };
+  const std::vector<std::string> expected = {
+      line(1, "Ann Low", "145.3", "150.0", "   4.7"),  line(2, "Bea High", "146.7", "151.4", "   4.7"),
+      line(3, "Eve Even", "140.0", "140.0", "   0.0"), line(4, "Dee Dip", "160.5", "160.0", "  -0.5"),
+      line(5, "Cat Fall", "165.5", "160.0", "  -5.5"),
+  };
+  EXPECT_EQ(std::vector<std::string>(pages[0].begin() + 6, pages[0].end()), expected);
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -84,6 +84,34 @@ TEST_F(Sheets, ScoreSheetAverageOfAMemberAsHisGamesGrow) {
   }
 }
 
+// The team copy starts below the half page, MAXLPP / 2 + 1 unrounded: the
+// league copy of a 4-player team counts 25 lines, then blank lines while the
+// count is below the half page, then two blank lines and the title.
+TEST_F(Sheets, ScoreSheetTeamCopyStartsBelowTheHalfPage) {
+  const struct {
+    double page_length;
+    std::size_t title_line;  // of the team copy, from 0
+  } cases[] = {
+      {62, 25 + 7 + 2},  // half 32
+      {63, 25 + 8 + 2},  // half 32.5: the count goes on to 33
+      {56, 25 + 4 + 2},  // half 29
+      {57, 25 + 5 + 2},  // half 29.5
+  };
+  seed_team({"Alley Cats"});
+  seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .hcap = 16, .avg = 180, .games = 12});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page_length);
+    MAXLPP(c.page_length);
+    tp.printer.direct_to_file(out);
+    BOWLRPSS();
+    const auto pages = pages_of(printed());
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_GT(pages[0].size(), c.title_line);
+    EXPECT_NE(pages[0][c.title_line].find("(Team Copy)"), std::string::npos);
+    for (std::size_t i = 25; i < c.title_line; ++i) EXPECT_EQ(pages[0][i], "") << i;
+  }
+}
+
 TEST_F(Sheets, TurkeyShootSheetsOfFiveFiveAndOne) {
   league();
   TEAMMAXP(5);

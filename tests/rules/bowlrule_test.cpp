@@ -25,7 +25,7 @@ class RulesEditor : public ::testing::Test {
   void SetUp() override {
     s_.tables().set_data_directory(dir_.str());
     fresh_rules();
-    test::load_palette(kColourPalette);
+    use_palette(kColourPalette);
     // F10 takes a picture of the screen wherever the editor waits.
     s_.keyboard().bind(Key::F10, [this] { shots_.push_back(console_.screen()); });
   }

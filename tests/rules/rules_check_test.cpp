@@ -23,7 +23,7 @@ class RulesCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     s_.tables().set_data_directory(dir_.str());
-    test::load_palette(kColourPalette);
+    use_palette(kColourPalette);
   }
   // A new league's rules with some fields set otherwise.
   void rules_with(const std::vector<std::pair<const char*, Value>>& values) {

@@ -44,19 +44,9 @@ class Manual : public PostedLeague {
   }
   void leave() { keys.push({Key::Esc, Key::Esc}); }
 
-  // TSCORES points (1, 2, 3, bonus, total) of a night, by team.
-  using P = std::array<double, 5>;
-  std::map<double, P> night_points(Date day) {
-    std::map<double, P> out;
-    for (const PostedRow& r : read_back("TSCORES"))
-      if (r.date("TSDATE") == day)
-        out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
-                               r.num("TSPOINTS")};
-    reopen();
-    return out;
-  }
-  PostedRow team(uint32_t n) {
-    const PostedRow r = read_back("TEAM").at(n - 1);
+  using P = NightPoints::mapped_type;
+  Row team(uint32_t n) {
+    const Row r = read_back("TEAM").at(n - 1);
     reopen();
     return r;
   }
@@ -79,7 +69,7 @@ TEST_F(Manual, BonusOfTwoRaisesTheTotalTheQuarterAndTheYearAndAgainChangesNothin
   BOWLSCFP();
   EXPECT_EQ(keys.left(), 0u);
   EXPECT_EQ(night_points(night(3))[1], (P{0, 0, 0, 2, 2}));
-  PostedRow t = team(1);
+  Row t = team(1);
   EXPECT_EQ(t.num("TPTSQ1"), 12);
   EXPECT_EQ(t.num("TPTSYTD"), 32);
   EXPECT_EQ(t.num("TPTSQ3"), 20);
@@ -116,7 +106,7 @@ TEST_F(Manual, AChangedGameGoesToTheQuarterChosenOnTheScreen) {
   leave();
   BOWLSCFP();
   EXPECT_EQ(night_points(night(3))[2], (P{5, 1, 0, 0, 6}));
-  const PostedRow t = team(2);
+  const Row t = team(2);
   EXPECT_EQ(t.num("TPTSQ3"), 21.5);
   EXPECT_EQ(t.num("TPTSYTD"), 31.5);
   EXPECT_EQ(t.num("TPTSQ1"), 10);

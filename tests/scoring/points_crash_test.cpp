@@ -33,9 +33,9 @@ class PointsCrash : public PostedLeague {
   using State = std::vector<double>;
   State state() {
     State out;
-    for (const PostedRow& t : read_back("TEAM"))
+    for (const Row& t : read_back("TEAM"))
       for (const char* f : {"TPTSQ1", "TPTSQ2", "TPTSQ3", "TPTSQ4", "TPTSYTD"}) out.push_back(t.num(f));
-    for (const PostedRow& t : read_back("TSCORES"))
+    for (const Row& t : read_back("TSCORES"))
       for (const char* f : {"TSPOINTS1", "TSPOINTS2", "TSPOINTS3", "TSPOINTSB", "TSPOINTS"}) out.push_back(t.num(f));
     return out;
   }

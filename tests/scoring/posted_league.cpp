@@ -12,17 +12,12 @@ Date night(int day) { return *Date::from_ymd(2026, 12, day); }
 
 PostedLeague::PostedLeague() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TRCOLOR("B/W,RG+/N");
-  SCOLOR("N/N");
-  TCOLOR("BG+/N");
+  use_palette(kColourPalette);
   SCMARK(200);
   SCPERCENT(0.9);
   TEAMMAXP(5);
   TEAMMINP(3);
   JDOEAVG(120);
-  NCOLOR();
   s.tables().set_data_directory(dir.str());
   fresh_league();
 }
@@ -117,25 +112,20 @@ void PostedLeague::set_team(uint32_t n, const std::string& field, double v) {
   t.go_top();
 }
 
+PostedLeague::NightPoints PostedLeague::night_points(Date day) {
+  NightPoints out;
+  for (const Row& r : read_back("TSCORES"))
+    if (r.date("TSDATE") == day)
+      out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
+                             r.num("TSPOINTS")};
+  reopen();
+  return out;
+}
+
 bool PostedLeague::shown(const std::string& text) const {
   for (const std::string& picture : keys.screens())
     if (picture.find(text) != std::string::npos) return true;
   return false;
-}
-
-std::vector<PostedRow> PostedLeague::read_back(const std::string& file) {
-  s.tables().close_all();
-  WorkArea& a = s.tables().use(file);
-  std::vector<PostedRow> rows;
-  for (uint32_t r = 1; r <= a.rec_count(); ++r) {
-    a.go_to(r);
-    PostedRow row;
-    row.deleted = a.deleted();
-    for (int i = 1; i <= a.field_count(); ++i) row.f[a.field(i).name] = a.get(i);
-    rows.push_back(std::move(row));
-  }
-  s.tables().close_all();
-  return rows;
 }
 
 }  // namespace lr::test

@@ -15,17 +15,11 @@
 #include "platform/ui/value.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
-#include "scoring_league.h"  // centred, picture_row
+#include "support/pictures.h"
+#include "support/read_back.h"
+
 
 namespace lr::test {
-
-// One record read back from its file.
-struct PostedRow {
-  std::map<std::string, Value> f;
-  bool deleted = false;
-  double num(const std::string& name) const { return as_number(f.at(name)); }
-  Date date(const std::string& name) const { return as_date(f.at(name)); }
-};
 
 // A team's night record as posting writes it: scratch totals (0 for a game
 // lost to the legal-lineup rule) and the team handicap; points 0.
@@ -71,9 +65,13 @@ class PostedLeague : public ::testing::Test {
   // Sets points fields of TEAM record n directly.
   void set_team(uint32_t n, const std::string& field, double v);
 
-  std::vector<PostedRow> read_back(const std::string& file);
+  std::vector<Row> read_back(const std::string& file) { return test::read_back(s.tables(), file); }
   // Reopens the tables after read_back, as they were.
   void reopen() { open_tables(); }
+  // TSCORES points (1, 2, 3, bonus, total) of a night, by team, read back;
+  // the tables are reopened afterwards.
+  using NightPoints = std::map<double, std::array<double, 5>>;
+  NightPoints night_points(Date day);
   // Whether any screen the program waited on showed the text somewhere.
   bool shown(const std::string& text) const;
 

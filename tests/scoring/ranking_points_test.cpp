@@ -17,17 +17,6 @@ namespace {
 class Ranking : public PostedLeague {
  public:
   Ranking() { DFLTDATE(night(3)); }
-
-  // Points of each team's record of a night, by team.
-  std::map<double, std::array<double, 5>> night_points(Date day) {
-    std::map<double, std::array<double, 5>> out;
-    for (const PostedRow& r : read_back("TSCORES"))
-      if (r.date("TSDATE") == day)
-        out[r.num("TSTNO")] = {r.num("TSPOINTS1"), r.num("TSPOINTS2"), r.num("TSPOINTS3"), r.num("TSPOINTSB"),
-                               r.num("TSPOINTS")};
-    reopen();
-    return out;
-  }
 };
 
 // Eight teams, one of which lost game 3 to the legal-lineup rule; posted out
@@ -77,7 +66,7 @@ TEST_F(Ranking, EachGameRankedAndTheTotalsCarriedToTheQuarter) {
   EXPECT_EQ(night_points(night(10)), (std::map<double, P>{{1, P{}}, {2, P{}}})) << "the other night untouched";
 
   const auto teams = read_back("TEAM");
-  for (const PostedRow& t : teams) {
+  for (const Row& t : teams) {
     const double n = t.num("TNO");
     SCOPED_TRACE(n);
     const double total = want.at(n)[4];
@@ -108,7 +97,7 @@ TEST_F(Ranking, TiesShareTheirPlacesAndTheQuarterIsAskedAgainUntilValid) {
                                                           {3, P{3, 2, 2.5, 0, 7.5}},
                                                           {4, P{0, 0.5, 0, 0, 0.5}},
                                                           {5, P{3, 0.5, 2.5, 0, 6}}}));
-  for (const PostedRow& t : read_back("TEAM")) EXPECT_EQ(t.num("TPTSQ4"), t.num("TPTSYTD"));
+  for (const Row& t : read_back("TEAM")) EXPECT_EQ(t.num("TPTSQ4"), t.num("TPTSYTD"));
 }
 
 // Every refusal is told in an alert and writes nothing.

@@ -6,25 +6,11 @@
 
 namespace lr::test {
 
-double Row::num(const std::string& name) const { return as_number(f.at(name)); }
-
-std::string Row::str(const std::string& name) const {
-  std::string t = as_text(f.at(name));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
-Date Row::date(const std::string& name) const { return as_date(f.at(name)); }
-
 Date night_date() { return *Date::from_ymd(2026, 12, 15); }
 
 ScoringLeague::ScoringLeague() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TRCOLOR("B/W,RG+/N");
-  SCOLOR("N/N");
-  TCOLOR("BG+/N");
+  use_palette(kColourPalette);
   SCMARK(200);
   SCPERCENT(0.9);
   HCAPMIN(0);
@@ -39,7 +25,6 @@ ScoringLeague::ScoringLeague() {
   ISSPQTOK(true);
   JDOEAVG(120);  // handicap 72
   DFLTDATE(night_date());
-  NCOLOR();
   s.tables().set_data_directory(dir.str());
   fresh_league();
 }
@@ -110,21 +95,6 @@ void ScoringLeague::games(const std::vector<int>& scores) {
 
 void ScoringLeague::accept_and_record() { keys.push({Key::PgDn, Key::Enter}); }
 
-std::vector<Row> ScoringLeague::read_back(const std::string& file) {
-  s.tables().close_all();
-  WorkArea& a = s.tables().use(file);
-  std::vector<Row> rows;
-  for (uint32_t r = 1; r <= a.rec_count(); ++r) {
-    a.go_to(r);
-    Row row;
-    row.deleted = a.deleted();
-    for (int i = 1; i <= a.field_count(); ++i) row.f[a.field(i).name] = a.get(i);
-    rows.push_back(std::move(row));
-  }
-  s.tables().close_all();
-  return rows;
-}
-
 Row ScoringLeague::bowler(double number) {
   return read_back("BOWLER").at(static_cast<std::size_t>(number) - 1);
 }
@@ -162,38 +132,10 @@ void expect_row(const Row& row, const std::vector<Want>& want, const std::string
   }
 }
 
-std::string picture_row(const std::string& picture, int r) {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
-}
-
 std::string picture_at(const RecordingKeys& k, int r, int c, const std::string& text, int from) {
-  const int i = k.find(r, c, text, from);
-  if (i < 0) {
-    ADD_FAILURE() << "no screen shows \"" << text << "\" at " << r << "," << c;
-    return {};
-  }
-  return k.screens()[static_cast<std::size_t>(i)];
-}
-
-}  // namespace lr::test
-
-namespace lr::test {
-
-std::string centred(std::string_view text) {
-  return std::string((80 - text.size()) / 2, ' ') + std::string(text);
-}
-
-std::string row_of(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string r(80, ' ');
-  for (const auto& [col, text] : parts) r.replace(static_cast<std::size_t>(col), text.size(), text);
-  while (!r.empty() && r.back() == ' ') r.pop_back();
-  return r;
+  std::string picture = picture_showing(k, r, c, text, from);
+  if (picture.empty()) ADD_FAILURE() << "no screen shows \"" << text << "\" at " << r << "," << c;
+  return picture;
 }
 
 }  // namespace lr::test

@@ -12,18 +12,12 @@
 
 #include "platform/core/date.h"
 #include "platform/ui/value.h"
+#include "support/pictures.h"
+#include "support/read_back.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
 
 namespace lr::test {
-
-struct Row {
-  std::map<std::string, Value> f;
-  bool deleted = false;
-  double num(const std::string& name) const;
-  std::string str(const std::string& name) const;  // trailing blanks removed
-  Date date(const std::string& name) const;
-};
 
 struct Bowler {
   std::string name;
@@ -62,7 +56,7 @@ class ScoringLeague : public ::testing::Test {
   void accept_and_record();
 
   // Closes every table and reads the file back.
-  std::vector<Row> read_back(const std::string& file);
+  std::vector<Row> read_back(const std::string& file) { return test::read_back(s.tables(), file); }
   // A record read back straight after the procedure: the same, one table.
   Row bowler(double number);
   Row team(double number);
@@ -91,16 +85,6 @@ void expect_row(const Row& row, const std::vector<Want>& want, const std::string
 // The screen picture of the first wait from `from` on that shows `text` at
 // row r, column c; fails the test when there is none.
 std::string picture_at(const RecordingKeys& k, int r, int c, const std::string& text, int from = 0);
-// Row r of a picture.
-std::string picture_row(const std::string& picture, int r);
 
 }  // namespace lr::test
 
-namespace lr::test {
-
-// A row's text as SHOWRESULT and the other centred lines leave it.
-std::string centred(std::string_view text);
-// A screen row built from texts at columns, trailing blanks removed.
-std::string row_of(std::initializer_list<std::pair<int, std::string>> parts);
-
-}  // namespace lr::test

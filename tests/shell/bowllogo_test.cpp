@@ -40,7 +40,7 @@ class Logo : public ::testing::Test {
   void SetUp() override {
     install_keyboard(&kb);
     install_screen(&screen);
-    test::load_palette(kColourPalette);
+    use_palette(kColourPalette);
     screen.set_colour("");
   }
   void TearDown() override {
@@ -131,7 +131,7 @@ TEST_F(Logo, TheLettersSpellTheNames) {
 }
 
 TEST_F(Logo, MonochromeUsesTheMonochromeNormalColour) {
-  test::load_palette(kMonoPalette);
+  use_palette(kMonoPalette);
   BOWLLOGO();
   EXPECT_EQ(title().cells[24 * 80 + 33].attr, parse_colour(kMonoPalette.normal)[kStandard]);
 }

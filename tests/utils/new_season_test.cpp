@@ -196,23 +196,11 @@ TEST_F(NewSeason, ThePausesAreOneSecondEachAndTwoAtTheEnd) {
 // A crash at any disk operation of the new season leaves the old season
 // whole or the new one ready, never some tables reset and others not.
 TEST_F(NewSeason, ACrashAtAnyWriteLeavesTheOldSeasonOrTheNewOne) {
-  const Files before = snapshot(data_dir());
-  auto step = [&] {
+  expect_each_crash_leaves_before_or_after([&] {
     RecordingKeys k(s);
     k.push(Key::Enter);
     start_new_season();
-  };
-  const uint64_t ops = count_writes(step);
-  const Files after = snapshot(data_dir());
-  ASSERT_NE(before, after);
-  for (uint64_t n = 1; n <= ops + 1; ++n) {
-    restore_files(data_dir(), before);
-    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
-    recover_journal(data_dir());
-    recover_file_swap(data_dir());
-    const Files now = snapshot(data_dir());
-    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
-  }
+  });
 }
 
 }  // namespace

@@ -195,27 +195,15 @@ TEST_F(Restore, RulesInTheSettingsStoreStayUntilTheNextStart) {
 // byte; never some tables restored and others not.
 TEST_F(Restore, ACrashAtAnyWriteLeavesTheLeagueAsBeforeOrAsAfter) {
   old_backup("BOWLER", bowler_fields(), 23, 4);  // the larger change: an index goes too
-  const Files before = snapshot(data_dir());
-  auto step = [&] {
+  const uint64_t ops = expect_each_crash_leaves_before_or_after([&] {
     RecordingKeys k(s);
     k.push({key_of(' '), Key::Enter, Key::Enter});
     try {
       restore_databases();
     } catch (const EndProgram&) {
     }
-  };
-  const uint64_t ops = count_writes(step);
-  const Files after = snapshot(data_dir());
-  ASSERT_NE(before, after);
-  ASSERT_GT(ops, 20u);
-  for (uint64_t n = 1; n <= ops + 1; ++n) {
-    restore_files(data_dir(), before);
-    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
-    recover_journal(data_dir());
-    recover_file_swap(data_dir());
-    const Files now = snapshot(data_dir());
-    ASSERT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
-  }
+  });
+  EXPECT_GT(ops, 20u);
 }
 
 }  // namespace

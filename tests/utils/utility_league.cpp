@@ -3,17 +3,14 @@
 #include "db/tables.h"
 #include "league/settings.h"
 #include "platform/core/text.h"
+#include "platform/table/file_swap.h"
+#include "platform/table/transaction.h"
 
 namespace lr::test {
 
-std::string centred(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
-
 UtilityLeague::UtilityLeague() {
   reset_settings();
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TCOLOR("BG+/N");
-  NCOLOR();
+  use_palette(kColourPalette);
   tree.make_dir("c/league");
   tree.make_dir("b");
   DATAPATH("C:\\LEAGUE\\");
@@ -47,6 +44,31 @@ UtilityLeague::~UtilityLeague() {
   s.backend().watch({});
   s.tables().close_all();
   reset_settings();
+}
+
+uint64_t UtilityLeague::expect_each_crash_leaves_before_or_after(const std::function<void()>& step) {
+  const Files before = snapshot(data_dir());
+  const uint64_t ops = count_writes(step);
+  const Files after = snapshot(data_dir());
+  if (before == after) {
+    ADD_FAILURE() << "the step changed no file";
+    return ops;
+  }
+  for (uint64_t n = 1; n <= ops + 1; ++n) {  // the first failure ends it, as an assertion would
+    restore_files(data_dir(), before);
+    if (crash_at(n, step) != (n <= ops)) {
+      ADD_FAILURE() << "the step " << (n <= ops ? "finished before" : "did not finish after") << " operation " << n;
+      return ops;
+    }
+    recover_journal(data_dir());
+    recover_file_swap(data_dir());
+    const Files now = snapshot(data_dir());
+    if (now != before && now != after) {
+      ADD_FAILURE() << "crash at operation " << n << " of " << ops << ": " << difference(after, now);
+      return ops;
+    }
+  }
+  return ops;
 }
 
 void UtilityLeague::seed_league() {
@@ -100,21 +122,6 @@ void UtilityLeague::seed_league() {
   fill_new_rules(r);
   r.set_str("LNAME", "Tuesday Mixed");
   a.close_all();
-}
-
-std::string UtilityLeague::picture_at(int r, int c, const std::string& text) const {
-  const int at = keys.find(r, c, text);
-  return at < 0 ? std::string() : keys.screens()[static_cast<std::size_t>(at)];
-}
-
-std::string UtilityLeague::row_of(const std::string& picture, int r) {
-  std::size_t at = 0;
-  for (int i = 0; i < r && at != std::string::npos; ++i) {
-    at = picture.find('\n', at);
-    if (at != std::string::npos) ++at;
-  }
-  if (at == std::string::npos) return {};
-  return picture.substr(at, picture.find('\n', at) - at);
 }
 
 }  // namespace lr::test

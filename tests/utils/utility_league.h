@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/table/workarea.h"
 #include "support/crash_points.h"
 #include "support/dos_tree.h"
+#include "support/pictures.h"
 #include "support/recording_keys.h"
 #include "support/session.h"
 
@@ -28,18 +31,22 @@ class UtilityLeague : public ::testing::Test {
   void seed_league();
   // The screen picture at the first wait showing `text` at (r, c); empty
   // when there was none.
-  std::string picture_at(int r, int c, const std::string& text) const;
-  static std::string row_of(const std::string& picture, int r);
+  std::string picture_at(int r, int c, const std::string& text) const { return picture_showing(keys, r, c, text); }
+  static std::string row_of(const std::string& picture, int r) { return picture_row(picture, r); }
   // Every text the error line (row 23) and the result line (row 22) showed,
   // in order, trimmed, each change once.
   std::vector<std::string> error_line_log, result_line_log;
   bool showed_error(const std::string& text) const;
 
+  // Runs the step once from the data directory as it stands, then again from
+  // the same files ended at each of its disk operations in turn: after the
+  // next start's recovery the directory holds the files from before or from
+  // after the whole step, byte for byte. Returns the step's operation count.
+  uint64_t expect_each_crash_leaves_before_or_after(const std::function<void()>& step);
+
   DosTree tree{DosTree::Env{{"LANEROLL_DRIVE_B", "{tree}/b"}}, "c"};
   Session s;
   RecordingKeys keys{s};
 };
-
-std::string centred(const std::string& text);
 
 }  // namespace lr::test

@@ -1,5 +1,7 @@
 #include "platform/core/visible_text.h"
 
+#include "platform/core/utf8.h"
+
 namespace lr {
 namespace {
 
@@ -15,21 +17,8 @@ bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
 // Length of the valid UTF-8 character at the front of s, 0 when there is
 // none; cp gets its code point.
 std::size_t utf8_length(std::string_view s, char32_t& cp) {
-  const unsigned char lead = static_cast<unsigned char>(s[0]);
-  std::size_t len;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4;
-    cp = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < len) return 0;
+  const std::size_t len = utf8_lead(static_cast<unsigned char>(s[0]), cp);
+  if (len == 0 || s.size() < len) return 0;
   for (std::size_t i = 1; i < len; ++i) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80 || b > 0xBF) return 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/core/utf8.h"
+
 namespace lr {
 namespace {
 
@@ -247,21 +249,9 @@ std::size_t KeyDecoder::parse_ss3(bool at_end) {
 }
 
 std::size_t KeyDecoder::parse_utf8(bool at_end) {
-  const int lead = in_[0];
-  std::size_t len;
   char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4;
-    cp = lead & 0x07;
-  } else {
-    return 1;  // not a lead byte: ignored
-  }
+  const std::size_t len = utf8_lead(static_cast<unsigned>(in_[0]), cp);
+  if (len == 0) return 1;  // not a lead byte: ignored
   for (std::size_t i = 1; i < len; ++i) {
     if (i >= in_.size()) return at_end ? in_.size() : 0;
     const int b = in_[i];

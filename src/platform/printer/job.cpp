@@ -48,11 +48,13 @@ class IgnorePipeSignal {
 std::string errno_text(int e) { return std::strerror(e); }
 
 // Writes all bytes to a non-blocking (or blocking) descriptor, giving up when
-// it accepts nothing for `timeout` seconds. While waiting, `drain` runs (a
-// command's output must be read or it may stop reading its input). Returns 0
-// or the errno of the failure (ETIMEDOUT for the time limit).
+// it accepts nothing for `timeout` seconds. While waiting, `drain` runs when
+// `drain_fd` has something to read (a command's output must be read or it may
+// stop reading its input); drain may close it and set it to -1. A reader that
+// hung up fails at once rather than after the time limit. Returns 0 or the
+// errno of the failure (ETIMEDOUT for the time limit).
 template <class Drain>
-int write_all(int fd, std::string_view bytes, double timeout, int drain_fd, Drain&& drain) {
+int write_all(int fd, std::string_view bytes, double timeout, const int& drain_fd, Drain&& drain) {
   IgnorePipeSignal guard;
   auto deadline = deadline_after(timeout);
   while (!bytes.empty()) {
@@ -64,16 +66,19 @@ int write_all(int fd, std::string_view bytes, double timeout, int drain_fd, Drai
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    pollfd p[2] = {{fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
     const int wait = ms_left(deadline);
     if (wait == 0) return ETIMEDOUT;
+    pollfd p[2] = {{fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
     const int r = poll(p, drain_fd >= 0 ? 2 : 1, wait);
     if (r < 0 && errno != EINTR) return errno;
-    if (drain_fd >= 0 && (p[1].revents & (POLLIN | POLLHUP))) drain();
-    if (p[0].revents & POLLERR) return EPIPE;
+    if (r <= 0) continue;
+    if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return EPIPE;
+    if (drain_fd >= 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) drain();
   }
   return 0;
 }
+
+constexpr int kNoDrain = -1;
 
 class FdJob : public Printer::Job {
  public:
@@ -82,7 +87,7 @@ class FdJob : public Printer::Job {
   ~FdJob() override { close_fd(); }
 
   void write(std::string_view bytes) override {
-    const int e = write_all(fd_, bytes, timeout_, -1, [] {});
+    const int e = write_all(fd_, bytes, timeout_, kNoDrain, [] {});
     if (e == ETIMEDOUT) throw PrinterError("The printer " + label_ + " is not taking the report.");
     if (e != 0) throw PrinterError("The report could not be written to " + label_ + ".", errno_text(e));
   }
@@ -153,10 +158,14 @@ class CommandJob : public Printer::Job {
       stop();
       throw PrinterError("The printer command \"" + command_ + "\" is not taking the report.", first_line());
     }
-    // The command stopped reading: its exit status tells why.
+    // The command stopped reading: its exit status tells why, when it ends
+    // soon; one that closed its input and goes on is not waited for.
     ::close(in_);
     in_ = -1;
-    wait_for_end();
+    if (!wait_for_end(timeout_ < kEndAfterHangUp ? timeout_ : kEndAfterHangUp)) {
+      stop();
+      failed_ = "The printer command \"" + command_ + "\" stopped reading the report.";
+    }
     if (!failed_) failed_ = "The printer command \"" + command_ + "\" ended before it took the whole report.";
     throw_failure();
   }
@@ -166,7 +175,10 @@ class CommandJob : public Printer::Job {
       ::close(in_);
       in_ = -1;
     }
-    wait_for_end();
+    if (!wait_for_end(timeout_)) {
+      stop();
+      failed_ = "The printer command \"" + command_ + "\" did not end.";
+    }
     throw_failure();
   }
 
@@ -199,17 +211,21 @@ class CommandJob : public Printer::Job {
     }
   }
 
-  // Waits for the command to end (reading its output meanwhile); stops it
-  // when it takes longer than the time limit.
-  void wait_for_end() {
-    const auto deadline = deadline_after(timeout_);
+  // Seconds a command that stopped reading gets to end and say why.
+  static constexpr double kEndAfterHangUp = 1.0;
+
+  // Waits up to `seconds` for the command to end, reading its output
+  // meanwhile; false when it is still running.
+  bool wait_for_end(double seconds) {
+    if (pid_ <= 0) return true;
+    const auto deadline = deadline_after(seconds);
     for (;;) {
       int st = 0;
       const pid_t r = waitpid(pid_, &st, WNOHANG);
       if (r == pid_) {
         pid_ = -1;
         if (out_ >= 0) drain();
-        if (WIFEXITED(st) && WEXITSTATUS(st) == 0) return;
+        if (WIFEXITED(st) && WEXITSTATUS(st) == 0) return true;
         if (WIFEXITED(st) && WEXITSTATUS(st) == 127)
           failed_ = "The printer command \"" + command_ + "\" could not be run.";
         else if (WIFEXITED(st))
@@ -217,18 +233,14 @@ class CommandJob : public Printer::Job {
                     std::to_string(WEXITSTATUS(st)) + ").";
         else
           failed_ = "The printer command \"" + command_ + "\" was stopped by a signal.";
-        return;
+        return true;
       }
       if (r < 0 && errno != EINTR) {
         pid_ = -1;
-        return;
+        return true;
       }
       const int wait = ms_left(deadline);
-      if (wait == 0) {
-        stop();
-        failed_ = "The printer command \"" + command_ + "\" did not end.";
-        return;
-      }
+      if (wait == 0) return false;
       pollfd p{out_, POLLIN, 0};
       if (out_ >= 0) {
         if (poll(&p, 1, wait < 20 ? wait : 20) > 0) drain();

@@ -132,6 +132,20 @@ void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
   until_done("write", dir, [&] { return disk::sync_directory(dir); });
 }
 
+// A swap of this run passed its point of no return and could not finish:
+// its plan stays for the next start, which needs its staged files, so no
+// later swap may stage over them or write over the plan.
+bool& stuck() {
+  static bool s = false;
+  return s;
+}
+
+void refuse_if_stuck() {
+  if (stuck())
+    fail(Error{"write", kSwapPlanFile,
+               "an earlier change could not be completed; end the program and start it again"});
+}
+
 // Staged files left by a swap that never reached its plan.
 std::vector<std::string> staged_leftovers(const std::string& dir) {
   std::vector<std::string> found;
@@ -158,6 +172,7 @@ FileSwap::~FileSwap() {
 }
 
 std::string FileSwap::stage(std::string_view name) {
+  refuse_if_stuck();
   const std::string path = in_dir(dir_, staged_name(name));
   until_done("erase", staged_name(name), [&] { return disk::remove(path); });  // a stale one
   steps_.push_back({true, std::string(name)});
@@ -203,6 +218,7 @@ void FileSwap::erase(std::string_view name) { steps_.push_back({false, std::stri
 
 void FileSwap::commit() {
   if (Transaction::active()) fail(Error{"write", kSwapPlanFile, "files are not replaced whole inside a transaction"});
+  refuse_if_stuck();
   std::vector<PlanStep> plan;
   for (const Step& s : steps_) {
     if (s.rename) {
@@ -224,13 +240,20 @@ void FileSwap::commit() {
   until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
   // The point of no return: from here a crash is finished by the next start.
   done_ = true;
-  carry_out(dir_, plan);
-  until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+  try {
+    carry_out(dir_, plan);
+    until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+  } catch (...) {
+    stuck() = true;
+    throw;
+  }
+  // A failing sync leaves the swap done (the plan, were it back, is done again).
   until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
 }
 
 SwapRecovery recover_file_swap(const std::string& host_dir) {
   SwapRecovery r;
+  stuck() = false;
   const std::string plan_path = in_dir(host_dir, kSwapPlanFile);
   if (const auto bytes = read_whole(plan_path)) {
     if (const auto plan = decode(*bytes)) {

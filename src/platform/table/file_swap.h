@@ -16,6 +16,12 @@
 // with every staged file (recover_file_swap), so the targets are either
 // all as before or all as after.
 //
+// Every name a later step relies on is on disk first: the staged files'
+// before the plan, the plan's before the first rename, the renames before
+// the plan is erased. A swap that fails after its plan is on disk leaves
+// the plan for the next start, and every later swap of the run is refused
+// (it would stage over files the plan still needs).
+//
 // Leaving the scope without commit() erases the staged files; the targets
 // were never touched. Every disk operation goes through `disk` (file.h), so
 // the test hook WriteFaults counts them. No Transaction may be open.

@@ -142,6 +142,11 @@ TEST_F(HostPrinter, FailingCommandsArePrinterErrorsWithTheirReason) {
       {"|laneroll-no-such-command-here", "could not be run", "not found"},
       {"|kill -9 $$", "stopped by a signal", ""},
       {"|true", "", ""},  // ends at once: the report cannot be taken whole
+      // Closes its output and takes a little before it ends.
+      {"|exec >&- 2>&-; head -c 1000 >/dev/null", "ended before it took the whole report", ""},
+      // Closes its input and goes on: not waited for, and stopped.
+      {"|exec 0<&-; sleep 30", "stopped reading the report", ""},
+      {"|echo 'paper out' >&2; exec 0<&-; sleep 30", "stopped reading the report", "paper out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -159,7 +164,7 @@ TEST_F(HostPrinter, FailingCommandsArePrinterErrorsWithTheirReason) {
 }
 
 TEST_F(HostPrinter, CommandThatNeitherReadsNorEndsTimesOut) {
-  for (const char* command : {"|sleep 30", "|cat > /dev/null; sleep 30"}) {
+  for (const char* command : {"|sleep 30", "|cat > /dev/null; sleep 30", "|exec >&- 2>&-; sleep 30"}) {
     SCOPED_TRACE(command);
     test::DosTree tree(test::DosTree::Env{{"LANEROLL_LPT1", command}});
     p.direct_to_device("LPT1");

@@ -138,5 +138,44 @@ TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
   }
 }
 
+// A swap that fails past its point of no return leaves its plan and staged
+// files for the next start: a later swap of the same run is refused rather
+// than staging over what the plan still needs.
+TEST_F(FileSwapTest, ASwapThatCouldNotFinishRefusesTheNextUntilTheNextStart) {
+  const test::Files before = test::snapshot(dir_.str());
+  WriteFaults::reset();
+  WriteFaults::record();
+  swap_all();
+  uint64_t first_rename = 0;
+  for (size_t i = 0; i < WriteFaults::recorded().size() && !first_rename; ++i)
+    if (WriteFaults::recorded()[i].op == WriteFaults::Op::Rename) first_rename = i + 1;
+  WriteFaults::reset();
+  ASSERT_GT(first_rename, 0u);
+  const test::Files after = test::snapshot(dir_.str());
+
+  test::restore_files(dir_.str(), before);
+  WriteFaults::arm(first_rename, WriteFaults::Action::FailOnward);
+  EXPECT_THROW(swap_all(), Failure);
+  WriteFaults::reset();
+  const test::Files stopped = test::snapshot(dir_.str());
+  EXPECT_THROW(
+      {
+        FileSwap again(dir_.str());
+        write_bytes(again.stage("A.DBF"), "other a");
+        again.commit();
+      },
+      Failure);
+  EXPECT_EQ(test::snapshot(dir_.str()), stopped) << "the refused swap touched nothing";
+  EXPECT_TRUE(recover_file_swap(dir_.str()).finished);
+  const test::Files now = test::snapshot(dir_.str());
+  EXPECT_EQ(now, after) << test::difference(after, now);
+  {
+    FileSwap again(dir_.str());
+    write_bytes(again.stage("KEEP.DBF"), "kept again");
+    again.commit();
+  }
+  EXPECT_EQ(file_bytes(path("KEEP.DBF")), "kept again");
+}
+
 }  // namespace
 }  // namespace lr
