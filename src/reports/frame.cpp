@@ -126,14 +126,14 @@ void ReportRun::reindex(std::string_view expression) {
   area.go_top();
 }
 
-void run_report(const ReportSpec& spec, const std::function<void(ReportRun&)>& body) {
+void run_report(const ReportPlan& plan, const std::function<void(ReportRun&)>& body) {
   require_printer();
   require_no_waiting_esc();
-  WorkArea& area = work_areas().select(spec.table);
+  WorkArea& area = work_areas().select(plan.table);
   std::optional<TempIndex> index;
-  if (!spec.index.empty()) index.emplace(area, spec.index);
-  Selection selection(area, spec.filter);
-  PrintJob job(spec.message);
+  if (!plan.index.empty()) index.emplace(area, plan.index);
+  Selection selection(area, plan.filter);
+  PrintJob job(plan.message);
   ReportRun run{area, job.page(), selection, index};
   body(run);
   job.finish();

@@ -110,7 +110,7 @@ class PrintJob {
   bool open_ = false;
 };
 
-struct ReportSpec {
+struct ReportPlan {
   std::string table;          // the alias of the table listed
   std::string index;          // key of REPORT.NTX; empty: the order in control
   RecordTest filter;          // the records listed; empty: all
@@ -132,7 +132,7 @@ struct ReportRun {
 };
 
 // The whole frame around body, which prints the pages.
-void run_report(const ReportSpec& spec, const std::function<void(ReportRun&)>& body);
+void run_report(const ReportPlan& plan, const std::function<void(ReportRun&)>& body);
 
 // The area's permanent index (SCORESD, TSCORESD), attached by the reports
 // menu as its first order; attached here when it is not.

@@ -95,7 +95,7 @@ struct Frame : ReportLeague {
     seed_team({"Pin Pals", 0, 0, 0, 0, 5});
   }
   bool report_index_exists() const { return std::filesystem::exists(dir.path() / "REPORT.NTX"); }
-  ReportSpec spec() const {
+  ReportPlan plan() const {
     return {.table = "TEAM",
             .index = "Descend(TPTSYTD)",
             .filter = [](const Table& t) { return t.num("TPTSYTD") > 3; },
@@ -105,7 +105,7 @@ struct Frame : ReportLeague {
 
 TEST_F(Frame, ReportIsListedInItsOrderAndTheAreaPutBack) {
   std::vector<std::string> seen;
-  run_report(spec(), [&](ReportRun& r) {
+  run_report(plan(), [&](ReportRun& r) {
     EXPECT_TRUE(report_index_exists());
     for (; !r.area.eof(); r.area.skip()) seen.push_back(rtrim(r.area.str("TNAME")));
     r.select({});
@@ -123,7 +123,7 @@ TEST_F(Frame, ReportIsListedInItsOrderAndTheAreaPutBack) {
 }
 
 TEST_F(Frame, FailureInsideTheReportStillPutsEverythingBack) {
-  EXPECT_THROW(run_report(spec(), [](ReportRun& r) {
+  EXPECT_THROW(run_report(plan(), [](ReportRun& r) {
                  r.page.new_page({"heading"});
                  throw PrinterError("the printer went away");
                }),
@@ -141,7 +141,7 @@ TEST_F(Frame, FailureInsideTheReportStillPutsEverythingBack) {
 TEST_F(Frame, WaitingEscAbandonsBeforeAnythingIsSetUp) {
   s.keys().push(Key::Esc);
   bool ran = false;
-  EXPECT_THROW(run_report(spec(), [&](ReportRun&) { ran = true; }), ReportAbandoned);
+  EXPECT_THROW(run_report(plan(), [&](ReportRun&) { ran = true; }), ReportAbandoned);
   EXPECT_FALSE(ran);
   EXPECT_FALSE(report_index_exists());
   EXPECT_FALSE(new_page_flag()) << "no paper asked for";
