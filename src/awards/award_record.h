@@ -1,11 +1,12 @@
 #pragma once
-// The AWARDS record written for one award, and LOG_AWARD that appends it.
+// The AWARDS record of one award: read from and appended to the table, and LOG_AWARD.
 
 #include <string>
 #include <string_view>
 
 #include "league/award_rules.h"
 #include "platform/core/date.h"
+#include "platform/table/workarea.h"
 
 namespace lr {
 
@@ -27,6 +28,9 @@ struct AwardRecord {
 AwardRecord award_record(Date date, char game_type, double member, double game1, double game2,
                          double game3, double average, double handicap, double games,
                          std::string_view text);
+
+// The current record of an AWARDS area.
+AwardRecord read_award(const WorkArea& awards);
 
 // Appends the record to the open AWARDS table and selects again the work
 // area that was selected before.

@@ -42,23 +42,6 @@ std::string in(double v, int width, int decimals = 0) { return number_text(v, wi
 
 }  // namespace
 
-AwardRecord read_award(const WorkArea& awards) {
-  AwardRecord r;
-  r.ADATE = awards.date("ADATE");
-  r.AGTYPE = awards.str("AGTYPE");
-  r.ABNO = awards.num("ABNO");
-  r.ASCORE1 = awards.num("ASCORE1");
-  r.ASCORE2 = awards.num("ASCORE2");
-  r.ASCORE3 = awards.num("ASCORE3");
-  r.AAVG = awards.num("AAVG");
-  r.AHCAP = awards.num("AHCAP");
-  r.AGAMES = awards.num("AGAMES");
-  r.ASERIES = awards.num("ASERIES");
-  r.ASERIESH = awards.num("ASERIESH");
-  r.AAWARD = awards.str("AAWARD");
-  return r;
-}
-
 void show_award(const AwardRecord& a, const WorkArea& bowler, std::optional<AwardForm> entry) {
   Screen& s = screen();
   s.show_cursor(false);

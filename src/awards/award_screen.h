@@ -17,9 +17,6 @@ namespace lr {
 // The open area of that alias; an error when the table is not open.
 WorkArea& open_area(std::string_view alias);
 
-// The current record of the AWARDS area.
-AwardRecord read_award(const WorkArea& awards);
-
 enum class AwardForm { Add, Change };
 
 // Draws the award under the screen title, the member's particulars from the

@@ -1,4 +1,4 @@
-// Logging awards into the AWARDS table, and the award rules under the
+// Reading and appending AWARDS records, logging awards, and the award rules under the
 // league's settings.
 #include "awards/award_record.h"
 #include "league/award_rules.h"
@@ -6,6 +6,23 @@
 #include "league/settings.h"
 
 namespace lr {
+
+AwardRecord read_award(const WorkArea& awards) {
+  AwardRecord r;
+  r.ADATE = awards.date("ADATE");
+  r.AGTYPE = awards.str("AGTYPE");
+  r.ABNO = awards.num("ABNO");
+  r.ASCORE1 = awards.num("ASCORE1");
+  r.ASCORE2 = awards.num("ASCORE2");
+  r.ASCORE3 = awards.num("ASCORE3");
+  r.AAVG = awards.num("AAVG");
+  r.AHCAP = awards.num("AHCAP");
+  r.AGAMES = awards.num("AGAMES");
+  r.ASERIES = awards.num("ASERIES");
+  r.ASERIESH = awards.num("ASERIESH");
+  r.AAWARD = awards.str("AAWARD");
+  return r;
+}
 
 void append_award_record(const AwardRecord& r) {
   WorkAreas& areas = work_areas();
