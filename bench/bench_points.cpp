@@ -12,6 +12,7 @@
 #include "db/tables.h"
 #include "league/settings.h"
 #include "league/tscore.h"
+#include "headless_run.h"
 #include "league_gen.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
@@ -69,27 +70,10 @@ std::string make_season() {
   return dir;
 }
 
-// The run the program gives the procedure: a headless screen, scripted
-// keys, the scoring tables open as the scoring menu opens them.
-struct Run {
-  FakeClock clock{night_date(kNights)};
-  ScriptedKeys keys{clock};
-  Keyboard keyboard{keys, clock};
-  HeadlessBackend backend;
-  Screen screen{backend};
-  WorkAreas areas{[this] { return clock.today(); }};
-  Run() {
-    reset_run_state();
-    install_keyboard(&keyboard);
-    install_screen(&screen);
-    install_work_areas(&areas);
-  }
-  ~Run() {
-    areas.close_all();
-    install_work_areas(nullptr);
-    install_screen(nullptr);
-    install_keyboard(nullptr);
-  }
+// The run the program gives the procedure; the scoring tables are opened
+// as the scoring menu opens them.
+struct Run : HeadlessRun {
+  Run() : HeadlessRun(night_date(kNights)) {}
 };
 
 void copy_files(const std::string& from, const std::string& to) {

@@ -12,6 +12,7 @@
 #include "db/indexes.h"
 #include "db/tables.h"
 #include "league/settings.h"
+#include "headless_run.h"
 #include "league_gen.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
@@ -135,22 +136,11 @@ std::string make_league() {
   return dir;
 }
 
-// The run the program gives the reports: a headless screen, scripted keys,
-// the output to a report file.
-struct Run {
-  FakeClock clock{night_date(kNights)};
-  ScriptedKeys keys{clock};
-  Keyboard keyboard{keys, clock};
-  HeadlessBackend backend;
-  Screen screen{backend};
-  WorkAreas areas{[this] { return clock.today(); }};
+// The run the program gives the reports, with the output to a report file.
+struct Run : HeadlessRun {
   HostStatus status;
   Printer printer{status};
-  Run() {
-    reset_run_state();
-    install_keyboard(&keyboard);
-    install_screen(&screen);
-    install_work_areas(&areas);
+  Run() : HeadlessRun(night_date(kNights)) {
     install_printer(&printer);
     PRTPORT(5);
     LEAGUENAME("Benchmark League");
@@ -159,9 +149,6 @@ struct Run {
   ~Run() {
     areas.close_all();
     install_printer(nullptr);
-    install_work_areas(nullptr);
-    install_screen(nullptr);
-    install_keyboard(nullptr);
   }
   std::uintmax_t printed(const std::string& file) { return std::filesystem::file_size(file); }
 };
