@@ -139,6 +139,30 @@ TEST_F(PrintOptions, FileIsCreatedEmptyAndBecomesTheDestination) {
   EXPECT_EQ(s.keys().left(), 0u);
 }
 
+TEST_F(PrintOptions, NameLongerThanTheFieldIsKeptWholeWhenAcceptedAgain) {
+  const std::string league = "c/leagues/tuesday-night-mixed/season-2026-27/printed-reports";
+  tree.make_dir(league);
+  DATAPATH("C:\\LEAGUES\\TUESDAY-NIGHT-MIXED\\SEASON-2026-27\\PRINTED-REPORTS\\");
+  const std::string whole = DATAPATH() + "WEEKLY.PRN";
+  ASSERT_GT(whole.size(), 60u);
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("weekly");
+  s.keys().push(Key::PgDn);
+  BOWLRPSO();
+  ASSERT_EQ(PRTFILE(), whole);
+  tree.write_file(league + "/WEEKLY.PRN", "first report");
+  // The form again, accepted as it is shown, then Overwrite.
+  s.keys().push({Key::F10, Key::PgDn, Key::F10, key_of('O')});
+  BOWLRPSO();
+  EXPECT_TRUE(shot_has(0, "          " + whole.substr(0, 60) + "\n")) << "the field shows the name cut\n" << shots.at(0);
+  EXPECT_TRUE(shot_has(1, "PRINTED-REPORTS\\WEEKLY.PRN ")) << "the Overwrite question names the whole file\n" << (shots.size() > 1 ? shots[1] : "");
+  EXPECT_EQ(PRTPORT(), 5);
+  EXPECT_EQ(PRTFILE(), whole);
+  EXPECT_EQ(tp.printer.destination(), tree.host(league + "/WEEKLY.PRN").string());
+  EXPECT_EQ(tree.read_file(league + "/WEEKLY.PRN"), "");
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST_F(PrintOptions, FileOnAMissingDriveIsToldAndTheFormComesBack) {
   s.keys().push({key_of('F'), Key::Enter});
   s.keys().type("Q:\\OUT");
