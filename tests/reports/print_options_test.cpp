@@ -49,6 +49,45 @@ TEST_F(PrintOptions, FileNamesAreCompleted) {
   for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\LEAGUE\\"), c.full) << c.typed;
 }
 
+TEST_F(PrintOptions, DataDirectoryKeepsItsSpellingHoweverTheNameIsTyped) {
+  const struct {
+    const char* typed;
+    const char* full;
+  } cases[] = {
+      {"Weekly", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"weekly.Prn", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"c:\\tmp\\league\\weekly", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"C:\\tmp\\League\\WEEKLY.PRN", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"c:\\TMP\\LEAGUE\\", "C:\\tmp\\League\\REPORT.PRN"},
+      {"c:\\tmp\\league\\old\\week1", "C:\\tmp\\League\\OLD\\WEEK1.PRN"},
+      {"c:\\tmp\\league2\\weekly", "C:\\TMP\\LEAGUE2\\WEEKLY.PRN"},
+      {"d:\\tmp\\league\\weekly", "D:\\TMP\\LEAGUE\\WEEKLY.PRN"},
+      {"\\tmp\\league\\weekly", "\\TMP\\LEAGUE\\WEEKLY.PRN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\tmp\\League\\"), c.full) << c.typed;
+}
+
+// Two host directories whose names differ only in case: the report file
+// goes into the data directory, also when the form is accepted again.
+TEST_F(PrintOptions, ReportFileStaysInTheDataDirectoryBesideOneSpeltOtherwise) {
+  tree.make_dir("c/tmp/League");
+  tree.make_dir("c/tmp/league");
+  DATAPATH("C:\\tmp\\league\\");
+  // A name typed, then the form accepted as it is shown (and Overwrite).
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    s.keys().push({key_of('F'), Key::Enter});
+    if (!again) s.keys().type("Weekly");
+    s.keys().push(Key::PgDn);
+    if (again) s.keys().push(key_of('O'));
+    BOWLRPSO();
+    EXPECT_EQ(PRTFILE(), "C:\\tmp\\league\\WEEKLY.PRN");
+    EXPECT_EQ(tp.printer.destination(), tree.host("c/tmp/league/WEEKLY.PRN").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.host("c/tmp/League/WEEKLY.PRN")));
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST_F(PrintOptions, BadFileNamesAreRefusedWithTheirMessage) {
   const struct {
     const char* typed;
