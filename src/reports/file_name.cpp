@@ -34,7 +34,14 @@ std::string complete_report_name(std::string_view name, std::string_view data_pa
   const std::size_t first = name.find_first_not_of(' ');
   std::string s = first == std::string_view::npos ? std::string() : rtrim(name.substr(first));
   s = ascii_upper(s);
-  if (s.find('\\') == std::string::npos && s.find(':') == std::string::npos) s = std::string(data_path) + s;
+  if (s.find('\\') == std::string::npos && s.find(':') == std::string::npos) {
+    s = std::string(data_path) + s;
+  } else if (!data_path.empty() && s.rfind(ascii_upper(data_path), 0) == 0) {
+    // The data directory as the tables are found in it: upper-casing a
+    // host directory's name could lead to another one that differs only in
+    // case, and the same file would get two spellings in PRTFILE.
+    s = std::string(data_path) + s.substr(data_path.size());
+  }
   if (ends_in_directory(s)) s += "REPORT.PRN";
   if (!has_extension(s)) s += ".PRN";
   return s;

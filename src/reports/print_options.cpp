@@ -134,11 +134,15 @@ void BOWLRPSO() {
   DP_PUSHVID();
   NCOLOR();
   double choice = PRTPORT() + 1;
-  std::string file = fit(PRTFILE(), kFileNameWidth);
+  // A report file name longer than the field (a long data directory) is
+  // shown cut; left as it was shown, it still stands for the whole name.
+  const std::string whole = PRTFILE();
+  const std::string shown = fit(whole, kFileNameWidth);
+  std::string file = shown;
   for (;;) {
     draw_screen();
     if (!read_form(choice, file)) break;
-    if (carry_out(static_cast<int>(choice), file)) break;
+    if (carry_out(static_cast<int>(choice), file == shown ? whole : file)) break;
   }
   DP_POPVIDE();
 }

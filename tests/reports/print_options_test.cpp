@@ -49,6 +49,45 @@ TEST_F(PrintOptions, FileNamesAreCompleted) {
   for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\LEAGUE\\"), c.full) << c.typed;
 }
 
+TEST_F(PrintOptions, DataDirectoryKeepsItsSpellingHoweverTheNameIsTyped) {
+  const struct {
+    const char* typed;
+    const char* full;
+  } cases[] = {
+      {"Weekly", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"weekly.Prn", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"c:\\tmp\\league\\weekly", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"C:\\tmp\\League\\WEEKLY.PRN", "C:\\tmp\\League\\WEEKLY.PRN"},
+      {"c:\\TMP\\LEAGUE\\", "C:\\tmp\\League\\REPORT.PRN"},
+      {"c:\\tmp\\league\\old\\week1", "C:\\tmp\\League\\OLD\\WEEK1.PRN"},
+      {"c:\\tmp\\league2\\weekly", "C:\\TMP\\LEAGUE2\\WEEKLY.PRN"},
+      {"d:\\tmp\\league\\weekly", "D:\\TMP\\LEAGUE\\WEEKLY.PRN"},
+      {"\\tmp\\league\\weekly", "\\TMP\\LEAGUE\\WEEKLY.PRN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\tmp\\League\\"), c.full) << c.typed;
+}
+
+// Two host directories whose names differ only in case: the report file
+// goes into the data directory, also when the form is accepted again.
+TEST_F(PrintOptions, ReportFileStaysInTheDataDirectoryBesideOneSpeltOtherwise) {
+  tree.make_dir("c/tmp/League");
+  tree.make_dir("c/tmp/league");
+  DATAPATH("C:\\tmp\\league\\");
+  // A name typed, then the form accepted as it is shown (and Overwrite).
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    s.keys().push({key_of('F'), Key::Enter});
+    if (!again) s.keys().type("Weekly");
+    s.keys().push(Key::PgDn);
+    if (again) s.keys().push(key_of('O'));
+    BOWLRPSO();
+    EXPECT_EQ(PRTFILE(), "C:\\tmp\\league\\WEEKLY.PRN");
+    EXPECT_EQ(tp.printer.destination(), tree.host("c/tmp/league/WEEKLY.PRN").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.host("c/tmp/League/WEEKLY.PRN")));
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST_F(PrintOptions, BadFileNamesAreRefusedWithTheirMessage) {
   const struct {
     const char* typed;
@@ -136,6 +175,30 @@ TEST_F(PrintOptions, FileIsCreatedEmptyAndBecomesTheDestination) {
   EXPECT_EQ(PRTFILE(), "C:\\LEAGUE\\OUT.PRN");
   EXPECT_EQ(tree.read_file("c/league/OUT.PRN"), "");
   EXPECT_EQ(tp.printer.destination(), tree.host("c/league/OUT.PRN").string());
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
+TEST_F(PrintOptions, NameLongerThanTheFieldIsKeptWholeWhenAcceptedAgain) {
+  const std::string league = "c/leagues/tuesday-night-mixed/season-2026-27/printed-reports";
+  tree.make_dir(league);
+  DATAPATH("C:\\LEAGUES\\TUESDAY-NIGHT-MIXED\\SEASON-2026-27\\PRINTED-REPORTS\\");
+  const std::string whole = DATAPATH() + "WEEKLY.PRN";
+  ASSERT_GT(whole.size(), 60u);
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("weekly");
+  s.keys().push(Key::PgDn);
+  BOWLRPSO();
+  ASSERT_EQ(PRTFILE(), whole);
+  tree.write_file(league + "/WEEKLY.PRN", "first report");
+  // The form again, accepted as it is shown, then Overwrite.
+  s.keys().push({Key::F10, Key::PgDn, Key::F10, key_of('O')});
+  BOWLRPSO();
+  EXPECT_TRUE(shot_has(0, "          " + whole.substr(0, 60) + "\n")) << "the field shows the name cut\n" << shots.at(0);
+  EXPECT_TRUE(shot_has(1, "PRINTED-REPORTS\\WEEKLY.PRN ")) << "the Overwrite question names the whole file\n" << (shots.size() > 1 ? shots[1] : "");
+  EXPECT_EQ(PRTPORT(), 5);
+  EXPECT_EQ(PRTFILE(), whole);
+  EXPECT_EQ(tp.printer.destination(), tree.host(league + "/WEEKLY.PRN").string());
+  EXPECT_EQ(tree.read_file(league + "/WEEKLY.PRN"), "");
   EXPECT_EQ(s.keys().left(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -27,6 +28,16 @@ TEST(HelpSource, HeaderAndTextBecomeOneRecordPerName) {
     EXPECT_EQ(e.lines, 4);
     EXPECT_EQ(e.text, "  Sex\r\n\r\nM or F.") << "CR LF between lines, trailing blanks and lines dropped";
   }
+}
+
+TEST(HelpSource, SeveralProceduresAndNamesGiveOneRecordPerPair) {
+  const auto entries = parse_help_source("HELPPROC: BOWLRPPR BOWLRPSR\nHELPRVAR: A B\n\nText\n", "x.txt");
+  std::vector<std::string> keys;
+  for (const auto& e : entries) {
+    keys.push_back(e.proc + "/" + e.var);
+    EXPECT_EQ(e.text, "Text");
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"BOWLRPPR/A", "BOWLRPPR/B", "BOWLRPSR/A", "BOWLRPSR/B"}));
 }
 
 TEST(HelpSource, EmptyVariableIsStoredBlank) {
@@ -54,6 +65,8 @@ TEST(HelpSource, BadSourcesAreRefusedWithFileAndLine) {
       {"HELPRVAR: X\n\nText\n", "needs HELPPROC"},
       {"HELPPROC: bowlrule\nHELPRVAR: -\n\nText\n", ":1: HELPPROC"},
       {"HELPPROC: TOOLONGNAME1\nHELPRVAR: -\n\nText\n", ":1: HELPPROC"},
+      {"HELPPROC: BOWLRPPR bowlrpsr\nHELPRVAR: -\n\nText\n", ":1: HELPPROC"},
+      {"HELPPROC:\nHELPRVAR: -\n\nText\n", ":1: HELPPROC"},
       {"HELPPROC: A\nHELPRVAR: -\nHELPROW: x\n\nText\n", ":3: HELPROW"},
       {"HELPPROC: A\nHELPRVAR: -\nCOLOUR: 1\n\nText\n", "unknown header"},
       {"HELPPROC: A\nHELPRVAR: -\n", "blank line"},
@@ -79,8 +92,9 @@ void write(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-TEST(HelpSource, FolderIsReadFieldsThenScreensThenGeneral) {
+TEST(HelpSource, FolderIsReadFirstThenFieldsThenScreensThenGeneral) {
   test::TempDir dir;
+  write(dir.path() / "first" / "a.txt", "HELPPROC: BOWLRPPR\nHELPRVAR: -\n\nP\n");
   write(dir.path() / "general" / "a.txt", "HELPPROC: -\nHELPRVAR: NCHOICE\n\nG\n");
   write(dir.path() / "screens" / "b.txt", "HELPPROC: BOWLRULE\nHELPRVAR: -\n\nS2\n");
   write(dir.path() / "screens" / "a.txt", "HELPPROC: LANEROLL\nHELPRVAR: -\n\nS1\n");
@@ -89,17 +103,30 @@ TEST(HelpSource, FolderIsReadFieldsThenScreensThenGeneral) {
   const auto entries = read_help_folder(dir.path());
   std::vector<std::string> texts;
   for (const auto& e : entries) texts.push_back(e.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"F", "S1", "S2", "G"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"P", "F", "S1", "S2", "G"}));
 }
 
 // The texts in the repository: all parse, and every field text stands before
-// the screen texts (a screen's text answers for all fields of its procedure).
+// the screen texts (a screen's text answers for all fields of its procedure);
+// only the procedure texts of help/first come before the field texts.
 TEST(HelpSource, RepositoryTextsParseAndKeepTheirOrder) {
-  const auto entries = read_help_folder(std::filesystem::path(LR_SOURCE_DIR) / "help");
+  const std::filesystem::path help = std::filesystem::path(LR_SOURCE_DIR) / "help";
+  const auto entries = read_help_folder(help);
   ASSERT_FALSE(entries.empty());
+  std::size_t first = 0;
+  for (const auto& f : std::filesystem::directory_iterator(help / "first")) {
+    std::ifstream in(f.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    first += parse_help_source(text, f.path().filename().string()).size();
+  }
+  for (std::size_t i = 0; i < first; ++i) {
+    EXPECT_NE(entries[i].proc, "-") << "help/first holds procedure texts";
+    EXPECT_EQ(entries[i].var, "-") << entries[i].proc;
+  }
   std::set<std::string> procs, vars;
   bool seen_screen = false;
-  for (const auto& e : entries) {
+  for (std::size_t i = first; i < entries.size(); ++i) {
+    const HelpEntry& e = entries[i];
     if (e.proc != "-") seen_screen = true;
     if (e.proc == "-" && e.var != "NCHOICE" && !e.var.empty()) {
       EXPECT_FALSE(seen_screen) << "field text " << e.var << " after a screen text";

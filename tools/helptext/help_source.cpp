@@ -39,7 +39,7 @@ bool valid_name(const std::string& n) {
 
 std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_view name) {
   HelpEntry e;
-  std::vector<std::string> vars;
+  std::vector<std::string> procs, vars;
   bool have_proc = false, have_var = false, have_lines = false;
   int lineno = 0;
   std::size_t pos = 0;
@@ -70,8 +70,10 @@ std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_vi
       return v;
     };
     if (key == "HELPPROC") {
-      if (!valid_name(value)) bad(name, lineno, "HELPPROC must be an upper-case name of at most 10 characters or -");
-      e.proc = value;
+      procs = words(value);
+      if (procs.empty()) procs.push_back("");
+      for (const auto& p : procs)
+        if (!valid_name(p)) bad(name, lineno, "HELPPROC must hold upper-case names of at most 10 characters or -");
       have_proc = true;
     } else if (key == "HELPRVAR") {
       vars = words(value);
@@ -120,16 +122,18 @@ std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_vi
   }
 
   std::vector<HelpEntry> out;
-  for (const auto& v : vars) {
-    out.push_back(e);
-    out.back().var = v;
-  }
+  for (const auto& p : procs)
+    for (const auto& v : vars) {
+      out.push_back(e);
+      out.back().proc = p;
+      out.back().var = v;
+    }
   return out;
 }
 
 std::vector<HelpEntry> read_help_folder(const std::filesystem::path& dir) {
   std::vector<HelpEntry> all;
-  for (const char* group : {"fields", "screens", "general"}) {
+  for (const char* group : {"first", "fields", "screens", "general"}) {
     const auto sub = dir / group;
     if (!std::filesystem::is_directory(sub)) continue;
     std::vector<std::filesystem::path> files;

@@ -14,9 +14,10 @@
 //
 // The window's place and size may be left out: row 6, column 12, width 54,
 // and as many lines as the text has (as far as they fit above row 23).
-// HELPRVAR may name several fields (blank-separated): one record each, same
-// text. "-" is stored as it stands and matches no procedure or variable; an
-// empty value is stored blank (and then matches every empty name).
+// HELPPROC may name several procedures and HELPRVAR several fields
+// (blank-separated): one record for each pair, same text. "-" is stored as
+// it stands and matches no procedure or variable; an empty HELPRVAR is
+// stored blank (and then matches every empty name).
 
 #include <filesystem>
 #include <string>
@@ -38,10 +39,13 @@ inline constexpr std::size_t kHelpNameWidth = 10;
 // Parses one source; throws std::runtime_error naming the source and line.
 std::vector<HelpEntry> parse_help_source(std::string_view source, std::string_view name);
 
-// All sources of the help folder in table order: help/fields, then
+// All sources of the help folder in table order: help/first, help/fields,
 // help/screens, then help/general, each by file name. A field's text must
 // come before the text of the screen it stands on, because a screen's text
-// answers for every field of its procedure.
+// answers for every field of its procedure. help/first holds the texts of
+// procedures whose field shares its name with a field of other screens that
+// asks for something else (the recaps' night and the scoring date are both
+// dGameDate): there the procedure's own text has to be found first.
 std::vector<HelpEntry> read_help_folder(const std::filesystem::path& dir);
 
 }  // namespace lr
