@@ -37,7 +37,10 @@ struct HelpWindow {
 void check_record(const WorkArea& help, std::optional<uint64_t> memo_blocks) {
   for (int pos = 1; pos <= help.field_count(); ++pos) {
     const FieldDef& f = help.field(pos);
-    const std::string why = value_problem(f, help.table().raw(pos), memo_blocks);
+    const std::string_view raw = help.table().raw(pos);
+    // Some writers store "no memo" as block 0 rather than blanks.
+    if (f.type == FieldType::Memo && raw.find_first_not_of(" 0") == std::string_view::npos) continue;
+    const std::string why = value_problem(f, raw, memo_blocks);
     if (!why.empty())
       fail(Error{"read", std::string(kHelpFile), "record " + std::to_string(help.recno()) + ": " + f.name + " " + why});
   }

@@ -266,6 +266,15 @@ TEST_F(Help, RecordThatDoesNotReadIsToldNotShownEmpty) {
   std::filesystem::resize_file(s.tables().path_of("HELP.DBT"), 2 * 512);
   press_f1("BOWLRULE", "LNAME");
   EXPECT_NE(shown.find("League name help"), std::string::npos) << shown;
+
+  // "No memo" written as block 0 is an empty text, not damage.
+  reset_run_state();
+  SetUp();
+  patch_field(s.tables().path_of("HELP.DBF"), 2, "HELPTEXT", "0000000000");
+  check_help_table();
+  press_f1("BOWLRULE", "");
+  EXPECT_EQ(shown.find("cannot be read"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(std::string(kHelpInstruction)), std::string::npos) << shown;
 }
 
 TEST_F(Help, NoSecondWindowFromInsideHelp) {
