@@ -10,8 +10,8 @@
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/run_state.h"
-#include "platform/core/visible_text.h"
 #include "platform/keys/keyboard.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/dbf.h"
 #include "platform/table/dbt.h"
@@ -98,7 +98,7 @@ bool with_help_table(const std::string& table, Fn&& fn) {
   areas.reselect(area);
   if (why.empty()) return true;
   g_help_off = true;
-  notify("The Help Database cannot be read.;" + visible_on_screen(why) + ";Help is not available.");
+  notify("The Help Database cannot be read.;" + host_text_on_screen(why) + ";Help is not available.");
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/dos/files.h"
+#include "platform/screen/cp437.h"
 #include "platform/ui/alert.h"
 
 namespace lr {
@@ -55,7 +56,7 @@ bool FILEOK(std::string_view name) {
   const std::string full = complete_report_name(name, DATAPATH());
   if (file_exists(full)) {
     SHOWTODO("Enter O to overwrite it or C to cancel");
-    if (alert(full + " already exists.", {"Overwrite", "Cancel"}) != 1) return false;
+    if (alert(host_text_on_screen(full) + " already exists.", {"Overwrite", "Cancel"}) != 1) return false;
   }
   PRTFILE(full);
   return true;

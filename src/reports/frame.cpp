@@ -10,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/printer/printer.h"
+#include "platform/screen/cp437.h"
 #include "reports/printer_check.h"
 
 namespace lr {
@@ -151,8 +152,9 @@ bool run_guarded(const std::function<void()>& choice) {
   } catch (const ReportAbandoned&) {
     return false;
   } catch (const PrinterError& e) {
-    std::string text = alert_lines(e.what());
-    if (!e.detail().empty()) text += ";" + alert_lines(e.detail());
+    // The printer's name, the command and its message come from the host.
+    std::string text = alert_lines(host_text_on_screen(e.what()));
+    if (!e.detail().empty()) text += ";" + alert_lines(host_text_on_screen(e.detail()));
     notify(text);
     return false;
   }

@@ -15,6 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/printer.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/form.h"
 #include "reports/file_name.h"
@@ -95,8 +96,8 @@ bool open_report_file(const std::string& old_name) {
     printer().direct_to_file(*host);
     return true;
   } catch (const PrinterError& e) {
-    std::string text = e.what();
-    if (!e.detail().empty()) text += ";" + e.detail();
+    std::string text = host_text_on_screen(e.what());
+    if (!e.detail().empty()) text += ";" + host_text_on_screen(e.detail());
     notify(text);
     PRTFILE(old_name);
     return false;
@@ -134,10 +135,11 @@ void BOWLRPSO() {
   DP_PUSHVID();
   NCOLOR();
   double choice = PRTPORT() + 1;
-  // A report file name longer than the field (a long data directory) is
-  // shown cut; left as it was shown, it still stands for the whole name.
+  // The report file name is shown as the screen shows host text, and cut
+  // when longer than the field (a long data directory); left as it was
+  // shown, it still stands for the whole name as the host spells it.
   const std::string whole = PRTFILE();
-  const std::string shown = fit(whole, kFileNameWidth);
+  const std::string shown = fit(host_text_on_screen(whole), kFileNameWidth);
   std::string file = shown;
   for (;;) {
     draw_screen();

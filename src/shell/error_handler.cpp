@@ -5,6 +5,7 @@
 
 #include "platform/core/proc_scope.h"
 #include "platform/core/visible_text.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/alert.h"
@@ -18,11 +19,12 @@ namespace {
 constexpr const char* kRepairAdvice = "To mend the league, choose Quit and run: laneroll --repair";
 
 // The alert's lines: what failed on which file, then why.
-// The file name and the reason may hold bytes read from a damaged file.
+// The file name comes from the host, the reason often does (the system's
+// message); either may hold bytes read from a damaged file.
 std::string alert_text(const Error& e) {
   std::string head = e.operation.empty() ? std::string("Error") : "Cannot " + e.operation;
-  if (!e.file.empty()) head += " " + visible_on_screen(e.file);
-  std::string text = e.message.empty() ? head : head + ";" + visible_on_screen(e.message);
+  if (!e.file.empty()) head += " " + host_text_on_screen(e.file);
+  std::string text = e.message.empty() ? head : head + ";" + host_text_on_screen(e.message);
   if (e.damaged_table) text += std::string(";;") + kRepairAdvice;
   return text;
 }

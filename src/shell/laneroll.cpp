@@ -64,7 +64,7 @@ void tell_and_end(const std::vector<std::string>& lines, const std::string& star
   Screen& s = screen();
   // The path in the lines came from the command line or the environment:
   // its letters are shown as CP437 has them.
-  for (const std::string& line : lines) s.console_line(visible_on_screen(cp437_from_host(line)));
+  for (const std::string& line : lines) s.console_line(host_text_on_screen(line));
   keyboard().wait();
   s.set_colour(start_colour);
   s.show_cursor(true);

@@ -202,6 +202,27 @@ TEST_F(PrintOptions, NameLongerThanTheFieldIsKeptWholeWhenAcceptedAgain) {
   EXPECT_EQ(s.keys().left(), 0u);
 }
 
+// A data directory whose host name is not ASCII: the field and the alert
+// show it in CP437 (\x82 is e acute), and the file stays the host's.
+TEST_F(PrintOptions, HostNamesAreShownInCp437AndKeptAsTheHostSpellsThem) {
+  tree.make_dir("c/ligu\xC3\xA9");
+  DATAPATH("C:\\ligu\xC3\xA9\\");
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("weekly");
+  s.keys().push(Key::PgDn);
+  BOWLRPSO();
+  const std::string whole = "C:\\ligu\xC3\xA9\\WEEKLY.PRN";
+  ASSERT_EQ(PRTFILE(), whole);
+  s.keys().push({Key::F10, Key::PgDn, Key::F10, key_of('O')});
+  BOWLRPSO();
+  EXPECT_TRUE(shot_has(0, "          C:\\ligu\x82\\WEEKLY.PRN\n")) << shots.at(0);
+  EXPECT_TRUE(shot_has(1, "C:\\ligu\x82\\WEEKLY.PRN already exists.")) << (shots.size() > 1 ? shots[1] : "");
+  for (const std::string& shot : shots) EXPECT_EQ(shot.find("\xC3"), std::string::npos) << shot;
+  EXPECT_EQ(PRTFILE(), whole);
+  EXPECT_EQ(tp.printer.destination(), tree.host("c/ligu\xC3\xA9/WEEKLY.PRN").string());
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST_F(PrintOptions, FileOnAMissingDriveIsToldAndTheFormComesBack) {
   s.keys().push({key_of('F'), Key::Enter});
   s.keys().type("Q:\\OUT");

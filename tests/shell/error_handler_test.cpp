@@ -56,6 +56,17 @@ TEST_F(ErrorHandlerScreen, ControlBytesInTheAlertAreShownAsEscapes) {
   EXPECT_NE(shown.find("there is no field X\\x1B]0\\x07"), std::string::npos) << shown;
 }
 
+TEST_F(ErrorHandlerScreen, HostNamesAndMessagesAreShownInCp437) {
+  std::string shown;
+  s.keyboard().bind(Key::F2, [&] { shown = s.dump(); });
+  s.keys().push({Key::F2});
+  s.keys().type("R");
+  // A backup directory with an e acute, and the system's message in French.
+  handle_error(Error{"copy", "A:\\SAUVEGARD\xC3\xA9\\BOWLER.DBF", "Permission non accord\xC3\xA9" "e", true, false});
+  EXPECT_NE(shown.find("Cannot copy A:\\SAUVEGARD\x82\\BOWLER.DBF"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Permission non accord\x82" "e"), std::string::npos) << shown;
+}
+
 TEST_F(ErrorHandlerScreen, RetryAndDefaultReturnWithTheScreenPutBack) {
   s.screen().say(10, 10, "member form");
   const SavedScreen before = s.screen().save_all();

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/visible_text.h"
+
 namespace lr {
 namespace {
 
@@ -118,5 +120,7 @@ std::string cp437_from_host(std::string_view s) {
   }
   return out;
 }
+
+std::string host_text_on_screen(std::string_view utf8) { return visible_on_screen(cp437_from_host(utf8)); }
 
 }  // namespace lr

@@ -29,4 +29,9 @@ std::optional<uint8_t> cp437_from_unicode(char32_t c);
 // Control characters pass as they are, for the screen's own handling.
 std::string cp437_from_host(std::string_view utf8);
 
+// Host text (a path, a file name, a system or command message) as the
+// screen shows it: in CP437, and any control byte as a visible escape
+// (\xNN), so it can neither act on the terminal nor show as stray glyphs.
+std::string host_text_on_screen(std::string_view utf8);
+
 }  // namespace lr
