@@ -67,6 +67,24 @@ Shape shape_of(std::string_view file) {
   return s;
 }
 
+// The shape of a file that may not read as a table: its failure comes back
+// here instead of going to the program's error handler.
+std::optional<Shape> shape_if_readable(std::string_view file, std::optional<Error>& why) {
+  struct Quiet {
+    ErrorHandler saved = error_handler();
+    Quiet() { set_error_handler(nullptr); }
+    ~Quiet() { set_error_handler(saved); }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+  } quiet;
+  try {
+    return shape_of(file);
+  } catch (const Failure& f) {
+    why = f.error();
+    return std::nullopt;
+  }
+}
+
 // A work file belongs to the table whose layout begins with its fields.
 bool belongs_to(const Shape& work, const UpgradableTable& t) {
   const std::vector<FieldDef>& layout = t.layout();
@@ -146,13 +164,22 @@ bool settle_interrupted_upgrade(const UpgradableTable& t) {
   erase(t.new_file);
   erase(copy_file_of(t));
   if (!w.exists(t.work_file)) return false;
-  const Shape work = shape_of(t.work_file);
+  // A table cut off while it was made holds none of the work file's records.
+  const bool table_there = w.exists(table_file(t)) && !Table::cannot_hold_records(w.path_of(table_file(t)));
+  std::optional<Error> unreadable;
+  const std::optional<Shape> read = shape_if_readable(t.work_file, unreadable);
+  if (!read) {
+    // Cut short while an earlier run wrote it, before that run touched the
+    // table: the table still holds every record. Without the table it may
+    // hold the only copy of them.
+    if (table_there) return false;
+    fail(*unreadable);
+  }
+  const Shape& work = *read;
   if (!belongs_to(work, t)) return false;
 
   std::optional<Shape> table;
-  // A table cut off while it was made holds none of the work file's records.
-  if (w.exists(table_file(t)) && !Table::cannot_hold_records(w.path_of(table_file(t))))
-    table = shape_of(table_file(t));
+  if (table_there) table = shape_of(table_file(t));
   // Neither file is the only copy of the other's records: both are kept.
   if (table && !records_agree(t)) return false;
   if (!table || table->records < work.records) {

@@ -392,6 +392,48 @@ TEST_F(Upgrade, WorkFileOfNoKnownTableIsNeverOverwritten) {
   EXPECT_EQ(bytes("BOWLER.DBF"), old);
 }
 
+// A work file that an earlier run cut short while it wrote it cannot be
+// read; the table beside it was not touched yet, so the start goes on and
+// leaves the work file as it is. Without the table, the work file may hold
+// the only copy of its records: the start stops and names it.
+TEST_F(Upgrade, DamagedWorkFileStopsTheStartOnlyWhenItsTableIsMissing) {
+  struct Case {
+    const char* work;
+    const char* table;
+    bool table_there;
+  };
+  const Case cases[] = {
+      {"OLDS$$$$.DBF", "TSCORES.DBF", true},
+      {"OLDT$$$$.DBF", "TEAM.DBF", true},
+      {"OLDT$$$$.DBF", "TEAM.DBF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.work) + (c.table_there ? " beside " : " without ") + c.table);
+    write({"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS", "RULES"});
+    write_as(std::string(c.work) == "OLDS$$$$.DBF" ? "TSCORES:10" : "TEAM:10", c.work);
+    fs::resize_file(dir_.path() / c.work, fs::file_size(dir_.path() / c.work) - 40);
+    if (!c.table_there) fs::remove(dir_.path() / c.table);
+    const std::string work = bytes(c.work);
+    const std::string table = c.table_there ? bytes(c.table) : "";
+    console_.clear_lines();
+    if (c.table_there) {
+      EXPECT_NO_THROW(run());
+      EXPECT_EQ(bytes(c.table), table);
+    } else {
+      try {
+        run();
+        ADD_FAILURE() << "the start went on";
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.error().file, c.work);
+      }
+      EXPECT_FALSE(exists(c.table)) << "no empty table made over the records the work file holds";
+    }
+    s_.tables().close_all();
+    EXPECT_EQ(bytes(c.work), work);
+    fs::remove(dir_.path() / c.work);
+  }
+}
+
 TEST_F(Upgrade, DamagedOldTableReachesTheErrorHandlerAndIsNotWritten) {
   write({"TEAM:10"});
   fs::resize_file(dir_.path() / "TEAM.DBF", fs::file_size(dir_.path() / "TEAM.DBF") - 40);
