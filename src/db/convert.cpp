@@ -1,5 +1,6 @@
 #include "db/convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include "db/tables.h"
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/file.h"
@@ -74,6 +76,36 @@ bool belongs_to(const Shape& work, const UpgradableTable& t) {
   return true;
 }
 
+bool same_value(const Value& a, const Value& b) {
+  const auto* x = std::get_if<std::string>(&a);
+  const auto* y = std::get_if<std::string>(&b);
+  if (x && y) return rtrim(*x) == rtrim(*y);
+  return a == b;
+}
+
+// Whether the records the table and the work file both have hold the same
+// values in every field of the work file. An upgrade builds the table from
+// its work file record by record, so what it leaves always agrees; a table
+// that disagrees holds records no upgrade took from this work file (one an
+// earlier run left behind long ago).
+bool records_agree(const UpgradableTable& t) {
+  WorkAreas& w = work_areas();
+  WorkArea& table = w.use(table_file(t), "LRTABLE");
+  WorkArea& work = w.use(t.work_file, "LRWORK");
+  const uint32_t n = std::min(table.rec_count(), work.rec_count());
+  bool same = true;
+  for (int f = 1; f <= work.field_count() && same; ++f) same = table.field_pos(work.field(f).name) != 0;
+  for (uint32_t r = 1; r <= n && same; ++r) {
+    table.go_to(r);
+    work.go_to(r);
+    for (int f = 1; f <= work.field_count() && same; ++f)
+      same = same_value(work.get(f), table.get(work.field(f).name));
+  }
+  w.close(work);
+  w.close(table);
+  return same;
+}
+
 void announce(const OldLayout& l) {
   screen().console_line(l.message);
   keyboard().wait_for(3);
@@ -121,6 +153,8 @@ bool settle_interrupted_upgrade(const UpgradableTable& t) {
   // A table cut off while it was made holds none of the work file's records.
   if (w.exists(table_file(t)) && !Table::cannot_hold_records(w.path_of(table_file(t))))
     table = shape_of(table_file(t));
+  // Neither file is the only copy of the other's records: both are kept.
+  if (table && !records_agree(t)) return false;
   if (!table || table->records < work.records) {
     const OldLayout* l = t.layout_with(static_cast<int>(work.fields.size()));
     if (!l) return false;  // not a layout this program wrote: leave it be

@@ -1,15 +1,20 @@
 #include "kit/help.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "db/help_location.h"
+#include "db/table_salvage.h"
+#include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/screen.h"
+#include "platform/table/dbf.h"
+#include "platform/table/dbt.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/memo_viewer.h"
 #include "platform/ui/read_context.h"
@@ -26,13 +31,38 @@ struct HelpWindow {
   std::string text;
 };
 
+// A value of the current record that does not read (a text whose memo lies
+// past the end of a memo file cut short, a position that is no number) would
+// show as an empty or misplaced window: it is a damaged help table.
+void check_record(const WorkArea& help, std::optional<uint64_t> memo_blocks) {
+  for (int pos = 1; pos <= help.field_count(); ++pos) {
+    const FieldDef& f = help.field(pos);
+    const std::string_view raw = help.table().raw(pos);
+    // Some writers store "no memo" as block 0 rather than blanks.
+    if (f.type == FieldType::Memo && raw.find_first_not_of(" 0") == std::string_view::npos) continue;
+    const std::string why = value_problem(f, raw, memo_blocks);
+    if (!why.empty())
+      fail(Error{"read", std::string(kHelpFile), "record " + std::to_string(help.recno()) + ": " + f.name + " " + why});
+  }
+}
+
+std::optional<uint64_t> memo_blocks_of(const std::string& table) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(memo_path_for(table), ec);
+  if (ec) return std::nullopt;
+  return (size + MemoFile::kBlock - 1) / MemoFile::kBlock;
+}
+
 // The first record that answers for the procedure or the variable.
-std::optional<HelpWindow> look_up(WorkArea& help, const std::string& proc, const std::string& var) {
+std::optional<HelpWindow> look_up(WorkArea& help, const std::string& table, const std::string& proc,
+                                  const std::string& var) {
   for (help.go_top(); !help.eof(); help.skip()) {
-    if (rtrim(help.str("HELPPROC")) == proc || rtrim(help.str("HELPRVAR")) == var)
+    if (rtrim(help.str("HELPPROC")) == proc || rtrim(help.str("HELPRVAR")) == var) {
+      check_record(help, memo_blocks_of(table));
       return HelpWindow{static_cast<int>(help.num("HELPROW")), static_cast<int>(help.num("HELPCOL")),
                         static_cast<int>(help.num("HELPWIDTH")),
                         static_cast<int>(help.num("HELPLINES")), help.str("HELPTEXT")};
+    }
   }
   return std::nullopt;
 }
@@ -76,7 +106,11 @@ bool with_help_table(const std::string& table, Fn&& fn) {
 
 void check_help_table() {
   if (g_help_off) return;
-  if (const auto table = help_table_path(work_areas())) with_help_table(*table, [](WorkArea&) {});
+  if (const auto table = help_table_path(work_areas()))
+    with_help_table(*table, [&](WorkArea& help) {
+      const auto blocks = memo_blocks_of(*table);
+      for (help.go_top(); !help.eof(); help.skip()) check_record(help, blocks);
+    });
 }
 
 void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
@@ -93,7 +127,7 @@ void HELP(std::string_view procedure, int /*line*/, std::string_view variable) {
   const std::string colour = HCOLOR();
 
   std::optional<HelpWindow> window;
-  if (!with_help_table(*table, [&](WorkArea& help) { window = look_up(help, proc, rtrim(variable)); })) {
+  if (!with_help_table(*table, [&](WorkArea& help) { window = look_up(help, *table, proc, rtrim(variable)); })) {
     s.restore_all(saved);
     return;
   }

@@ -14,10 +14,11 @@ namespace lr {
 // and leaves the screen, cursor, colour and selected work area as they were.
 void HELP(std::string_view procedure, int line, std::string_view variable);
 
-// Opens the help table once to see that it can be read (start-up, when it
-// is there). One that cannot is told once ("The Help Database cannot be
-// read.", why, "Help is not available.") and help is off for the rest of the
-// run, as without a help table; HELP does the same when reading fails.
+// Reads the help table once to see that every record can be read
+// (start-up, when it is there). One that cannot is told once ("The Help
+// Database cannot be read.", why, "Help is not available.") and help is off
+// for the rest of the run, as without a help table; HELP does the same when
+// reading fails.
 void check_help_table();
 
 // Binds F1 to HELP for the rest of the run, with the innermost named

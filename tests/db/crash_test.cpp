@@ -129,13 +129,43 @@ TEST_F(CrashAtStart, ATableCutOffInsideItsHeaderIsMadeAgain) {
     }
   }
   // One that could hold a record is not touched: it is refused instead.
-  Files damaged = league;
-  damaged["TEAM.DBF"] = league.at("TEAM.DBF") + std::string(10, 'x');
-  damaged["TEAM.DBF"][4] = 3;  // counts 3 records it does not hold
-  restore_files(dir(), damaged);
-  EXPECT_THROW(start(), Failure);
-  close_quietly();
-  EXPECT_EQ(test::snapshot(dir()).at("TEAM.DBF"), damaged.at("TEAM.DBF"));
+  restore_files(dir(), league);
+  {
+    WorkArea& t = s_.tables().use("TEAM.DBF");
+    for (const char* name : {"Pin Pals", "Alley Cats"}) {
+      t.append_blank();
+      fill_new_team(t, *Date::from_ymd(1993, 11, 2));
+      t.set_str("TNAME", name);
+    }
+    s_.tables().close_all();
+  }
+  const std::string teams = test::snapshot(dir()).at("TEAM.DBF");
+  const size_t header = test_u16(teams, 8);
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  };
+  auto with = [&](size_t at, char c) {
+    std::string b = teams;
+    b[at] = c;
+    return b;
+  };
+  const Damage damaged[] = {
+      {"counts records it does not hold", with(4, 9)},
+      {"end mark of the field list blanked", with(header - 1, '\0')},
+      {"end mark of the field list overwritten", with(header - 1, ' ')},
+  };
+  for (const Damage& d : damaged) {
+    SCOPED_TRACE(d.what);
+    Files files = league;
+    files["TEAM.DBF"] = d.bytes;
+    restore_files(dir(), files);
+    console_.clear_lines();
+    EXPECT_THROW(start(), Failure);
+    close_quietly();
+    EXPECT_EQ(test::snapshot(dir()).at("TEAM.DBF"), d.bytes);
+    for (const std::string& line : console_.lines()) EXPECT_EQ(line.find("Creating"), std::string::npos) << line;
+  }
 }
 
 struct OldTable {

@@ -295,6 +295,45 @@ TEST_F(Upgrade, InterruptedUpgradeIsSettledWithoutLosingARecord) {
   }
 }
 
+// A work file that an earlier run left years ago (an old copy of the
+// scores, say, beside a table emptied at a new season and filled again) is
+// no interrupted upgrade of the table beside it: the table holds records
+// the work file does not, so neither file is touched.
+TEST_F(Upgrade, WorkFileDisagreeingWithItsTableIsLeftAlone) {
+  struct Stale {
+    const Subject& subject;
+    const char* field;  // changed in the table's first record
+    Value value;
+  };
+  const Stale cases[] = {
+      {kSubjects[0], "BNAME", std::string("Someone Else")},
+      {kSubjects[1], "TSCORE1", 1.0},
+      {kSubjects[2], "LNAME", std::string("This Season's League")},
+  };
+  for (const Stale& c : cases) {
+    const std::string table = std::string(c.subject.name) + ".DBF";
+    SCOPED_TRACE(table);
+    write({key_spec(c.subject, c.subject.records > 1 ? "new:1" : "new")});
+    {
+      WorkArea& a = s_.tables().use(table);
+      a.go_to(1);
+      a.put(c.field, c.value);
+      s_.tables().close_all();
+    }
+    write_as(key_spec(c.subject, "old"), c.subject.work_file);
+    const std::string before = bytes(table), work = bytes(c.subject.work_file);
+    console_.clear_lines();
+    editor_calls_ = 0;
+
+    run();
+    EXPECT_EQ(lines(), std::vector<std::string>{});
+    EXPECT_EQ(bytes(table), before);
+    EXPECT_EQ(bytes(c.subject.work_file), work);
+    EXPECT_EQ(editor_calls_, 0);
+    fs::remove(dir_.path() / c.subject.work_file);
+  }
+}
+
 TEST_F(Upgrade, HalfBuiltFilesBesideAnOldTableAreDropped) {
   write({"BOWLER:23"});
   write_as("BOWLER::2", "NEWM$$$$.DBF");

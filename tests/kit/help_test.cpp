@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "db/tables.h"
 #include "palette_fixture.h"
@@ -196,6 +197,84 @@ TEST_F(Help, UnreadableTableIsToldOnceAndHelpIsThenOff) {
     EXPECT_TRUE(s.screen().save_all().cells == before.cells);
     TearDown();
   }
+}
+
+// Overwrites field `name` of record `recno` in the table file at `path`.
+void patch_field(const std::string& path, uint32_t recno, const std::string& name, const std::string& raw) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  unsigned char head[12];
+  f.read(reinterpret_cast<char*>(head), sizeof head);
+  const uint32_t header_len = head[8] | head[9] << 8, rec_len = head[10] | head[11] << 8;
+  uint32_t offset = 1;  // the deletion mark
+  for (uint32_t at = 32; at + 32 <= header_len; at += 32) {
+    char d[32];
+    f.seekg(at);
+    f.read(d, sizeof d);
+    if (d[0] == '\x0D') break;
+    if (std::string(d) == name) {
+      f.seekp(header_len + (recno - 1) * rec_len + offset);
+      f.write(raw.data(), static_cast<std::streamsize>(raw.size()));
+      return;
+    }
+    offset += static_cast<unsigned char>(d[16]);
+  }
+  FAIL() << name << " not found";
+}
+
+// A record whose values do not read would show an empty window (its memo
+// gone with the end of a memo file cut short) or one in the wrong place: the
+// table is told to be damaged, as one that does not open is.
+TEST_F(Help, RecordThatDoesNotReadIsToldNotShownEmpty) {
+  const struct {
+    const char* damage;
+    bool at_start;
+    const char* why;
+  } cases[] = {
+      {"memo file cut after the first text", false, "HELPTEXT points to memo block 2"},
+      {"memo file cut after the first text", true, "HELPTEXT points to memo block 2"},
+      {"window row not a number", false, "HELPROW holds"},
+      {"window row not a number", true, "HELPROW holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.damage) + (c.at_start ? " at start" : " on F1"));
+    reset_run_state();
+    SetUp();
+    if (std::string(c.damage).find("memo") != std::string::npos)
+      std::filesystem::resize_file(s.tables().path_of("HELP.DBT"), 2 * 512);  // header and block 1
+    else
+      patch_field(s.tables().path_of("HELP.DBF"), 2, "HELPROW", "x4");
+    SavedScreen before = s.screen().save_all();
+    s.keys().push({Key::F2, Key::Enter});  // the alert
+    if (c.at_start) {
+      check_help_table();
+      before = s.screen().save_all();
+    } else {
+      HELP("BOWLRULE", 0, "");  // the second record, the first that answers
+    }
+    EXPECT_EQ(s.keys().left(), 0u);
+    EXPECT_NE(shown.find("The Help Database cannot be read."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.why), std::string::npos) << shown;
+    EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+    EXPECT_EQ(s.tables().find("HELP"), nullptr);
+    HELP("BOWLRULE", 0, "");  // off from now on
+    EXPECT_TRUE(s.screen().save_all().cells == before.cells);
+    TearDown();
+  }
+  // The record before the damage still answers until F1 reaches the damage.
+  reset_run_state();
+  SetUp();
+  std::filesystem::resize_file(s.tables().path_of("HELP.DBT"), 2 * 512);
+  press_f1("BOWLRULE", "LNAME");
+  EXPECT_NE(shown.find("League name help"), std::string::npos) << shown;
+
+  // "No memo" written as block 0 is an empty text, not damage.
+  reset_run_state();
+  SetUp();
+  patch_field(s.tables().path_of("HELP.DBF"), 2, "HELPTEXT", "0000000000");
+  check_help_table();
+  press_f1("BOWLRULE", "");
+  EXPECT_EQ(shown.find("cannot be read"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(std::string(kHelpInstruction)), std::string::npos) << shown;
 }
 
 TEST_F(Help, NoSecondWindowFromInsideHelp) {

@@ -39,9 +39,12 @@ Files snapshot(const std::string& dir) {
     std::ifstream in(e.path(), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     const std::string name = e.path().filename().string();
-    // The journal stays between steps; only a whole one (a step left
-    // half-way) is part of what the league holds.
-    if (name == journal::kFileName && !journal::decode(bytes)) continue;
+    // The journal stays between steps; only a whole one of a step left
+    // half-way is part of what the league holds.
+    if (name == journal::kFileName) {
+      const auto entries = journal::decode(bytes);
+      if (!entries || journal::holds_after(*entries, dir, true)) continue;
+    }
     out[name] = std::move(bytes);
   }
   return out;

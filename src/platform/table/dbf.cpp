@@ -197,7 +197,15 @@ bool Table::cannot_hold_records(const std::string& host_path) {
   // first was cut off inside its header.
   for (size_t at = 32; at < n; at += 32)
     if (b[at] == 0x0D) return false;
-  return n < b.size();
+  if (n == b.size()) return false;  // longer than any header
+  // No end mark. The file was cut off while its header was written when it
+  // is shorter than the header length the header itself gives, or when it
+  // holds nothing but zeros (its blocks never reached the disk). A whole
+  // header with a damaged end mark is a damaged table: its records are
+  // behind it, and it is refused, never made again.
+  const size_t declared = size_t(b[8]) | size_t(b[9]) << 8;
+  return n < declared || std::all_of(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n),
+                                     [](unsigned char c) { return c == 0; });
 }
 
 std::unique_ptr<Table> Table::open(const std::string& host_path, const std::string& shown_name,

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/table/transaction_files.h"
+
 namespace lr {
 
 DirectoryLock::DirectoryLock(const std::string& host_dir) {
@@ -25,7 +27,11 @@ DirectoryLock::DirectoryLock(const std::string& host_dir) {
 }
 
 DirectoryLock::~DirectoryLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // Whoever claims the directory next finds the last commit voided on disk.
+  // A failure leaves the journal whole, and its step is kept at the next start.
+  txn::settle();
+  ::close(fd_);
 }
 
 }  // namespace lr

@@ -165,7 +165,10 @@ int create(const std::string& path, int* fd) {
   return *fd < 0 ? errno : 0;
 }
 
+// Renames and erasures may undo what a commit whose void is not yet on disk
+// relies on (a table it wrote replaced or gone): the void goes first.
 int rename(const std::string& from, const std::string& to) {
+  if (int err = txn::settle()) return err;
   if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
@@ -173,6 +176,7 @@ int rename(const std::string& from, const std::string& to) {
 int remove(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return 0;
+  if (int err = txn::settle()) return err;
   if (int err = fault_point(WriteFaults::Op::Erase, &path)) return err;
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
   return errno;
@@ -379,7 +383,13 @@ void File::join_transaction() {
   txn_ = &txn::join(*this);
 }
 
+void File::settle_journal() const {
+  while (int err = txn::settle_for(fd_))
+    handle_error(Error{"write", journal::kFileName, std::strerror(err), true, false});
+}
+
 void File::write_through(uint64_t offset, const char* p, size_t n) {
+  settle_journal();
   while (int err = disk::pwrite_all(fd_, p, n, offset))
     handle_error(Error{"write", shown_, std::strerror(err), true, false});  // returns on Retry
   disk_size_ = std::max(disk_size_, offset + n);
@@ -402,6 +412,7 @@ void File::truncate(uint64_t size) {
     return;
   }
   flush();
+  settle_journal();
   while (int err = disk::ftruncate(fd_, size))
     handle_error(Error{"write", shown_, std::strerror(err), true, false});
   disk_size_ = size;

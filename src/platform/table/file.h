@@ -146,6 +146,9 @@ class File {
  private:
   friend class txn::Overlay;
   void write_through(uint64_t offset, const char* p, size_t n);
+  // Outside a transaction: the last commit's void is on disk before this
+  // file, which it may name, changes.
+  void settle_journal() const;
   [[noreturn]] void fail_errno(const char* operation, int err) const;
   void close_fd() noexcept;
   void join_transaction();

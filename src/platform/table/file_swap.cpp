@@ -14,6 +14,7 @@
 #include "platform/table/file.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/transaction.h"
+#include "platform/table/transaction_files.h"
 
 namespace lr {
 namespace {
@@ -190,6 +191,9 @@ void FileSwap::erase(std::string_view name) { steps_.push_back({false, std::stri
 void FileSwap::commit() {
   if (Transaction::active()) fail(Error{"write", kSwapPlanFile, "files are not replaced whole inside a transaction"});
   refuse_if_stuck();
+  // The plan is the point of no return, and the last commit's journal must
+  // not be found whole once the swap has replaced files it names.
+  until_done("write", journal::kFileName, [] { return txn::settle(); });
   std::vector<PlanStep> plan;
   for (const Step& s : steps_) {
     if (s.rename) {

@@ -32,6 +32,10 @@ struct State {
   // The directory whose journal this run has seen made durable (its
   // directory synced after it was made, or at start-up).
   std::optional<std::string> durable;
+  // The journal of this run's last commit while its void may not be on
+  // disk yet ("" when it is), and the files it names.
+  std::string unsynced;
+  std::vector<std::pair<dev_t, ino_t>> named;
 };
 
 State& state() {
@@ -123,14 +127,30 @@ int void_journal(int fd) {
   return disk::fdatasync(fd);
 }
 
+int void_journal_at(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = void_journal(fd);
+  ::close(fd);
+  return err;
+}
+
 // Writes the journal over the one before and syncs it. Errors: Retry, or
 // the handler's exception; the tables are untouched either way.
 void write_journal(const std::string& path, const std::string& bytes, Descriptor& fd) {
+  State& s = state();
   for (;;) {
     int err = fd.get() >= 0 ? 0 : open_journal(path, fd);
     if (!err) err = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
     if (!err) err = disk::fdatasync(fd.get());
-    if (!err) return;
+    if (!err) {
+      // The journal before is gone from the disk; so is its unsynced void.
+      if (s.unsynced == path) {
+        s.unsynced.clear();
+        s.named.clear();
+      }
+      return;
+    }
     // What reached the file must not be taken for a step left half-way.
     if (fd.get() >= 0) void_journal(fd.get());
     report("write", shown_journal(), err);
@@ -173,10 +193,15 @@ void commit_outermost() {
     return;
   }
   refuse_if_stuck();
+  const std::string jpath = journal_path(s.dir);
+  // An unsynced void in another directory is settled before this journal
+  // takes its place as the one to watch.
+  if (!s.unsynced.empty() && s.unsynced != jpath)
+    while (int err = txn::settle()) report("write", shown_journal(), err);
   const bool makes_files =
       std::any_of(entries.begin(), entries.end(), [](const journal::Entry& e) { return !e.existed; });
   Descriptor jfd;
-  write_journal(journal_path(s.dir), journal::encode(entries), jfd);
+  write_journal(jpath, journal::encode(entries), jfd);
   // From here on the tables change, and the journal can undo it.
   try {
     for (txn::Overlay* o : touched) {
@@ -186,33 +211,31 @@ void commit_outermost() {
         report("write", o->shown(), err);
       }
     }
-    // The names of files the step made are on disk before the journal that
-    // would erase them is voided.
+    // The names of files the step made are on disk before the step counts
+    // as done: a power cut would otherwise take them back out of it.
     if (makes_files)
       for (;;) {
         const int err = disk::sync_directory(s.dir);
         if (!err) break;
         report("write", s.dir.empty() ? std::string(".") : s.dir, err);
       }
-    const std::string v = journal::void_header();
-    for (;;) {
-      const int err = disk::pwrite_all(jfd.get(), v.data(), v.size(), 0);
-      if (!err) break;
-      report("write", shown_journal(), err);
-    }
   } catch (...) {
     if (!restore_from(entries, jfd.get())) s.journal_stuck = true;
     roll_back_in_memory();
     throw;
   }
-  // Committed: every file is on disk. Until the void header is too, a power
-  // cut undoes the step whole; a failing sync still leaves it done.
+  // Committed: every file is on disk, as the journal says the commit left
+  // it, so a whole journal found after a power cut is kept, not undone. The
+  // void spares the next start that check; it is synced only before
+  // anything else changes these files (settle). A void that fails to be
+  // written leaves the journal whole, which is as good.
+  std::vector<std::pair<dev_t, ino_t>> named;
+  for (const txn::Overlay* o : touched) named.push_back(o->identity());
   release_files(true);
-  for (;;) {
-    const int err = disk::fdatasync(jfd.get());
-    if (!err) break;
-    report("write", shown_journal(), err);
-  }
+  const std::string v = journal::void_header();
+  disk::pwrite_all(jfd.get(), v.data(), v.size(), 0);
+  s.unsynced = jpath;
+  s.named = std::move(named);
 }
 
 }  // namespace
@@ -299,7 +322,9 @@ void remove_temporaries(const std::string& host_dir, Recovery& r) {
 
 bool journal_pending(const std::string& host_dir) {
   const auto bytes = read_whole_file(journal_path(host_dir));
-  return bytes && journal::decode(*bytes).has_value();
+  if (!bytes) return false;
+  const auto entries = journal::decode(*bytes);
+  return entries && !journal::holds_after(*entries, host_dir, true);
 }
 
 Recovery recover_journal(const std::string& host_dir) {
@@ -307,27 +332,29 @@ Recovery recover_journal(const std::string& host_dir) {
   const std::string jpath = journal_path(host_dir);
   if (const auto bytes = read_whole_file(jpath)) {
     const auto entries = journal::decode(*bytes);
-    if (entries) {
+    if (entries && journal::holds_after(*entries, host_dir, true)) {
+      // The step reached every file; only its void did not reach the disk.
+      for (;;) {
+        std::string failed;
+        const int err = journal::sync_files(*entries, host_dir, &failed, true);
+        if (!err) break;
+        report("write", failed, err);
+      }
+      r.kept = true;
+    } else if (entries) {
       for (;;) {
         std::string failed;
         const int err = journal::restore(*entries, host_dir, &failed, true);
         if (!err) break;
         report("restore", failed, err);
       }
-      for (;;) {
-        int err = 0;
-        const int fd = ::open(jpath.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) err = errno;
-        if (!err) err = void_journal(fd);
-        if (fd >= 0) ::close(fd);
-        if (!err) break;
-        report("write", shown_journal(), err);
-      }
       r.rolled_back = true;
     } else {
       const std::string v = journal::void_header();
       r.torn = !bytes->empty() && bytes->compare(0, v.size(), v) != 0;
     }
+    if (entries)
+      while (int err = void_journal_at(jpath)) report("write", shown_journal(), err);
     // An earlier run may have made the journal and stopped before its
     // directory was synced: this run's commits rely on its name.
     for (;;) {
@@ -358,5 +385,30 @@ Overlay& join(File& f) {
 
 bool active() { return state().depth > 0; }
 
+int settle() {
+  State& s = state();
+  if (s.unsynced.empty()) return 0;
+  const int err = void_journal_at(s.unsynced);
+  // A journal erased by hand since leaves nothing to void.
+  if (err && err != ENOENT) return err;
+  s.unsynced.clear();
+  s.named.clear();
+  return 0;
+}
+
+int settle_for(int fd) {
+  const State& s = state();
+  if (s.unsynced.empty()) return 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return settle();
+  for (const auto& [dev, ino] : s.named)
+    if (dev == st.st_dev && ino == st.st_ino) return settle();
+  return 0;
+}
+
 }  // namespace txn
+
+void settle_journal() {
+  while (int err = txn::settle()) report("write", shown_journal(), err);
+}
 }  // namespace lr

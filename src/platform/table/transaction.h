@@ -17,11 +17,12 @@
 // by its commit, or dropped by its rollback.
 //
 // Until the commit the changes stay in memory; the commit writes the bytes
-// they overwrite to the journal in the data directory (one file, made once
-// and written over by each commit), syncs it, writes the files, syncs each,
-// then voids the journal and syncs that. A whole journal that a crash left
-// behind is rolled back at the next start (recover_journal). The format and
-// its rules are at the top of journal.cpp.
+// they overwrite, with a check of what it will leave, to the journal in the
+// data directory (one file, made once and written over by each commit),
+// syncs it, writes the files, syncs each, then voids the journal. A whole
+// journal that a crash left behind is kept at the next start when its files
+// hold what it says the commit left, and rolled back otherwise
+// (recover_journal). The format and its rules are at the top of journal.cpp.
 
 #include <string>
 #include <vector>
@@ -51,13 +52,22 @@ const std::string& journal_directory();
 // The journal's host path in `host_dir`.
 std::string journal_path(const std::string& host_dir);
 
-// True when `host_dir` holds a whole journal: a step a crash cut off,
-// waiting to be rolled back. A voided or torn journal is no journal.
+// True when `host_dir` holds a whole journal of a step a crash cut off,
+// waiting to be rolled back. A voided or torn journal is no journal, nor is
+// one whose step reached every file.
 bool journal_pending(const std::string& host_dir);
+
+// The void of the last commit's journal is written but not synced: the
+// files the journal names hold what it says, which is as good until one of
+// them changes otherwise. Changes outside a commit sync it themselves
+// first; the program calls this before it lets go of the data directory.
+// Errors go to the error handler.
+void settle_journal();
 
 // What start-up found of a run that stopped half-way through a step.
 struct Recovery {
   bool rolled_back = false;  // a journal was rolled back (and voided): the step is undone
+  bool kept = false;         // a whole journal's step was on every file: kept, the journal voided
   bool torn = false;         // a journal cut short was ignored: no table had been touched
   std::vector<std::string> removed;  // temporary files of whole-file writes, erased
 };

@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/whole_file.h"
 
 namespace lr::txn {
 namespace {
@@ -136,6 +137,20 @@ int Overlay::entry(const std::string& journal_dir, journal::Entry& out) const {
   out.path = (!ec && p.parent_path() == dir) ? p.filename().string() : path_;
   out.existed = existed_;
   out.length = existed_ ? orig_ : 0;
+  // What apply() leaves: the pages below the new length, neighbours as one
+  // piece, and the length.
+  out.after_known = true;
+  out.after_length = size_;
+  for (const auto& [pno, bytes] : pages_) {
+    const uint64_t a = pno * kPage;
+    if (a >= size_) break;
+    const uint64_t n = std::min(kPage, size_ - a);
+    if (out.written.empty() || out.written.back().offset + out.written.back().length != a)
+      out.written.push_back({a, 0, 0});
+    journal::Written& w = out.written.back();
+    w.crc = crc64(std::string_view(bytes.data(), static_cast<size_t>(n)), w.crc);
+    w.length += n;
+  }
   if (!existed_) return 0;
   // Pieces below the old length that the commit overwrites, then all that a
   // truncation cut off; the two never overlap.

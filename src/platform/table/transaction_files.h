@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/table/journal.h"
@@ -44,6 +45,7 @@ class Overlay {
   void release(bool committed);
 
   bool same_file(dev_t dev, ino_t ino) const { return dev_ == dev && ino_ == ino; }
+  std::pair<dev_t, ino_t> identity() const { return {dev_, ino_}; }
   File* owner() const { return owner_; }
   void set_owner(File* f) { owner_ = f; }
   const std::string& path() const { return path_; }
@@ -67,6 +69,13 @@ class Overlay {
   uint64_t size_ = 0;
   std::map<uint64_t, std::vector<char>> pages_;  // by page number; bytes at or past size_ are 0
 };
+
+// A commit leaves its journal voided without a sync (the journal says what
+// the commit left, so a whole one is known to be done). Before anything
+// else changes a file that journal names, the void must be on disk: these
+// put it there. 0 or an errno.
+int settle();           // whatever is about to change
+int settle_for(int fd);  // when the open file `fd` is one the journal names
 
 // The open transaction's overlay of the file with this identity, or nullptr.
 Overlay* find(dev_t dev, ino_t ino);

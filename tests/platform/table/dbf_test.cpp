@@ -363,7 +363,9 @@ TEST_F(DbfTest, OddFieldNamesFromOtherProgramsAreRead) {
   EXPECT_EQ(t->field_pos("na-m"), 1);
 }
 
-// Every damaged file is refused with its name in the message, and is not written.
+// Every damaged file is refused with its name in the message, and is not
+// written. Only a file that ends inside its own header holds no record (and
+// may be made again); one with any record bytes in it never counts as that.
 TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
   {
     auto t = make();
@@ -374,6 +376,7 @@ TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
   struct Case {
     const char* what;
     std::string bytes;
+    bool holds_none = false;
   };
   auto with = [&](size_t at, char c) {
     std::string b = good;
@@ -381,9 +384,11 @@ TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
     return b;
   };
   const Case cases[] = {
-      {"empty file", ""},
-      {"shorter than a header", good.substr(0, 20)},
-      {"cut inside the header", good.substr(0, 100)},
+      {"empty file", "", true},
+      {"shorter than a header", good.substr(0, 20), true},
+      {"cut inside the header", good.substr(0, 100), true},
+      {"cut just before the end of fields", good.substr(0, hlen - 1), true},
+      {"zeros where the header should be", std::string(good.size(), '\0'), true},
       {"cut inside the records", good.substr(0, hlen + rlen + 5)},
       {"count beyond the file", with(4, 9)},
       {"header length too long", with(8, static_cast<char>(hlen + 32))},
@@ -391,6 +396,7 @@ TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
       {"record length off by one", with(10, static_cast<char>(rlen + 1))},
       {"foreign version byte", with(0, 0x30)},
       {"no end of fields", with(hlen - 1, 'X')},
+      {"end of fields blanked", with(hlen - 1, '\0')},
       {"unknown field type", with(32 + 11, 'Q')},
       {"date field of odd width", with(32 + 3 * 32 + 16, 6)},
   };
@@ -405,6 +411,7 @@ TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
       EXPECT_FALSE(f.error().message.empty()) << c.what;
     }
     EXPECT_EQ(file_bytes(path()), c.bytes) << c.what << ": file changed";
+    EXPECT_EQ(Table::cannot_hold_records(path()), c.holds_none) << c.what;
   }
 }
 

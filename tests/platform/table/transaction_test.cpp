@@ -7,8 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "platform/core/error.h"
+#include "platform/table/directory_lock.h"
+#include "platform/table/file.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
 #include "platform/table/ntx_order.h"
 #include "platform/table/workarea.h"
@@ -230,8 +235,8 @@ TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
     step(a);
     WriteFaults::reset();
     t.commit();
-    // The journal, each of the three files, the voided journal.
-    EXPECT_EQ(WriteFaults::syncs(), made + 1u + 3u + 1u) << (made ? "first commit" : "later commit");
+    // The journal and each of the three files; the void is not synced.
+    EXPECT_EQ(WriteFaults::syncs(), made + 1u + 3u) << (made ? "first commit" : "later commit");
   }
 }
 
@@ -403,9 +408,10 @@ TEST_F(TransactionTest, AFailedWriteOfACommitLeavesEverythingAsBefore) {
       }
     }
     WriteFaults::reset();
-    // Only the sync of the voided journal fails late: the step stands.
+    // Only the void fails late: every file holds the step, which stands,
+    // and the journal that is left whole says so.
     const bool committed = n == writes;
-    EXPECT_EQ(threw, true) << n;
+    EXPECT_EQ(threw, !committed) << n;
     EXPECT_EQ(a.rec_count(), committed ? 43u : 40u) << n;
     EXPECT_EQ(a.seek("Zed"), committed) << n;
     areas_.close_all();
@@ -494,6 +500,181 @@ TEST_F(TransactionTest, AJournalThatIsNotWholeIsIgnoredAndNothingRolledBack) {
   EXPECT_EQ(snapshot(dir()), changed);
 }
 
+// A power cut after the commit may take the unsynced void away: the whole
+// journal is then kept, as its files hold what it says the commit left; if
+// any of them does not, the step was cut off and is rolled back.
+TEST_F(TransactionTest, AWholeJournalIsKeptWhenEveryFileHoldsItsStep) {
+  const Snapshot before = snapshot(dir());
+  uint64_t writes = 0;
+  {
+    WorkArea& a = open();
+    Transaction t;
+    step(a);
+    WriteFaults::reset();
+    t.commit();
+    writes = WriteFaults::count();
+  }
+  areas_.close_all();
+  const Snapshot after = snapshot(dir());
+  // The same commit again from the files of before, ended just before its
+  // void: the journal is whole and every file written and synced.
+  test::restore_files(dir(), before);
+  {
+    WorkArea& a = open();
+    Transaction t;
+    step(a);
+    WriteFaults::reset();
+    WriteFaults::arm(writes, WriteFaults::Action::Exit);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      t.commit();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteFaults::kExitStatus);
+    WriteFaults::reset();
+  }
+  areas_.close_all();
+  const std::string journal = file_bytes(journal_path(dir()));
+  ASSERT_TRUE(journal::decode(journal).has_value());
+  Snapshot left = snapshot(dir());
+  left.erase(journal::kFileName);
+  ASSERT_EQ(left, after);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const std::string dbf = dir() + "/PEOPLE.DBF";
+  const std::vector<Case> cases = {
+      {"every file as the commit left it", [] {}, true},
+      {"a byte the commit wrote is not there",
+       [&] {
+         std::string b = file_bytes(dbf);
+         b[4] = before.at("PEOPLE.DBF")[4];  // the record count of before
+         write_bytes(dbf, b);
+       },
+       false},
+      {"the table longer than the commit left it", [&] { write_bytes(dbf, file_bytes(dbf) + "\x1a"); }, false},
+      {"the memo shorter than the commit left it",
+       [&] {
+         const std::string dbt = dir() + "/PEOPLE.DBT";
+         const std::string b = file_bytes(dbt);
+         write_bytes(dbt, b.substr(0, b.size() - 1));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::restore_files(dir(), after);
+    write_bytes(journal_path(dir()), journal);
+    c.change();
+    EXPECT_EQ(journal_pending(dir()), !c.kept);
+    const Recovery r = recover_journal(dir());
+    EXPECT_EQ(r.kept, c.kept);
+    EXPECT_EQ(r.rolled_back, !c.kept);
+    EXPECT_FALSE(journal::decode(file_bytes(journal_path(dir()))).has_value()) << "voided";
+    EXPECT_EQ(snapshot(dir()), c.kept ? after : before);
+  }
+}
+
+// Until the void is on disk a power cut leaves a whole journal, kept only
+// because its files hold what its commit left. So whatever else changes
+// one of them first puts the void on disk, and nothing else pays for it.
+TEST_F(TransactionTest, TheVoidIsOnDiskBeforeAFileOfTheCommitChangesOtherwise) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  using Op = WriteFaults::Op;
+  const std::string dbf = dir() + "/PEOPLE.DBF";
+  struct Case {
+    const char* what;
+    std::function<void(std::optional<DirectoryLock>& claim)> change;
+    bool settles;
+  };
+  const std::vector<Case> cases = {
+      {"a write outside a transaction to a file of the commit",
+       [&](auto&) {
+         File f(dbf, "PEOPLE.DBF", File::Mode::Open);
+         f.write_at(0, "\x03", 1);
+         f.flush();
+         f.write_at(1, "\x7f", 1);
+         f.flush();
+       },
+       true},
+      {"a file of the commit cut outside a transaction",
+       [&](auto&) {
+         File f(dbf, "PEOPLE.DBF", File::Mode::Open);
+         f.truncate(f.size() - 1);
+       },
+       true},
+      {"a file of the commit replaced whole",
+       [&](auto&) {
+         File f(temporary_name(dbf), "PEOPLE.DBF", File::Mode::Create);
+         f.write_at(0, "new", 3);
+         f.replace(dbf);
+       },
+       true},
+      {"a swap of whole files",
+       [&](auto&) {
+         FileSwap swap(dir());
+         write_bytes(swap.stage("OTHER.DAT"), "other");
+         swap.commit();
+       },
+       true},
+      {"the directory let go of", [](auto& claim) { claim.reset(); }, true},
+      {"a write to a file the commit did not touch",
+       [&](auto&) {
+         File f(dir() + "/OTHER.DAT", "OTHER.DAT", File::Mode::Create);
+         f.write_at(0, "x", 1);
+         f.flush();
+       },
+       false},
+  };
+  // What the journal must be settled before: the files of the commit, and
+  // the plan of a swap (its point of no return).
+  auto watched = [](const WriteFaults::Done& d) {
+    const std::string name = std::filesystem::path(d.path).filename().string();
+    return d.op != Op::Sync && d.op != Op::SyncDirectory &&
+           (name == "PEOPLE.DBF" || name == "PEOPLE.DBT" || name == "PEOPLE.NTX" || name == kSwapPlanFile);
+  };
+  const Snapshot before = snapshot(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::restore_files(dir(), before);
+    std::vector<WriteFaults::Done> done;
+    {
+      std::optional<DirectoryLock> claim(std::in_place, dir());
+      {
+        WorkArea& a = open();
+        Transaction t;
+        step(a);
+        t.commit();
+      }
+      areas_.close_all();
+      WriteFaults::reset();
+      WriteFaults::record();
+      c.change(claim);
+      done = WriteFaults::recorded();
+      WriteFaults::reset();
+    }
+    size_t journal_syncs = 0, first_sync = done.size(), first_watched = done.size();
+    for (size_t i = 0; i < done.size(); ++i) {
+      if (done[i].op == Op::Sync && is_journal(done[i])) {
+        ++journal_syncs;
+        first_sync = std::min(first_sync, i);
+      }
+      if (watched(done[i])) first_watched = std::min(first_watched, i);
+    }
+    EXPECT_EQ(journal_syncs, c.settles ? 1u : 0u);
+    if (c.settles) {
+      EXPECT_LT(first_sync, done.size());
+      EXPECT_LE(first_sync, first_watched);
+    }
+    EXPECT_FALSE(journal::decode(file_bytes(journal_path(dir()))).has_value());
+  }
+}
+
 // A journal comes with the league's files from anywhere: at start-up it may
 // only put back files of its own directory.
 TEST(Journal, StartUpRestoresOnlyFilesOfTheJournalsDirectory) {
@@ -526,6 +707,22 @@ TEST(Journal, EncodesAndDecodesEntries) {
   EXPECT_EQ((*out)[0].regions[1].offset, 4096u);
   EXPECT_EQ((*out)[0].regions[1].bytes, std::string(3, '\0'));
   EXPECT_FALSE((*out)[1].existed);
+  EXPECT_FALSE((*out)[0].after_known);
+
+  journal::Entry after{"T.DBF", true, 10, {{0, "old"}}};
+  after.after_known = true;
+  after.after_length = 9000;
+  after.written = {{0, 4096, 0x0123456789ABCDEFull}, {8192, 808, 42}};
+  const auto back = journal::decode(journal::encode({after, in[1]}));
+  ASSERT_TRUE(back.has_value());
+  ASSERT_TRUE((*back)[0].after_known);
+  EXPECT_EQ((*back)[0].after_length, 9000u);
+  ASSERT_EQ((*back)[0].written.size(), 2u);
+  EXPECT_EQ((*back)[0].written[0].crc, 0x0123456789ABCDEFull);
+  EXPECT_EQ((*back)[0].written[1].offset, 8192u);
+  EXPECT_EQ((*back)[0].written[1].length, 808u);
+  EXPECT_FALSE((*back)[1].after_known);
+  EXPECT_EQ((*back)[0].regions[0].bytes, "old");
 }
 
 // A commit cut off while it wrote its journal over a voided, longer one
@@ -591,27 +788,35 @@ uint32_t crc32_of(const std::string& bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
-// A step an earlier version of the program left half-way, in the journal
-// it wrote (a file of its own, the CRC and the end mark closing it), is
-// still undone.
-TEST(Journal, AJournalOfTheFirstFormatIsStillRolledBack) {
-  TempDir league;
-  write_bytes(league.str() + "/T.DBF", "new bytes");
+// A step an earlier version of the program left half-way is still undone,
+// whichever journal it wrote: a file of its own closed by the CRC and the
+// end mark, or the journal written over the last without what the commit
+// leaves. Neither says what its commit left, so neither is ever kept.
+TEST(Journal, AJournalOfAnEarlierFormatIsStillRolledBack) {
   auto le = [](uint64_t v, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return out;
   };
   const std::string body = le(5, 2) + "T.DBF" + le(1, 1) + le(3, 8) + le(1, 4) + le(0, 8) + le(3, 4) + "old";
-  std::string j = "LRJRNL01" + le(1, 4) + le(body.size(), 8) + body;
-  j += le(crc32_of(j), 4) + "LRJEND01";
-  write_bytes(journal_path(league.str()), j + "x");
-  EXPECT_FALSE(journal_pending(league.str())) << "that journal was the whole file";
-  write_bytes(journal_path(league.str()), j);
-  EXPECT_TRUE(journal_pending(league.str()));
-  EXPECT_TRUE(recover_journal(league.str()).rolled_back);
-  EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
-  EXPECT_FALSE(journal_pending(league.str()));
+  std::string first = "LRJRNL01" + le(1, 4) + le(body.size(), 8) + body;
+  first += le(crc32_of(first), 4) + "LRJEND01";
+  std::string second = "LRJRNL02" + le(77, 8) + le(1, 4) + le(body.size(), 8) + body + le(77, 8);
+  second += le(crc32_of(second), 4) + "LRJEND02";
+  for (const auto& [what, j, tail_matters] :
+       {std::tuple{"first format", first, true}, std::tuple{"second format", second, false}}) {
+    SCOPED_TRACE(what);
+    TempDir league;
+    write_bytes(league.str() + "/T.DBF", "old");  // what a commit that finished would not leave
+    write_bytes(journal_path(league.str()), j + "x");
+    EXPECT_EQ(journal_pending(league.str()), !tail_matters) << "the first format's journal was the whole file";
+    write_bytes(journal_path(league.str()), j);
+    EXPECT_TRUE(journal_pending(league.str()));
+    write_bytes(league.str() + "/T.DBF", "new bytes");
+    EXPECT_TRUE(recover_journal(league.str()).rolled_back);
+    EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
+    EXPECT_FALSE(journal_pending(league.str()));
+  }
 }
 
 }  // namespace
