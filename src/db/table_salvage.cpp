@@ -234,12 +234,19 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
   const uint64_t rest = data % ex.rec_len;
   const bool header_count_usable = size >= 8 && !ex.header_rebuilt;
   if (size > 0 && size < ex.header_len) problem("the file is cut short inside the header");
+  // Without a count to go by, the records end at the end mark: the bytes
+  // after it are leftovers of no record.
+  auto before_end_mark = [&] {
+    uint32_t kept = 0;
+    while (kept < whole && bytes[ex.header_len + size_t(kept) * ex.rec_len] != 0x1A) ++kept;
+    return kept;
+  };
   if (!header_count_usable) {
-    ex.records = whole;
+    ex.records = before_end_mark();
   } else if (said_count > whole) {
+    ex.records = before_end_mark();
     problem("the file is cut short: the header counts " + std::to_string(said_count) + " records, the file holds " +
-            std::to_string(whole));
-    ex.records = whole;
+            std::to_string(ex.records));
   } else {
     // Records written after the last one the header counts, as a run cut
     // off before it updated the header leaves them.

@@ -137,6 +137,12 @@ const TableDamage kTableDamage[] = {
      [](std::string& b, uint32_t, uint32_t r) { put16(b, 10, r + 7); }, "the record length", kMembers},
     {"a wrong header length",
      [](std::string& b, uint32_t h, uint32_t) { put16(b, 8, h + 40); }, "the header length", kMembers},
+    {"a record count too large, and leftover bytes after the end of the file",
+     [](std::string& b, uint32_t, uint32_t r) {
+       b[4] = 40;
+       b.append(2 * r, '\0');
+     },
+     "the file is cut short", kMembers},
     {"a record count too small",
      [](std::string& b, uint32_t, uint32_t) { b[4] = 2; }, "the file holds 4 records after the 2", kMembers},
     {"one field's width changed",
