@@ -42,9 +42,7 @@ void league_rules() {
   ABPERCENT(0.9);
   ABPINS(0);
   JDOEAVG(120);
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TCOLOR("BG+/N");
+  use_palette(kColourPalette);
 }
 
 // A league in a directory of its own, open as the scoring menu opens it.

@@ -1,8 +1,9 @@
 #pragma once
-// The run the program gives a procedure in a benchmark: a headless screen,
-// scripted keys on a fixed day, and work areas of its own, installed for
-// the lifetime of the object.
+// The run the program gives a procedure in a benchmark: a headless screen
+// with the colour palette start-up loads, scripted keys on a fixed day, and
+// work areas of its own, installed for the lifetime of the object.
 
+#include "league/settings.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -16,6 +17,7 @@ struct HeadlessRun {
     install_keyboard(&keyboard);
     install_screen(&screen);
     install_work_areas(&areas);
+    use_palette(kColourPalette);  // makes the normal colour current on the screen
   }
   ~HeadlessRun() {
     areas.close_all();

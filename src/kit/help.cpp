@@ -35,7 +35,11 @@ struct HelpWindow {
 // past the end of a memo file cut short, a position that is no number) would
 // show as an empty or misplaced window: it is a damaged help table.
 void check_record(const WorkArea& help, std::optional<uint64_t> memo_blocks) {
-  for (int pos = 1; pos <= help.field_count(); ++pos) {
+  // Only the fields help reads: another field of a table written elsewhere
+  // is none of its business.
+  for (const char* name : {"HELPROW", "HELPCOL", "HELPWIDTH", "HELPLINES", "HELPTEXT"}) {
+    const int pos = help.field_pos(name);
+    if (pos == 0) continue;
     const FieldDef& f = help.field(pos);
     const std::string_view raw = help.table().raw(pos);
     // Some writers store "no memo" as block 0 rather than blanks.

@@ -78,6 +78,7 @@ std::vector<std::vector<std::string>> pages_of(const std::string& bytes) {
 
 ReportLeague::ReportLeague() {
   reset_settings();
+  use_palette(kColourPalette);
   LEAGUENAME("Thursday Mixed");
   MAXLPP(62);
   TEAMMAXP(4);

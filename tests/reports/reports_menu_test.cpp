@@ -54,9 +54,6 @@ TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
 }
 
 TEST_F(ReportsMenu, HotKeyLetterIsShownAtItsPlaceInTheText) {
-  NCOLOR("W+/B,N/BG,,,N/W");
-  MCOLOR("N/W,W+/N");
-  TRCOLOR("B/W,RG+/N");
   s.keys().pause();
   s.keys().push({Key::F10, Key::Esc});
   BOWLRPTM();
