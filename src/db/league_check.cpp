@@ -77,8 +77,8 @@ std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
   std::vector<std::string> sound, old_layout;
   if (journal_pending(areas.data_directory()))
-    out.push_back({journal_name(areas), "a step was cut off by a crash: the tables may hold part of it until its "
-                                        "changes are rolled back, which the next start or --repair does"});
+    out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "
+                                        "the next start or --repair finishes or undoes them"});
   for (const LeagueTable& t : league_tables()) {
     const std::string name(t.file);
     if (!areas.exists(t.file)) {

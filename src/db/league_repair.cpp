@@ -155,9 +155,12 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
   std::vector<std::string> repaired, skip_index;  // tables whose index is not ours to build
   // First the step a crash cut off, undone as the next start would: the
   // tables are then what they were before it.
+  const bool pending = journal_pending(areas.data_directory());
   const Recovery recovery = recover_journal(areas.data_directory());
   if (recovery.rolled_back)
     report.lines.push_back(journal_name(areas) + ": the step a crash cut off is rolled back");
+  else if (recovery.redone && pending)
+    report.lines.push_back(journal_name(areas) + ": the steps it held are written to the tables again");
   else if (recovery.torn)
     report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
   for (const LeagueTable& t : league_tables()) {

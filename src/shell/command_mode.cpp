@@ -147,9 +147,13 @@ int run_on_league(const Command& c, std::FILE* out, std::FILE* err) {
     // start-up; a check only says it is there.
     if (c.kind == Command::Check) {
       if (journal_pending(*dir))
-        std::fprintf(out, "An unfinished change is waiting to be undone: the next start (or --repair) undoes it.\n");
-    } else if (claim.held() && recover_journal(*dir).rolled_back) {
-      std::fprintf(out, "An unfinished change to the league was undone.\n");
+        std::fprintf(out, "An unfinished change is waiting to be finished or undone: the next start (or --repair) "
+                          "does it.\n");
+    } else if (claim.held()) {
+      const bool pending = journal_pending(*dir);
+      const Recovery r = recover_journal(*dir);
+      if (r.rolled_back) std::fprintf(out, "An unfinished change to the league was undone.\n");
+      if (r.redone && pending) std::fprintf(out, "An unfinished change to the league was completed.\n");
     }
     status = c.kind == Command::Check ? check(areas, *dir, out) : repair(areas, *dir, out);
   } catch (const Failure& f) {

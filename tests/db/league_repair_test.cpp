@@ -316,7 +316,7 @@ TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
   write_bytes(path("BOWLER.DBF"), torn);
 
   const std::string found = joined(damage_found());
-  EXPECT_NE(found.find(std::string(journal::kFileName) + ": a step was cut off by a crash"), std::string::npos)
+  EXPECT_NE(found.find(std::string(journal::kFileName) + ": it holds steps a crash cut off"), std::string::npos)
       << found;
   const RepairReport rep = repair_league(a_, s_.clock().today());
   ASSERT_EQ(rep.lines.size(), 1u) << "nothing left to repair once the step is undone";

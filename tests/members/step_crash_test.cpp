@@ -76,12 +76,8 @@ class StepCrash : public League {
       EXPECT_FALSE(journal_pending(dir.str()));
       recover_journal(dir.str());
       const Files failed = snapshot(dir.str());
-      // Only the last operation, the sync of the voided journal, fails once
-      // the step is done.
-      EXPECT_EQ(failed == after, n == writes) << difference(before, failed);
-      if (n < writes) {
-        EXPECT_EQ(difference(before, failed), "");
-      }
+      // A failure at any operation undoes the step.
+      EXPECT_EQ(difference(before, failed), "");
     }
     // A crash the moment the step is done loses nothing.
     restore_files(dir.str(), before);

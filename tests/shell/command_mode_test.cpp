@@ -142,7 +142,7 @@ TEST(CommandMode, AJournalIsUndoneByARepairAndOnlyReportedByACheck) {
   }
   const std::string half = bytes(path);
   const Output check = run({"--check", dir.str()});
-  EXPECT_NE(check.out.find("An unfinished change is waiting to be undone"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("An unfinished change is waiting to be finished or undone"), std::string::npos) << check.out;
   EXPECT_EQ(bytes(path), half);
   EXPECT_TRUE(journal_pending(dir.str()));
 

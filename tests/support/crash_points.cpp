@@ -39,12 +39,10 @@ Files snapshot(const std::string& dir) {
     std::ifstream in(e.path(), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     const std::string name = e.path().filename().string();
-    // The journal stays between steps; only a whole one of a step left
-    // half-way is part of what the league holds.
-    if (name == journal::kFileName) {
-      const auto entries = journal::decode(bytes);
-      if (!entries || journal::holds_after(*entries, dir, true)) continue;
-    }
+    // The journal stays between steps and is not what the league holds
+    // (after a start's recovery it is voided), but a whole journal of an
+    // earlier version is a step left half-way.
+    if (name == journal::kFileName && !journal::decode(bytes)) continue;
     out[name] = std::move(bytes);
   }
   return out;

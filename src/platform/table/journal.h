@@ -1,10 +1,11 @@
 #pragma once
-// The rollback journal of a transaction: for each file it touched, the
-// length the file had and the bytes the commit overwrites or cuts off, and
-// a check of what the commit leaves there. One journal file lives in the
-// data directory for good; each commit writes over it from the start and
-// voids it when done. The format and its invariants are at the top of
-// journal.cpp.
+// Undo entries: for each file a step touched, the length the file had and
+// the bytes its commit overwrites or cuts off. A commit keeps them in
+// memory to put the files back when it fails half-way; journals that
+// earlier versions wrote in the data directory were made of them, and a
+// whole one found at start-up is still rolled back. The formats are at the
+// top of journal.cpp; the journal this version writes is the log of
+// redo_log.h.
 
 #include <cstdint>
 #include <optional>
@@ -21,14 +22,6 @@ struct Region {
   std::string bytes;  // as they were before the transaction
 };
 
-// A piece of the file the commit writes: where, how long, and the CRC-64
-// of the bytes it writes there.
-struct Written {
-  uint64_t offset = 0;
-  uint64_t length = 0;
-  uint64_t crc = 0;
-};
-
 struct Entry {
   // A name in the journal's directory, or a whole host path for a file
   // elsewhere.
@@ -36,21 +29,18 @@ struct Entry {
   bool existed = true;  // false: the transaction made the file; rollback erases it
   uint64_t length = 0;  // before the transaction
   std::vector<Region> regions;
-  // What the commit leaves: the file's length and every piece it writes.
-  // Journals of earlier formats do not say (after_known false).
-  bool after_known = false;
-  uint64_t after_length = 0;
-  std::vector<Written> written{};
 };
 
-// A number for one commit, in its header and its trailer, so that bytes of
-// an earlier journal left past (or under) this one never pass for part of it.
+// A random number, never 0: the salt of a journal (in its header and its
+// trailer, so that bytes of an earlier journal left past or under it never
+// pass for part of it), or the generation of a log.
 uint64_t new_salt();
+// A journal of the second format, as earlier versions wrote it.
 std::string encode(const std::vector<Entry>& entries, uint64_t salt);
 std::string encode(const std::vector<Entry>& entries);  // with a new salt
 
-// What a commit writes over the header once its files are on disk: a
-// journal whose start is this is over, whatever follows it.
+// Written over the start of a journal or a log (or over a record of a log):
+// whatever follows is over.
 std::string void_header();
 
 // nullopt when the bytes do not begin with a whole journal (voided, cut
@@ -70,17 +60,5 @@ std::optional<std::vector<Entry>> decode(std::string_view bytes);
 int restore(const std::vector<Entry>& entries, const std::string& dir, std::string* failed,
             bool only_in_dir = false);
 
-// True when every file of the journal (of `dir`, with `only_in_dir`) holds
-// what the commit left: its length and the bytes of every written piece.
-// The step then went to the disk whole and is kept; only the journal's void
-// was lost. False for a journal that does not say what its commit left, or
-// when a file cannot be read.
-bool holds_after(const std::vector<Entry>& entries, const std::string& dir, bool only_in_dir);
-
-// Syncs every file of the journal (as holds_after chooses them) and the
-// directories of the files it made, before a journal whose step is kept is
-// voided. 0 or the errno of the first failure, whose file goes to *failed.
-int sync_files(const std::vector<Entry>& entries, const std::string& dir, std::string* failed,
-               bool only_in_dir);
 
 }  // namespace lr::journal

@@ -15,6 +15,8 @@
 #include "platform/table/file.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/journal.h"
+#include "platform/table/journal_wire.h"
+#include "platform/table/redo_log.h"
 #include "platform/table/transaction_files.h"
 
 namespace lr {
@@ -26,16 +28,29 @@ struct State {
   std::vector<std::unique_ptr<txn::Overlay>> files;
   std::vector<TxnParticipant*> participants;
   std::string dir;
-  // A commit failed and its files could not be put back: the journal must
-  // stay for the next start, so no later commit may write over it.
+  // A commit failed and its files could not be put back: its record must
+  // stay for the next start, so no later commit may add to the log.
   bool journal_stuck = false;
   // The directory whose journal this run has seen made durable (its
   // directory synced after it was made, or at start-up).
   std::optional<std::string> durable;
-  // The journal of this run's last commit while its void may not be on
-  // disk yet ("" when it is), and the files it names.
-  std::string unsynced;
-  std::vector<std::pair<dev_t, ino_t>> named;
+  // The log: its host path ("" before the first commit), where its next
+  // record goes (0: the log is empty), its generation and the next record's
+  // number.
+  std::string log;
+  uint64_t log_end = 0;
+  uint64_t generation = 0;
+  uint64_t next_number = 0;
+  // The files the log's commits wrote, whose bytes may be on disk only in
+  // the log until the next checkpoint.
+  struct Written {
+    std::string path;  // absolute
+    dev_t dev;
+    ino_t ino;
+    bool made;  // by a commit of the log: its name is synced at the checkpoint
+  };
+  std::vector<Written> written;
+  bool committing = false;  // between a record's sync and its files' writes
 };
 
 State& state() {
@@ -99,10 +114,33 @@ class Descriptor {
   int fd_ = -1;
 };
 
+// Syncs every file the log's commits wrote (and the names of the ones they
+// made): the checkpoint's first half. 0 or an errno.
+int sync_written() {
+  State& s = state();
+  std::vector<std::string> made_in;
+  for (const State::Written& w : s.written) {
+    const int fd = ::open(w.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;  // erased since (its erasure checkpointed first)
+      return errno;
+    }
+    const int err = disk::fsync(fd);
+    ::close(fd);
+    if (err) return err;
+    if (w.made) made_in.push_back(parent_directory(w.path));
+  }
+  if (int err = journal::wire::sync_directories(std::move(made_in), nullptr)) return err;
+  s.written.clear();
+  return 0;
+}
+
 // Opens the journal for a commit, making it the first time. Its name must
 // be on disk before a table relies on it, so the directory is synced right
 // after it is made, and once per run for a journal an earlier run made
-// (that run may have stopped before its sync).
+// (that run may have stopped before its sync). A log found shorter than
+// this run left it was erased or cut by hand: its records are gone, so the
+// files they wrote are synced now and the log starts again.
 int open_journal(const std::string& path, Descriptor& fd) {
   State& s = state();
   bool made = false;
@@ -116,14 +154,20 @@ int open_journal(const std::string& path, Descriptor& fd) {
     if (int err = disk::sync_directory(s.dir)) return err;
     s.durable = s.dir;
   }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return errno;
+  if (s.log == path && static_cast<uint64_t>(st.st_size) < s.log_end) {
+    if (int err = sync_written()) return err;
+    s.log_end = 0;
+  }
   return 0;
 }
 
-// Writes the void header over the journal's and syncs it: the journal is
-// over. 0 or an errno.
-int void_journal(int fd) {
+// Writes the void header at `offset` of the journal and syncs it: the log
+// (or, past its start, the log from that record on) is over. 0 or an errno.
+int void_journal(int fd, uint64_t offset = 0) {
   const std::string v = journal::void_header();
-  if (int err = disk::pwrite_all(fd, v.data(), v.size(), 0)) return err;
+  if (int err = disk::pwrite_all(fd, v.data(), v.size(), offset)) return err;
   return disk::fdatasync(fd);
 }
 
@@ -135,35 +179,47 @@ int void_journal_at(const std::string& path) {
   return err;
 }
 
-// Writes the journal over the one before and syncs it. Errors: Retry, or
-// the handler's exception; the tables are untouched either way.
-void write_journal(const std::string& path, const std::string& bytes, Descriptor& fd) {
+// Appends the commit's record to the log and syncs it; returns where it
+// went. Errors: Retry, or the handler's exception; the tables are untouched
+// either way.
+uint64_t append_record(const std::string& path, const std::vector<journal::Change>& changes, Descriptor& fd) {
   State& s = state();
   for (;;) {
     int err = fd.get() >= 0 ? 0 : open_journal(path, fd);
-    if (!err) err = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
-    if (!err) err = disk::fdatasync(fd.get());
     if (!err) {
-      // The journal before is gone from the disk; so is its unsynced void.
-      if (s.unsynced == path) {
-        s.unsynced.clear();
-        s.named.clear();
+      if (s.log_end == 0) {
+        s.generation = journal::new_salt();
+        s.next_number = 0;
       }
-      return;
+      const std::string record = journal::encode_record(changes, s.generation, s.next_number);
+      err = disk::pwrite_all(fd.get(), record.data(), record.size(), s.log_end);
+      if (!err) err = disk::fdatasync(fd.get());
+      if (!err) {
+        const uint64_t at = s.log_end;
+        s.log = path;
+        s.log_end += record.size();
+        ++s.next_number;
+        return at;
+      }
+      // What reached the file must not be taken for a commit.
+      void_journal(fd.get(), s.log_end);
     }
-    // What reached the file must not be taken for a step left half-way.
-    if (fd.get() >= 0) void_journal(fd.get());
     report("write", shown_journal(), err);
   }
 }
 
-// After a failure half-way through the commit: the files back from the
-// journal, the journal voided. False when that failed too (the journal then
-// stays for the next start).
-bool restore_from(const std::vector<journal::Entry>& entries, int fd) {
+// After a failure half-way through writing the files: the files back as
+// they were before the step (synced), the step's record voided, so the
+// next start does not write it again. False when that failed too (the
+// record then stays, and the next start finishes the step).
+bool undo_step(const std::vector<journal::Entry>& entries, uint64_t record_at, int fd) {
+  State& s = state();
   std::string failed;
-  if (journal::restore(entries, state().dir, &failed) != 0) return false;
-  return void_journal(fd) == 0;
+  if (journal::restore(entries, s.dir, &failed) != 0) return false;
+  if (void_journal(fd, record_at) != 0) return false;
+  s.log_end = record_at;
+  --s.next_number;
+  return true;
 }
 
 void refuse_if_stuck() {
@@ -172,10 +228,15 @@ void refuse_if_stuck() {
                "an earlier step could not be undone; end the program and start it again"});
 }
 
+// A log grown this far is checkpointed before the next commit, so that a
+// start after a crash has at most this much to write again.
+constexpr uint64_t kCheckpointBytes = uint64_t{4} << 20;
+
 void commit_outermost() {
   State& s = state();
   flush_participants();
-  std::vector<journal::Entry> entries;
+  std::vector<journal::Entry> undo;
+  std::vector<journal::Change> changes;
   std::vector<txn::Overlay*> touched;
   for (auto& o : s.files) {
     if (!o->changed()) continue;
@@ -185,24 +246,24 @@ void commit_outermost() {
       if (!err) break;
       report("read", o->shown(), err);
     }
-    entries.push_back(std::move(e));
+    undo.push_back(std::move(e));
+    changes.emplace_back();
+    o->change(s.dir, changes.back());
     touched.push_back(o.get());
   }
-  if (entries.empty()) {
+  if (touched.empty()) {
     release_files(true);
     return;
   }
   refuse_if_stuck();
   const std::string jpath = journal_path(s.dir);
-  // An unsynced void in another directory is settled before this journal
-  // takes its place as the one to watch.
-  if (!s.unsynced.empty() && s.unsynced != jpath)
+  // The log of another directory, or one grown long, is checkpointed first.
+  if (s.log_end > 0 && (s.log != jpath || s.log_end >= kCheckpointBytes))
     while (int err = txn::settle()) report("write", shown_journal(), err);
-  const bool makes_files =
-      std::any_of(entries.begin(), entries.end(), [](const journal::Entry& e) { return !e.existed; });
   Descriptor jfd;
-  write_journal(jpath, journal::encode(entries), jfd);
-  // From here on the tables change, and the journal can undo it.
+  const uint64_t record_at = append_record(jpath, changes, jfd);
+  // Committed: the step is on disk in the log. The files follow, unsynced.
+  s.committing = true;
   try {
     for (txn::Overlay* o : touched) {
       for (;;) {
@@ -211,31 +272,22 @@ void commit_outermost() {
         report("write", o->shown(), err);
       }
     }
-    // The names of files the step made are on disk before the step counts
-    // as done: a power cut would otherwise take them back out of it.
-    if (makes_files)
-      for (;;) {
-        const int err = disk::sync_directory(s.dir);
-        if (!err) break;
-        report("write", s.dir.empty() ? std::string(".") : s.dir, err);
-      }
   } catch (...) {
-    if (!restore_from(entries, jfd.get())) s.journal_stuck = true;
+    // Still committing: erasing a file the step made must not checkpoint
+    // the log while the step's record is in it.
+    if (!undo_step(undo, record_at, jfd.get())) s.journal_stuck = true;
+    s.committing = false;
     roll_back_in_memory();
     throw;
   }
-  // Committed: every file is on disk, as the journal says the commit left
-  // it, so a whole journal found after a power cut is kept, not undone. The
-  // void spares the next start that check; it is synced only before
-  // anything else changes these files (settle). A void that fails to be
-  // written leaves the journal whole, which is as good.
-  std::vector<std::pair<dev_t, ino_t>> named;
-  for (const txn::Overlay* o : touched) named.push_back(o->identity());
+  s.committing = false;
+  for (const txn::Overlay* o : touched) {
+    const auto [dev, ino] = o->identity();
+    const bool known = std::any_of(s.written.begin(), s.written.end(),
+                                   [&](const State::Written& w) { return w.dev == dev && w.ino == ino; });
+    if (!known) s.written.push_back({o->path(), dev, ino, !o->existed()});
+  }
   release_files(true);
-  const std::string v = journal::void_header();
-  disk::pwrite_all(jfd.get(), v.data(), v.size(), 0);
-  s.unsynced = jpath;
-  s.named = std::move(named);
 }
 
 }  // namespace
@@ -323,37 +375,40 @@ void remove_temporaries(const std::string& host_dir, Recovery& r) {
 bool journal_pending(const std::string& host_dir) {
   const auto bytes = read_whole_file(journal_path(host_dir));
   if (!bytes) return false;
-  const auto entries = journal::decode(*bytes);
-  return entries && !journal::holds_after(*entries, host_dir, true);
+  if (journal::is_log(*bytes)) {
+    const auto commits = journal::read_log(*bytes);
+    return !commits.empty() && journal::redo_changes_files(commits, host_dir, true);
+  }
+  return journal::decode(*bytes).has_value();
 }
 
 Recovery recover_journal(const std::string& host_dir) {
   Recovery r;
+  State& s = state();
   const std::string jpath = journal_path(host_dir);
   if (const auto bytes = read_whole_file(jpath)) {
-    const auto entries = journal::decode(*bytes);
-    if (entries && journal::holds_after(*entries, host_dir, true)) {
-      // The step reached every file; only its void did not reach the disk.
-      for (;;) {
-        std::string failed;
-        const int err = journal::sync_files(*entries, host_dir, &failed, true);
+    bool act = false;
+    if (journal::is_log(*bytes)) {
+      const auto commits = journal::read_log(*bytes);
+      act = r.redone = !commits.empty();
+      r.torn = commits.empty();
+      for (std::string failed; act;) {
+        const int err = journal::redo(commits, host_dir, &failed, true);
         if (!err) break;
         report("write", failed, err);
       }
-      r.kept = true;
-    } else if (entries) {
-      for (;;) {
-        std::string failed;
+    } else if (const auto entries = journal::decode(*bytes)) {
+      act = r.rolled_back = true;
+      for (std::string failed;;) {
         const int err = journal::restore(*entries, host_dir, &failed, true);
         if (!err) break;
         report("restore", failed, err);
       }
-      r.rolled_back = true;
     } else {
       const std::string v = journal::void_header();
       r.torn = !bytes->empty() && bytes->compare(0, v.size(), v) != 0;
     }
-    if (entries)
+    if (act)
       while (int err = void_journal_at(jpath)) report("write", shown_journal(), err);
     // An earlier run may have made the journal and stopped before its
     // directory was synced: this run's commits rely on its name.
@@ -362,7 +417,12 @@ Recovery recover_journal(const std::string& host_dir) {
       if (!err) break;
       report("write", host_dir.empty() ? std::string(".") : host_dir, err);
     }
-    if (host_dir == state().dir) state().durable = host_dir;
+    if (host_dir == s.dir) s.durable = host_dir;
+  }
+  // This run's own log there, if any, is over now.
+  if (s.log == jpath) {
+    s.log_end = 0;
+    s.written.clear();
   }
   remove_temporaries(host_dir, r);
   return r;
@@ -387,22 +447,24 @@ bool active() { return state().depth > 0; }
 
 int settle() {
   State& s = state();
-  if (s.unsynced.empty()) return 0;
-  const int err = void_journal_at(s.unsynced);
-  // A journal erased by hand since leaves nothing to void.
-  if (err && err != ENOENT) return err;
-  s.unsynced.clear();
-  s.named.clear();
+  if (s.committing || s.log_end == 0) return 0;
+  // A step whose files could not be put back stays in the log for the next
+  // start to finish: nothing may void it, nor change its files meanwhile.
+  if (s.journal_stuck) return EIO;
+  if (int err = sync_written()) return err;
+  // A log erased by hand since leaves nothing to void.
+  if (int err = void_journal_at(s.log); err && err != ENOENT) return err;
+  s.log_end = 0;
   return 0;
 }
 
 int settle_for(int fd) {
   const State& s = state();
-  if (s.unsynced.empty()) return 0;
+  if (s.log_end == 0) return 0;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return settle();
-  for (const auto& [dev, ino] : s.named)
-    if (dev == st.st_dev && ino == st.st_ino) return settle();
+  for (const State::Written& w : s.written)
+    if (w.dev == st.st_dev && w.ino == st.st_ino) return settle();
   return 0;
 }
 

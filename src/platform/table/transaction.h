@@ -16,13 +16,15 @@
 // appended record being filled) belong to the transaction: they are written
 // by its commit, or dropped by its rollback.
 //
-// Until the commit the changes stay in memory; the commit writes the bytes
-// they overwrite, with a check of what it will leave, to the journal in the
-// data directory (one file, made once and written over by each commit),
-// syncs it, writes the files, syncs each, then voids the journal. A whole
-// journal that a crash left behind is kept at the next start when its files
-// hold what it says the commit left, and rolled back otherwise
-// (recover_journal). The format and its rules are at the top of journal.cpp.
+// Until the commit the changes stay in memory; the commit appends them to
+// the journal in the data directory (a log, one file made once, with a
+// record per commit since the last checkpoint), syncs it, and writes the
+// files without syncing them. A checkpoint syncs the files and empties the
+// log: before any change that is not a commit touches one of them, when the
+// log has grown long, and when the program lets go of the directory. A
+// start after a crash writes the log's records into the files again
+// (recover_journal). The format and its rules are at the top of
+// redo_log.cpp.
 
 #include <string>
 #include <vector>
@@ -52,22 +54,22 @@ const std::string& journal_directory();
 // The journal's host path in `host_dir`.
 std::string journal_path(const std::string& host_dir);
 
-// True when `host_dir` holds a whole journal of a step a crash cut off,
-// waiting to be rolled back. A voided or torn journal is no journal, nor is
-// one whose step reached every file.
+// True when `host_dir` holds steps a crash cut off: a log whose records are
+// not all in the tables yet (to be written into them again), or a whole
+// journal of an earlier version (to be rolled back). A voided or torn one
+// is none, nor is a log whose every step the tables already hold.
 bool journal_pending(const std::string& host_dir);
 
-// The void of the last commit's journal is written but not synced: the
-// files the journal names hold what it says, which is as good until one of
-// them changes otherwise. Changes outside a commit sync it themselves
-// first; the program calls this before it lets go of the data directory.
-// Errors go to the error handler.
+// A checkpoint: every file this run's log names is synced and the log
+// emptied. Changes that are not commits, and letting go of the directory,
+// do it themselves. Errors go to the error handler.
 void settle_journal();
 
 // What start-up found of a run that stopped half-way through a step.
 struct Recovery {
   bool rolled_back = false;  // a journal was rolled back (and voided): the step is undone
-  bool kept = false;         // a whole journal's step was on every file: kept, the journal voided
+  bool redone = false;       // a log's steps were written into the tables again (and it was voided);
+                             // journal_pending() beforehand says whether that changed anything
   bool torn = false;         // a journal cut short was ignored: no table had been touched
   std::vector<std::string> removed;  // temporary files of whole-file writes, erased
 };

@@ -11,7 +11,6 @@
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
-#include "platform/table/whole_file.h"
 
 namespace lr::txn {
 namespace {
@@ -129,28 +128,35 @@ void Overlay::truncate(uint64_t size) {
   size_ = size;
 }
 
-int Overlay::entry(const std::string& journal_dir, journal::Entry& out) const {
-  out = journal::Entry{};
+std::string Overlay::journal_name(const std::string& journal_dir) const {
   std::error_code ec;
   const auto dir = std::filesystem::absolute(journal_dir.empty() ? "." : journal_dir, ec).lexically_normal();
   const std::filesystem::path p(path_);
-  out.path = (!ec && p.parent_path() == dir) ? p.filename().string() : path_;
-  out.existed = existed_;
-  out.length = existed_ ? orig_ : 0;
-  // What apply() leaves: the pages below the new length, neighbours as one
-  // piece, and the length.
-  out.after_known = true;
-  out.after_length = size_;
+  return (!ec && p.parent_path() == dir) ? p.filename().string() : path_;
+}
+
+void Overlay::change(const std::string& journal_dir, journal::Change& out) const {
+  out = journal::Change{};
+  out.path = journal_name(journal_dir);
+  out.made = !existed_;
+  if (low_ < orig_) out.cut = low_;
+  out.length = size_;
+  // What apply() writes: the pages below the new length, neighbours as one piece.
   for (const auto& [pno, bytes] : pages_) {
     const uint64_t a = pno * kPage;
     if (a >= size_) break;
-    const uint64_t n = std::min(kPage, size_ - a);
-    if (out.written.empty() || out.written.back().offset + out.written.back().length != a)
-      out.written.push_back({a, 0, 0});
-    journal::Written& w = out.written.back();
-    w.crc = crc64(std::string_view(bytes.data(), static_cast<size_t>(n)), w.crc);
-    w.length += n;
+    const size_t n = static_cast<size_t>(std::min(kPage, size_ - a));
+    if (out.pieces.empty() || out.pieces.back().offset + out.pieces.back().bytes.size() != a)
+      out.pieces.push_back({a, {}});
+    out.pieces.back().bytes.append(bytes.data(), n);
   }
+}
+
+int Overlay::entry(const std::string& journal_dir, journal::Entry& out) const {
+  out = journal::Entry{};
+  out.path = journal_name(journal_dir);
+  out.existed = existed_;
+  out.length = existed_ ? orig_ : 0;
   if (!existed_) return 0;
   // Pieces below the old length that the commit overwrites, then all that a
   // truncation cut off; the two never overlap.
@@ -208,7 +214,7 @@ int Overlay::apply() {
   if (int err = flush_run()) return err;
   if (disk_len != size_)
     if (int err = disk::ftruncate(fd_, size_)) return err;
-  return disk::fsync(fd_);
+  return 0;
 }
 
 void Overlay::release(bool committed) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/table/journal.h"
+#include "platform/table/redo_log.h"
 
 namespace lr {
 class File;
@@ -36,16 +37,19 @@ class Overlay {
   uint64_t size() const { return size_; }
   bool changed() const { return !pages_.empty() || size_ != orig_ || low_ != orig_ || !existed_; }
 
-  // The journal's entry: the bytes the commit overwrites or cuts off.
-  // Returns 0 or an errno (reading them failed).
+  // The undo entry: the bytes the commit overwrites or cuts off, as they
+  // are now. Returns 0 or an errno (reading them failed).
   int entry(const std::string& journal_dir, journal::Entry& out) const;
-  // Writes the changes and syncs the file; 0 or an errno. Idempotent.
+  // The log's change: everything the commit writes.
+  void change(const std::string& journal_dir, journal::Change& out) const;
+  // Writes the changes, without a sync; 0 or an errno. Idempotent.
   int apply();
   // The transaction is over; the owner (if still open) reads the disk again.
   void release(bool committed);
 
   bool same_file(dev_t dev, ino_t ino) const { return dev_ == dev && ino_ == ino; }
   std::pair<dev_t, ino_t> identity() const { return {dev_, ino_}; }
+  bool existed() const { return existed_; }
   File* owner() const { return owner_; }
   void set_owner(File* f) { owner_ = f; }
   const std::string& path() const { return path_; }
@@ -53,6 +57,8 @@ class Overlay {
 
  private:
   std::vector<char>& page(uint64_t pno);
+  // The file's name in a journal of `journal_dir`.
+  std::string journal_name(const std::string& journal_dir) const;
   // Reads file bytes as they stood when the transaction began: below the
   // lowest cut from the disk, zeros above.
   void read_base(uint64_t off, char* out, size_t n) const;
@@ -70,12 +76,12 @@ class Overlay {
   std::map<uint64_t, std::vector<char>> pages_;  // by page number; bytes at or past size_ are 0
 };
 
-// A commit leaves its journal voided without a sync (the journal says what
-// the commit left, so a whole one is known to be done). Before anything
-// else changes a file that journal names, the void must be on disk: these
-// put it there. 0 or an errno.
-int settle();           // whatever is about to change
-int settle_for(int fd);  // when the open file `fd` is one the journal names
+// A checkpoint: every file the log's commits wrote is synced and the log
+// voided. Until then their latest bytes may be only in the log, so
+// anything else that changes one of those files checkpoints first. 0 or an
+// errno; nothing while a commit is under way.
+int settle();            // before any change
+int settle_for(int fd);  // before a change to the open file `fd`, when the log names it
 
 // The open transaction's overlay of the file with this identity, or nullptr.
 Overlay* find(dev_t dev, ino_t ino);

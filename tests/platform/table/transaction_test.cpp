@@ -16,6 +16,7 @@
 #include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
 #include "platform/table/ntx_order.h"
+#include "platform/table/redo_log.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 #include "support/crash_points.h"
@@ -51,7 +52,7 @@ std::string describe(const Snapshot& s) {
 ntx::KeySpec name_key() { return {"NAME", 12, 0}; }
 
 class TransactionTest : public ::testing::Test {
- protected:
+ public:
   TransactionTest() : areas_([] { return kToday; }) {
     install_work_areas(&areas_);
     areas_.set_data_directory(dir_.str());
@@ -107,17 +108,24 @@ class TransactionTest : public ::testing::Test {
   WorkAreas areas_;
 };
 
-TEST_F(TransactionTest, CommitPutsTheStepOnDiskAndLeavesNoJournal) {
+TEST_F(TransactionTest, CommitPutsTheStepOnDiskInTheLogUntilACheckpoint) {
   {
     WorkArea& a = open();
     Transaction t;
     step(a);
     t.commit();
   }
-  // The journal file stays for the next commit, voided.
+  // The log holds the step until a checkpoint has synced the files (the
+  // files hold it already: nothing waits); the journal file stays for the
+  // next commit, voided.
+  EXPECT_EQ(journal::read_log(file_bytes(journal_path(dir()))).size(), 1u);
+  EXPECT_FALSE(journal_pending(dir()));
+  settle_journal();
+  EXPECT_TRUE(journal::read_log(file_bytes(journal_path(dir()))).empty());
   EXPECT_TRUE(host_file_exists(journal_path(dir())));
   EXPECT_FALSE(journal_pending(dir()));
-  EXPECT_FALSE(recover_journal(dir()).rolled_back);
+  const Recovery r = recover_journal(dir());
+  EXPECT_FALSE(r.redone || r.rolled_back || r.torn);
   areas_.close_all();
   WorkArea& a = open();
   EXPECT_EQ(a.rec_count(), 43u);
@@ -227,7 +235,7 @@ TEST_F(TransactionTest, ATableClosedAndOpenedAgainInsideTheStepKeepsItsChanges) 
   EXPECT_TRUE(a.seek("Bob"));
 }
 
-TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
+TEST_F(TransactionTest, ACommitSyncsTheLogOnceAndACheckpointEachFileOnce) {
   WorkArea& a = open();
   // The first commit makes the journal and syncs the directory once for it.
   for (const uint64_t made : {1u, 0u}) {
@@ -235,9 +243,37 @@ TEST_F(TransactionTest, CommitSyncsTheJournalOnceAndEachFileOnce) {
     step(a);
     WriteFaults::reset();
     t.commit();
-    // The journal and each of the three files; the void is not synced.
-    EXPECT_EQ(WriteFaults::syncs(), made + 1u + 3u) << (made ? "first commit" : "later commit");
+    EXPECT_EQ(WriteFaults::syncs(), made + 1u) << (made ? "first commit" : "later commit");
   }
+  // The checkpoint: each of the three files, then the voided log.
+  WriteFaults::reset();
+  settle_journal();
+  EXPECT_EQ(WriteFaults::syncs(), 3u + 1u);
+  WriteFaults::reset();
+  settle_journal();
+  EXPECT_EQ(WriteFaults::syncs(), 0u) << "nothing left to checkpoint";
+}
+
+// A log erased by hand while the program runs takes this run's records
+// with it: their files are synced, and the next commit starts the log
+// again at its beginning, where a start finds it.
+TEST_F(TransactionTest, ALogErasedByHandStartsAgainAtItsBeginning) {
+  WorkArea& a = open();
+  {
+    Transaction t;
+    add(a, "First", 41, "");
+    t.commit();
+  }
+  ASSERT_TRUE(std::filesystem::remove(journal_path(dir())));
+  WriteFaults::reset();
+  {
+    Transaction t;
+    add(a, "Second", 42, "");
+    t.commit();
+  }
+  EXPECT_GE(WriteFaults::syncs(), 3u + 1u) << "the first commit's files, then the new log";
+  const auto log = journal::read_log(file_bytes(journal_path(dir())));
+  ASSERT_EQ(log.size(), 1u);
 }
 
 bool is_journal(const WriteFaults::Done& d) {
@@ -390,7 +426,6 @@ TEST_F(TransactionTest, AFailedWriteOfACommitLeavesEverythingAsBefore) {
     writes = WriteFaults::count();
   }
   areas_.close_all();
-  const Snapshot after = snapshot(dir());
   for (uint64_t n = 1; n <= writes; ++n) {
     for (const auto& e : std::filesystem::directory_iterator(dir())) std::filesystem::remove(e.path());
     for (const auto& [name, bytes] : before) write_bytes(dir() + "/" + name, bytes);
@@ -408,62 +443,128 @@ TEST_F(TransactionTest, AFailedWriteOfACommitLeavesEverythingAsBefore) {
       }
     }
     WriteFaults::reset();
-    // Only the void fails late: every file holds the step, which stands,
-    // and the journal that is left whole says so.
-    const bool committed = n == writes;
-    EXPECT_EQ(threw, !committed) << n;
-    EXPECT_EQ(a.rec_count(), committed ? 43u : 40u) << n;
-    EXPECT_EQ(a.seek("Zed"), committed) << n;
+    EXPECT_TRUE(threw) << n;
+    EXPECT_EQ(a.rec_count(), 40u) << n;
+    EXPECT_FALSE(a.seek("Zed")) << n;
     areas_.close_all();
-    EXPECT_FALSE(journal_pending(dir())) << n;
-    EXPECT_EQ(snapshot(dir()), committed ? after : before) << "failure at operation " << n;
+    EXPECT_FALSE(journal_pending(dir())) << "the step's record voided at " << n;
+    EXPECT_EQ(snapshot(dir()), before) << "failure at operation " << n;
   }
 }
 
-TEST_F(TransactionTest, AJournalThatIsNotWholeIsIgnoredAndNothingRolledBack) {
-  const Snapshot before = snapshot(dir());
-  std::string journal;
+// The log of a commit that a crash cut off right after its record was
+// synced, before any table was written; with the files of before and of
+// after.
+struct CutOff {
+  Snapshot before, after;
+  std::string log;
+};
+
+CutOff cut_off_after_the_record(TransactionTest& t) {
+  CutOff c;
+  c.before = snapshot(t.dir());
+  uint64_t writes = 0;
   {
-    WorkArea& a = open();
-    Transaction t;
-    step(a);
+    WorkArea& a = t.open();
+    Transaction x;
+    TransactionTest::step(a);
     WriteFaults::reset();
-    // Made, the directory synced, written, synced: then the first table write.
-    WriteFaults::arm(5, WriteFaults::Action::Fail);
-    EXPECT_THROW(t.commit(), Failure);
+    WriteFaults::record();
+    x.commit();
+    const auto& done = WriteFaults::recorded();
+    // The first write that is not the journal's.
+    while (writes < done.size() && !(done[writes].op == WriteFaults::Op::Write &&
+                                     std::filesystem::path(done[writes].path).filename() != journal::kFileName))
+      ++writes;
+    WriteFaults::reset();
   }
-  areas_.close_all();
-  // A whole journal of that step, as a crash before its first table write
-  // leaves it, to cut and damage.
+  t.areas_.close_all();
+  c.after = snapshot(t.dir());
+  test::restore_files(t.dir(), c.before);
+  recover_journal(t.dir());  // as a start would: this run's log is gone with the files
   {
-    WorkArea& a = open();
-    Transaction t;
-    step(a);
+    WorkArea& a = t.open();
+    Transaction x;
+    TransactionTest::step(a);
     WriteFaults::reset();
-    WriteFaults::arm(3, WriteFaults::Action::Exit);  // the journal is there now
+    WriteFaults::arm(writes + 1, WriteFaults::Action::Exit);
     const pid_t pid = ::fork();
     if (pid == 0) {
-      t.commit();
+      x.commit();
       ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteFaults::kExitStatus);
     WriteFaults::reset();
   }
-  areas_.close_all();
-  journal = file_bytes(journal_path(dir()));
-  ASSERT_TRUE(journal::decode(journal).has_value());
-  std::filesystem::remove(journal_path(dir()));
-  ASSERT_EQ(snapshot(dir()), before);
+  t.areas_.close_all();
+  c.log = file_bytes(journal_path(t.dir()));
+  EXPECT_EQ(journal::read_log(c.log).size(), 1u);
+  return c;
+}
 
-  // A table changed by hand stands in for "the commit wrote part of it"; a
-  // journal that is not whole must not undo it.
+// A step whose record reached the disk is finished at the next start,
+// whatever a power cut left of its files: none of them written, all of
+// them, or any bytes of them lost.
+TEST_F(TransactionTest, AStepWhoseRecordIsOnDiskIsFinishedAtTheNextStart) {
+  const CutOff c = cut_off_after_the_record(*this);
+  ASSERT_EQ(snapshot(dir()), c.before) << "no table was written";
+  const std::string dbf = dir() + "/PEOPLE.DBF";
+  const std::string dbt = dir() + "/PEOPLE.DBT";
+  struct Case {
+    const char* what;
+    const Snapshot* files;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"no file written", &c.before, [] {}},
+      {"every file written", &c.after, [] {}},
+      {"a byte the commit wrote lost",
+       &c.after,
+       [&] {
+         std::string b = file_bytes(dbf);
+         b[4] = c.before.at("PEOPLE.DBF")[4];  // the record count of before
+         write_bytes(dbf, b);
+       }},
+      {"the table longer than the commit left it", &c.after, [&] { write_bytes(dbf, file_bytes(dbf) + "\x1a"); }},
+      {"the memo shorter than the commit left it",
+       &c.after,
+       [&] {
+         const std::string b = file_bytes(dbt);
+         write_bytes(dbt, b.substr(0, b.size() - 1));
+       }},
+      {"the index gone", &c.before, [&] { std::filesystem::remove(dir() + "/PEOPLE.NTX"); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    test::restore_files(dir(), *k.files);
+    k.change();
+    write_bytes(journal_path(dir()), c.log);
+    EXPECT_EQ(journal_pending(dir()), std::string(k.what) != "every file written");
+    const Recovery r = recover_journal(dir());
+    EXPECT_TRUE(r.redone);
+    EXPECT_FALSE(r.rolled_back);
+    EXPECT_FALSE(journal_pending(dir())) << "voided";
+    Snapshot want = c.after;
+    if (std::string(k.what) == "the index gone") want.erase("PEOPLE.NTX");  // erased by hand: left gone
+    EXPECT_EQ(snapshot(dir()), want);
+  }
+}
+
+// A log that does not begin with a whole record holds no step: nothing is
+// written, and the files stay as they are. The whole one is written, and
+// voided by it: a second start leaves what came after alone.
+TEST_F(TransactionTest, ALogWithoutAWholeFirstRecordIsIgnored) {
+  const CutOff c = cut_off_after_the_record(*this);
+  // A table changed by hand stands in for "the files hold something else";
+  // a log that is not whole must not write over it.
   write_bytes(dir() + "/PEOPLE.DBF", file_bytes(dir() + "/PEOPLE.DBF") + "x");
   const Snapshot changed = snapshot(dir());
   const std::string v = journal::void_header();
-  std::string flipped = journal;
+  std::string flipped = c.log;
   flipped[flipped.size() / 2] ^= 0x40;
-  std::string half_voided = journal;
+  std::string half_voided = c.log;
   half_voided.replace(0, 4, v.substr(0, 4));
   struct Case {
     const char* what;
@@ -471,119 +572,67 @@ TEST_F(TransactionTest, AJournalThatIsNotWholeIsIgnoredAndNothingRolledBack) {
     bool torn;
   };
   const std::vector<Case> cases = {
-      {"cut by a byte", journal.substr(0, journal.size() - 1), true},
-      {"cut inside its header", journal.substr(0, 20), true},
+      {"cut by a byte", c.log.substr(0, c.log.size() - 1), true},
+      {"cut inside its header", c.log.substr(0, 20), true},
       {"a byte changed", flipped, true},
       {"the void header half written", half_voided, true},
-      {"voided", v + journal.substr(v.size()), false},
+      {"voided", v + c.log.substr(v.size()), false},
       {"empty", "", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    write_bytes(journal_path(dir()), c.bytes);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    write_bytes(journal_path(dir()), k.bytes);
     EXPECT_FALSE(journal_pending(dir()));
     const Recovery r = recover_journal(dir());
-    EXPECT_EQ(r.torn, c.torn);
-    EXPECT_FALSE(r.rolled_back);
-    EXPECT_EQ(file_bytes(journal_path(dir())), c.bytes) << "left as it was";
+    EXPECT_EQ(r.torn, k.torn);
+    EXPECT_FALSE(r.redone || r.rolled_back);
+    EXPECT_EQ(file_bytes(journal_path(dir())), k.bytes) << "left as it was";
     EXPECT_EQ(snapshot(dir()), changed);
   }
-  // The whole journal does undo it, and is voided by it: a second start
-  // leaves what came after alone.
-  write_bytes(journal_path(dir()), journal);
-  EXPECT_TRUE(journal_pending(dir()));
-  EXPECT_TRUE(recover_journal(dir()).rolled_back);
-  EXPECT_EQ(snapshot(dir()), before);
-  EXPECT_FALSE(journal_pending(dir()));
+  write_bytes(journal_path(dir()), c.log);
+  EXPECT_TRUE(recover_journal(dir()).redone);
+  EXPECT_EQ(snapshot(dir()), c.after);
   write_bytes(dir() + "/PEOPLE.DBF", file_bytes(dir() + "/PEOPLE.DBF") + "x");
-  EXPECT_FALSE(recover_journal(dir()).rolled_back);
-  EXPECT_EQ(snapshot(dir()), changed);
+  const Snapshot later = snapshot(dir());
+  EXPECT_FALSE(recover_journal(dir()).redone);
+  EXPECT_EQ(snapshot(dir()), later);
 }
 
-// A power cut after the commit may take the unsynced void away: the whole
-// journal is then kept, as its files hold what it says the commit left; if
-// any of them does not, the step was cut off and is rolled back.
-TEST_F(TransactionTest, AWholeJournalIsKeptWhenEveryFileHoldsItsStep) {
+// Several commits since the last checkpoint: a power cut may have kept
+// none of their table writes, and the start writes them all, in order.
+TEST_F(TransactionTest, EveryCommitSinceTheCheckpointIsWrittenAgainInOrder) {
   const Snapshot before = snapshot(dir());
-  uint64_t writes = 0;
   {
     WorkArea& a = open();
-    Transaction t;
-    step(a);
-    WriteFaults::reset();
-    t.commit();
-    writes = WriteFaults::count();
+    for (int i = 0; i < 3; ++i) {
+      Transaction t;
+      add(a, "More" + std::to_string(i), 50 + i, std::string(300 * (i + 1), 'm'));
+      a.go_to(5);
+      a.set_str("NAME", "Step" + std::to_string(i));  // the same record each time: the last one wins
+      if (i == 1) a.set_deleted(true);
+      t.commit();
+    }
   }
   areas_.close_all();
   const Snapshot after = snapshot(dir());
-  // The same commit again from the files of before, ended just before its
-  // void: the journal is whole and every file written and synced.
+  const std::string log = file_bytes(journal_path(dir()));
+  ASSERT_EQ(journal::read_log(log).size(), 3u);
   test::restore_files(dir(), before);
-  {
-    WorkArea& a = open();
-    Transaction t;
-    step(a);
-    WriteFaults::reset();
-    WriteFaults::arm(writes, WriteFaults::Action::Exit);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      t.commit();
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteFaults::kExitStatus);
-    WriteFaults::reset();
-  }
-  areas_.close_all();
-  const std::string journal = file_bytes(journal_path(dir()));
-  ASSERT_TRUE(journal::decode(journal).has_value());
-  Snapshot left = snapshot(dir());
-  left.erase(journal::kFileName);
-  ASSERT_EQ(left, after);
-
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-    bool kept;
-  };
-  const std::string dbf = dir() + "/PEOPLE.DBF";
-  const std::vector<Case> cases = {
-      {"every file as the commit left it", [] {}, true},
-      {"a byte the commit wrote is not there",
-       [&] {
-         std::string b = file_bytes(dbf);
-         b[4] = before.at("PEOPLE.DBF")[4];  // the record count of before
-         write_bytes(dbf, b);
-       },
-       false},
-      {"the table longer than the commit left it", [&] { write_bytes(dbf, file_bytes(dbf) + "\x1a"); }, false},
-      {"the memo shorter than the commit left it",
-       [&] {
-         const std::string dbt = dir() + "/PEOPLE.DBT";
-         const std::string b = file_bytes(dbt);
-         write_bytes(dbt, b.substr(0, b.size() - 1));
-       },
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::restore_files(dir(), after);
-    write_bytes(journal_path(dir()), journal);
-    c.change();
-    EXPECT_EQ(journal_pending(dir()), !c.kept);
-    const Recovery r = recover_journal(dir());
-    EXPECT_EQ(r.kept, c.kept);
-    EXPECT_EQ(r.rolled_back, !c.kept);
-    EXPECT_FALSE(journal::decode(file_bytes(journal_path(dir()))).has_value()) << "voided";
-    EXPECT_EQ(snapshot(dir()), c.kept ? after : before);
-  }
+  write_bytes(journal_path(dir()), log);
+  EXPECT_TRUE(recover_journal(dir()).redone);
+  EXPECT_EQ(snapshot(dir()), after);
+  WorkArea& a = open();
+  a.go_to(5);
+  EXPECT_EQ(a.str("NAME"), std::string("Step2").append(7, ' '));
+  EXPECT_TRUE(a.deleted());
+  EXPECT_TRUE(a.seek("More2"));
 }
 
-// Until the void is on disk a power cut leaves a whole journal, kept only
-// because its files hold what its commit left. So whatever else changes
-// one of them first puts the void on disk, and nothing else pays for it.
-TEST_F(TransactionTest, TheVoidIsOnDiskBeforeAFileOfTheCommitChangesOtherwise) {
+// Until a checkpoint the log may be all the disk has of a commit's table
+// writes, and a start writes it again over the files. So whatever else
+// changes one of those files checkpoints first, and nothing else pays for
+// it.
+TEST_F(TransactionTest, ACheckpointComesBeforeAFileOfTheLogChangesOtherwise) {
   if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
   using Op = WriteFaults::Op;
   const std::string dbf = dir() + "/PEOPLE.DBF";
@@ -657,6 +706,7 @@ TEST_F(TransactionTest, TheVoidIsOnDiskBeforeAFileOfTheCommitChangesOtherwise) {
       c.change(claim);
       done = WriteFaults::recorded();
       WriteFaults::reset();
+      EXPECT_EQ(journal::read_log(file_bytes(journal_path(dir()))).empty(), c.settles);
     }
     size_t journal_syncs = 0, first_sync = done.size(), first_watched = done.size();
     for (size_t i = 0; i < done.size(); ++i) {
@@ -671,7 +721,7 @@ TEST_F(TransactionTest, TheVoidIsOnDiskBeforeAFileOfTheCommitChangesOtherwise) {
       EXPECT_LT(first_sync, done.size());
       EXPECT_LE(first_sync, first_watched);
     }
-    EXPECT_FALSE(journal::decode(file_bytes(journal_path(dir()))).has_value());
+    EXPECT_FALSE(journal_pending(dir())) << "checkpointed when the directory was let go of";
   }
 }
 
@@ -707,22 +757,6 @@ TEST(Journal, EncodesAndDecodesEntries) {
   EXPECT_EQ((*out)[0].regions[1].offset, 4096u);
   EXPECT_EQ((*out)[0].regions[1].bytes, std::string(3, '\0'));
   EXPECT_FALSE((*out)[1].existed);
-  EXPECT_FALSE((*out)[0].after_known);
-
-  journal::Entry after{"T.DBF", true, 10, {{0, "old"}}};
-  after.after_known = true;
-  after.after_length = 9000;
-  after.written = {{0, 4096, 0x0123456789ABCDEFull}, {8192, 808, 42}};
-  const auto back = journal::decode(journal::encode({after, in[1]}));
-  ASSERT_TRUE(back.has_value());
-  ASSERT_TRUE((*back)[0].after_known);
-  EXPECT_EQ((*back)[0].after_length, 9000u);
-  ASSERT_EQ((*back)[0].written.size(), 2u);
-  EXPECT_EQ((*back)[0].written[0].crc, 0x0123456789ABCDEFull);
-  EXPECT_EQ((*back)[0].written[1].offset, 8192u);
-  EXPECT_EQ((*back)[0].written[1].length, 808u);
-  EXPECT_FALSE((*back)[1].after_known);
-  EXPECT_EQ((*back)[0].regions[0].bytes, "old");
 }
 
 // A commit cut off while it wrote its journal over a voided, longer one
@@ -789,9 +823,9 @@ uint32_t crc32_of(const std::string& bytes) {
 }
 
 // A step an earlier version of the program left half-way is still undone,
-// whichever journal it wrote: a file of its own closed by the CRC and the
-// end mark, or the journal written over the last without what the commit
-// leaves. Neither says what its commit left, so neither is ever kept.
+// whichever undo journal it wrote: a file of its own closed by the CRC and
+// the end mark, or the journal written over the last, with or without what
+// the commit left.
 TEST(Journal, AJournalOfAnEarlierFormatIsStillRolledBack) {
   auto le = [](uint64_t v, int n) {
     std::string out;
@@ -803,8 +837,14 @@ TEST(Journal, AJournalOfAnEarlierFormatIsStillRolledBack) {
   first += le(crc32_of(first), 4) + "LRJEND01";
   std::string second = "LRJRNL02" + le(77, 8) + le(1, 4) + le(body.size(), 8) + body + le(77, 8);
   second += le(crc32_of(second), 4) + "LRJEND02";
+  // The third says what the commit left (flag bit 1): it is rolled back all the same.
+  std::string body3 = le(5, 2) + "T.DBF" + le(3, 1) + le(3, 8) + le(1, 4) + le(0, 8) + le(3, 4) + "old";
+  body3 += le(9, 8) + le(1, 4) + le(0, 8) + le(9, 8) + le(0x1234, 8);
+  std::string third = "LRJRNL03" + le(78, 8) + le(1, 4) + le(body3.size(), 8) + body3 + le(78, 8);
+  third += le(crc32_of(third), 4) + "LRJEND03";
   for (const auto& [what, j, tail_matters] :
-       {std::tuple{"first format", first, true}, std::tuple{"second format", second, false}}) {
+       {std::tuple{"first format", first, true}, std::tuple{"second format", second, false},
+        std::tuple{"third format", third, false}}) {
     SCOPED_TRACE(what);
     TempDir league;
     write_bytes(league.str() + "/T.DBF", "old");  // what a commit that finished would not leave
@@ -816,6 +856,130 @@ TEST(Journal, AJournalOfAnEarlierFormatIsStillRolledBack) {
     EXPECT_TRUE(recover_journal(league.str()).rolled_back);
     EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
     EXPECT_FALSE(journal_pending(league.str()));
+  }
+}
+
+// The chain of records from the start of the file: whole, of the first
+// one's generation, numbered from 0. Whatever follows its end is not read.
+TEST(RedoLog, TheLogIsTheChainOfWholeRecordsFromTheStart) {
+  auto rec = [](const std::string& name, uint64_t gen, uint64_t no) {
+    journal::Change c;
+    c.path = name;
+    c.length = 3;
+    c.pieces = {{0, name.substr(0, 3)}};
+    return journal::encode_record({c}, gen, no);
+  };
+  const std::string r0 = rec("AAA", 7, 0), r1 = rec("BBB", 7, 1), r2 = rec("CCC", 7, 2);
+  std::string torn1 = r1;
+  torn1[torn1.size() / 2] ^= 1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> paths;
+  };
+  const std::vector<Case> cases = {
+      {"three records", r0 + r1 + r2, {"AAA", "BBB", "CCC"}},
+      {"a torn second record ends it", r0 + torn1 + r2, {"AAA"}},
+      {"a record of an earlier generation after it", r0 + rec("OLD", 6, 1), {"AAA"}},
+      {"a number out of turn", r0 + r2, {"AAA"}},
+      {"a first record numbered 1", r1 + r2, {}},
+      {"the void header over the first", journal::void_header() + r0.substr(journal::void_header().size()) + r1, {}},
+      {"old bytes after the end", r0 + r1 + r2.substr(0, 40), {"AAA", "BBB"}},
+      {"nothing", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> got;
+    for (const auto& commit : journal::read_log(c.bytes))
+      for (const journal::Change& ch : commit) got.push_back(ch.path);
+    EXPECT_EQ(got, c.paths);
+  }
+  journal::Change full;
+  full.path = "X.DBF";
+  full.made = true;
+  full.cut = 10;
+  full.length = 9000;
+  full.pieces = {{0, "head"}, {8192, std::string(808, '\0')}};
+  const auto back = journal::read_log(journal::encode_record({full}, 1, 0));
+  ASSERT_EQ(back.size(), 1u);
+  const journal::Change& b = back[0].at(0);
+  EXPECT_TRUE(b.made);
+  EXPECT_EQ(b.cut, std::optional<uint64_t>(10));
+  EXPECT_EQ(b.length, 9000u);
+  ASSERT_EQ(b.pieces.size(), 2u);
+  EXPECT_EQ(b.pieces[1].offset, 8192u);
+  EXPECT_EQ(b.pieces[1].bytes, std::string(808, '\0'));
+}
+
+// A log comes with the league's files from anywhere: at start-up it may
+// only write files of its own directory.
+TEST(RedoLog, StartUpWritesOnlyFilesOfTheLogsDirectory) {
+  TempDir league, elsewhere;
+  const std::string outside = elsewhere.str() + "/PRECIOUS.TXT";
+  write_bytes(outside, "keep me");
+  write_bytes(league.str() + "/T.DBF", "old bytes");
+  auto change = [](std::string path, bool made) {
+    journal::Change c;
+    c.path = std::move(path);
+    c.made = made;
+    c.length = 3;
+    c.pieces = {{0, "new"}};
+    return c;
+  };
+  write_bytes(journal_path(league.str()),
+              journal::encode_record({change(outside, false),
+                                      change("../" + elsewhere.path().filename().string() + "/MADE.TXT", true),
+                                      change("T.DBF", false)},
+                                     5, 0));
+  EXPECT_TRUE(recover_journal(league.str()).redone);
+  EXPECT_EQ(file_bytes(outside), "keep me");
+  EXPECT_FALSE(host_file_exists(elsewhere.str() + "/MADE.TXT"));
+  EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "new");
+}
+
+// Writing a log again puts each file as its commits, in order, left it.
+TEST(RedoLog, WritingTheCommitsAgainLeavesEachFileAsTheLastOneLeftIt) {
+  auto change = [](std::string path, std::optional<uint64_t> cut, std::vector<journal::Piece> pieces, uint64_t length,
+                   bool made = false) {
+    journal::Change c;
+    c.path = std::move(path);
+    c.made = made;
+    c.cut = cut;
+    c.length = length;
+    c.pieces = std::move(pieces);
+    return c;
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // before; nullopt: not there
+    std::vector<std::vector<journal::Change>> commits;
+    std::optional<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"pieces and the length", "0123456789", {{change("T.DAT", {}, {{2, "ab"}}, 12)}},
+       std::string("01ab456789") + std::string(2, '\0')},
+      {"cut, then written past the cut", "0123456789", {{change("T.DAT", 2, {{5, "ab"}}, 8)}},
+       std::string("01\0\0\0ab\0", 8)},
+      {"the later commit wins", "0123456789",
+       {{change("T.DAT", {}, {{0, "AAAA"}}, 10)}, {change("T.DAT", {}, {{2, "BB"}}, 10)}}, "AABB456789"},
+      {"cut by the later commit", "0123456789",
+       {{change("T.DAT", {}, {{8, "XY"}}, 10)}, {change("T.DAT", 4, {}, 6)}}, std::string("0123\0\0", 6)},
+      {"a file the commit made, gone", std::nullopt, {{change("T.DAT", {}, {{0, "new"}}, 3, true)}}, "new"},
+      {"a file erased by hand since", std::nullopt, {{change("T.DAT", {}, {{0, "new"}}, 3)}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.str() + "/T.DAT";
+    if (c.file) write_bytes(path, *c.file);
+    for (int twice = 0; twice < 2; ++twice) {
+      std::string failed;
+      ASSERT_EQ(journal::redo(c.commits, dir.str(), &failed, true), 0) << failed;
+      EXPECT_EQ(host_file_exists(path), c.want.has_value());
+      if (c.want) {
+        EXPECT_EQ(file_bytes(path), *c.want) << (twice ? "written again" : "written");
+      }
+    }
   }
 }
 

@@ -1,0 +1,263 @@
+// The redo log.
+//
+// LANEROLL.JNL is made once in the data directory (its directory synced
+// then, so its name survives a power cut) and stays. Each commit appends
+// one record holding every byte it writes and syncs the log: from then on
+// the step is on disk. Then it writes the tables, without syncing them. A
+// checkpoint (transaction.cpp: txn::settle) syncs every table written since
+// the last one and voids the log by writing the void header over its
+// start; the next record goes to offset 0 again, under a new generation.
+// The file is never cut, so bytes of earlier records may follow the log.
+//
+// Format of a record (all numbers little-endian):
+//
+//   header   8 bytes  "LRJRNL04"
+//            8        the log's generation
+//            8        the record's number in the generation (0 first)
+//            4        number of changes
+//            8        length of the body that follows
+//   body     per change:
+//            2        length of the path, then the path
+//            1        flags: bit 0 the commit made the file,
+//                     bit 1 a cut follows
+//            8        (with bit 1) the length to cut the file to first
+//            8        the file's length after the commit
+//            4        number of pieces, then per piece:
+//                     8 offset, 4 length, the bytes the commit writes
+//   trailer  8        the generation again
+//            8        the number again
+//            4        CRC-32 of the record up to here
+//            8        "LRJEND04"
+//
+// The log is the records from offset 0, one after another, while each is
+// whole, of the first one's generation and numbered one more than the
+// last. A voided log begins "LRJVOID2".
+//
+// Invariants:
+// - No byte of a table, memo or index file changes in a commit before the
+//   commit's whole record is on disk (written and synced), and the log's own
+//   name is on disk before that: the directory is synced after the log is
+//   made, and once per run (at start-up, or at the first commit) for a log
+//   an earlier run made.
+// - Every change to a table since the last checkpoint that is not on disk
+//   is in a whole record of the log: a commit's files are written only
+//   after its record, and nothing else writes them until a checkpoint has
+//   synced them. A change outside a commit to a file the log names, any
+//   rename or erasure, a swap of whole files and letting go of the
+//   directory all checkpoint first (transaction.cpp). So writing every
+//   record again, in order, over whatever a crash left of the files gives
+//   exactly the files after the last whole record: each byte any record
+//   writes or cuts ends as the last record to touch it leaves it, and every
+//   other byte was never changed since the checkpoint synced it.
+// - A record is whole only when its header's body length points at a
+//   trailer with the header's generation and number, the CRC agrees and the
+//   end mark follows. A record cut off while it was written leaves a mix of
+//   its bytes and whatever lay there (a voided or older record, or nothing):
+//   the generation, the number and the CRC keep any mix from reading as
+//   whole, and the log ends before it. Records of earlier generations left
+//   past the log are never read: the first record of a generation is at
+//   offset 0, and the chain from it only takes records of its generation.
+// - A commit whose files could not all be written puts them back from the
+//   bytes it read before (synced) and voids its own record, so the next
+//   start does not write it again; the records before it stay. If even that
+//   fails, the record stays for the next start, which finishes the step,
+//   and every later commit of the run is refused.
+// - Only the copy of the program that holds the data directory's lock reads,
+//   writes again or voids a log at start-up, and only changes naming a file
+//   of the log's own directory are written then, so a log that came with a
+//   league's files cannot write anywhere else.
+
+#include "platform/table/redo_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <utility>
+
+#include "platform/table/file.h"
+#include "platform/table/journal_wire.h"
+#include "platform/table/whole_file.h"
+
+namespace lr::journal {
+namespace {
+
+using wire::get;
+using wire::put;
+using wire::Reader;
+
+constexpr std::string_view kHead = "LRJRNL04";
+constexpr std::string_view kTail = "LRJEND04";
+constexpr size_t kHeadLen = 8 + 8 + 8 + 4 + 8;
+constexpr size_t kTailLen = 8 + 8 + 4 + 8;
+
+std::optional<std::vector<Change>> decode_changes(std::string_view body, uint64_t count) {
+  Reader r(body);
+  std::vector<Change> out;
+  for (uint64_t i = 0; i < count; ++i) {
+    Change c;
+    uint64_t n = 0, flags = 0, pieces = 0;
+    if (!r.take(n, 2) || !r.take(c.path, n) || !r.take(flags, 1)) return std::nullopt;
+    c.made = (flags & 1) != 0;
+    if ((flags & 2) != 0) {
+      uint64_t cut = 0;
+      if (!r.take(cut, 8)) return std::nullopt;
+      c.cut = cut;
+    }
+    if (!r.take(c.length, 8) || !r.take(pieces, 4)) return std::nullopt;
+    for (uint64_t k = 0; k < pieces; ++k) {
+      Piece p;
+      if (!r.take(p.offset, 8) || !r.take(n, 4) || !r.take(p.bytes, n)) return std::nullopt;
+      c.pieces.push_back(std::move(p));
+    }
+    out.push_back(std::move(c));
+  }
+  if (!r.done()) return std::nullopt;
+  return out;
+}
+
+// Cuts, writes and sizes one file as the change says.
+int apply(int fd, const Change& c) {
+  if (c.cut) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (static_cast<uint64_t>(st.st_size) > *c.cut)
+      if (int err = disk::ftruncate(fd, *c.cut)) return err;
+  }
+  for (const Piece& p : c.pieces)
+    if (int err = disk::pwrite_all(fd, p.bytes.data(), p.bytes.size(), p.offset)) return err;
+  return disk::ftruncate(fd, c.length);
+}
+
+// The same on a file's bytes in memory: a write past the end fills the gap
+// with zeros, as the file system does.
+void apply(std::string& f, const Change& c) {
+  if (c.cut && f.size() > *c.cut) f.resize(static_cast<size_t>(*c.cut));
+  for (const Piece& p : c.pieces) {
+    const size_t end = static_cast<size_t>(p.offset) + p.bytes.size();
+    if (f.size() < end) f.resize(end, '\0');
+    f.replace(static_cast<size_t>(p.offset), p.bytes.size(), p.bytes);
+  }
+  f.resize(static_cast<size_t>(c.length), '\0');
+}
+
+}  // namespace
+
+std::string encode_record(const std::vector<Change>& changes, uint64_t generation, uint64_t number) {
+  std::string body;
+  for (const Change& c : changes) {
+    put(body, c.path.size(), 2);
+    body += c.path;
+    put(body, (c.made ? 1 : 0) | (c.cut ? 2 : 0), 1);
+    if (c.cut) put(body, *c.cut, 8);
+    put(body, c.length, 8);
+    put(body, c.pieces.size(), 4);
+    for (const Piece& p : c.pieces) {
+      put(body, p.offset, 8);
+      put(body, p.bytes.size(), 4);
+      body += p.bytes;
+    }
+  }
+  std::string out(kHead);
+  put(out, generation, 8);
+  put(out, number, 8);
+  put(out, changes.size(), 4);
+  put(out, body.size(), 8);
+  out += body;
+  put(out, generation, 8);
+  put(out, number, 8);
+  put(out, crc32(out), 4);
+  out += kTail;
+  return out;
+}
+
+bool is_log(std::string_view bytes) { return bytes.substr(0, 8) == kHead; }
+
+std::vector<std::vector<Change>> read_log(std::string_view bytes) {
+  std::vector<std::vector<Change>> out;
+  uint64_t generation = 0;
+  size_t at = 0;
+  for (uint64_t number = 0;; ++number) {
+    const std::string_view r = bytes.substr(at);
+    if (r.size() < kHeadLen + kTailLen || r.substr(0, 8) != kHead) break;
+    if (number == 0) generation = get(r, 8, 8);
+    if (get(r, 8, 8) != generation || get(r, 16, 8) != number) break;
+    const uint64_t count = get(r, 24, 4);
+    const uint64_t body_len = get(r, 28, 8);
+    if (body_len > r.size() - kHeadLen - kTailLen) break;
+    const size_t tail = kHeadLen + static_cast<size_t>(body_len);
+    if (get(r, tail, 8) != generation || get(r, tail + 8, 8) != number) break;
+    if (get(r, tail + 16, 4) != crc32(r.substr(0, tail + 16))) break;
+    if (r.substr(tail + 20, 8) != kTail) break;
+    auto changes = decode_changes(r.substr(kHeadLen, static_cast<size_t>(body_len)), count);
+    if (!changes) break;
+    out.push_back(std::move(*changes));
+    at += tail + kTailLen;
+  }
+  return out;
+}
+
+int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir, std::string* failed,
+         bool only_in_dir) {
+  std::vector<std::string> written, made_in;
+  for (const auto& commit : commits)
+    for (const Change& c : commit) {
+      if (wire::left_alone(c.path, only_in_dir)) continue;
+      const std::string path = wire::host_path(c.path, dir);
+      if (failed) *failed = c.path;
+      int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT && c.made) {
+        if (int err = disk::create(path, &fd)) return err;
+        made_in.push_back(parent_directory(path));
+      }
+      if (fd < 0) {
+        if (errno == ENOENT) continue;  // erased by hand since: nothing to write into
+        return errno;
+      }
+      const int err = apply(fd, c);
+      ::close(fd);
+      if (err) return err;
+      written.push_back(path);
+    }
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  for (const std::string& path : written) {
+    if (failed) *failed = path.substr(path.find_last_of('/') + 1);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = disk::fsync(fd);
+    ::close(fd);
+    if (err) return err;
+  }
+  return wire::sync_directories(std::move(made_in), failed);
+}
+
+bool redo_changes_files(const std::vector<std::vector<Change>>& commits, const std::string& dir,
+                        bool only_in_dir) {
+  // Per file: what it holds now (nullopt: not there) and what redo() leaves.
+  std::map<std::string, std::pair<std::optional<std::string>, std::optional<std::string>>> files;
+  for (const auto& commit : commits)
+    for (const Change& c : commit) {
+      if (wire::left_alone(c.path, only_in_dir)) continue;
+      const std::string path = wire::host_path(c.path, dir);
+      auto it = files.find(path);
+      if (it == files.end()) {
+        std::optional<std::string> now;
+        if (host_file_exists(path)) {
+          now = read_whole_file(path);
+          if (!now) return true;
+        }
+        it = files.emplace(path, std::pair{now, now}).first;
+      }
+      std::optional<std::string>& after = it->second.second;
+      if (!after && !c.made) continue;  // gone, and left gone
+      if (!after) after.emplace();
+      apply(*after, c);
+    }
+  return std::any_of(files.begin(), files.end(), [](const auto& f) { return f.second.first != f.second.second; });
+}
+
+}  // namespace lr::journal
