@@ -156,7 +156,7 @@ class Statement {
 // number. The first failure stops the work and is kept in `error`.
 class SqliteLeague {
  public:
-  SqliteLeague(const char* journal_mode) {
+  explicit SqliteLeague(const char* journal_mode) {
     const std::string dir = data_dir() + "/posting-sqlite";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
