@@ -109,7 +109,10 @@ void Overlay::write(uint64_t off, const void* buf, size_t n) {
   while (at < end) {
     const uint64_t pno = at / kPage;
     const uint64_t stop = std::min(end, (pno + 1) * kPage);
-    std::memcpy(page(pno).data() + (at - pno * kPage), in + (at - off), static_cast<size_t>(stop - at));
+    const auto first = static_cast<uint32_t>(at - pno * kPage), last = static_cast<uint32_t>(stop - pno * kPage);
+    std::memcpy(page(pno).data() + first, in + (at - off), last - first);
+    auto [w, fresh] = written_.try_emplace(pno, first, last);
+    if (!fresh) w->second = {std::min(w->second.first, first), std::max(w->second.second, last)};
     at = stop;
   }
   size_ = std::max(size_, end);
@@ -120,6 +123,7 @@ void Overlay::truncate(uint64_t size) {
     low_ = std::min(low_, size);
     const uint64_t keep = (size + kPage - 1) / kPage;
     pages_.erase(pages_.lower_bound(keep), pages_.end());
+    written_.erase(written_.lower_bound(keep), written_.end());
     if (size % kPage != 0) {
       auto it = pages_.find(size / kPage);
       if (it != pages_.end()) std::memset(it->second.data() + size % kPage, 0, kPage - size % kPage);
@@ -141,14 +145,17 @@ void Overlay::change(const std::string& journal_dir, journal::Change& out) const
   out.made = !existed_;
   if (low_ < orig_) out.cut = low_;
   out.length = size_;
-  // What apply() writes: the pages below the new length, neighbours as one piece.
-  for (const auto& [pno, bytes] : pages_) {
-    const uint64_t a = pno * kPage;
-    if (a >= size_) break;
-    const size_t n = static_cast<size_t>(std::min(kPage, size_ - a));
+  // What the writes changed below the new length, neighbours as one piece.
+  // The rest of each page apply() writes holds what the file held, or
+  // zeros past the cut, which the cut and the length give again.
+  for (const auto& [pno, span] : written_) {
+    const uint64_t a = pno * kPage + span.first;
+    const uint64_t b = std::min(pno * kPage + span.second, size_);
+    if (a >= b) continue;
+    const char* from = pages_.at(pno).data() + span.first;
     if (out.pieces.empty() || out.pieces.back().offset + out.pieces.back().bytes.size() != a)
       out.pieces.push_back({a, {}});
-    out.pieces.back().bytes.append(bytes.data(), n);
+    out.pieces.back().bytes.append(from, static_cast<size_t>(b - a));
   }
 }
 

@@ -74,6 +74,9 @@ class Overlay {
   uint64_t low_ = 0;   // lowest length a truncation left (orig_ when none)
   uint64_t size_ = 0;
   std::map<uint64_t, std::vector<char>> pages_;  // by page number; bytes at or past size_ are 0
+  // Of each page, the span [first, end) that writes changed: what the log
+  // records (the rest of the page is as the file had it, or past a cut).
+  std::map<uint64_t, std::pair<uint32_t, uint32_t>> written_;
 };
 
 // A checkpoint: every file the log's commits wrote is synced and the log
