@@ -59,7 +59,10 @@
 //   offset 0, and the chain from it only takes records of its generation.
 // - A commit whose files could not all be written puts them back from the
 //   bytes it read before (synced) and voids its own record, so the next
-//   start does not write it again; the records before it stay. If even that
+//   start does not write it again; the records before it stay. The next
+//   record goes where it was, under its number, so voiding overwrites its
+//   trailer as well as its header: a first sector of the next one (which
+//   may begin as this one did) cannot make it whole again. If even that
 //   fails, the record stays for the next start, which finishes the step,
 //   and every later commit of the run is refused.
 // - Only the copy of the program that holds the data directory's lock reads,
@@ -93,6 +96,7 @@ constexpr std::string_view kHead = "LRJRNL04";
 constexpr std::string_view kTail = "LRJEND04";
 constexpr size_t kHeadLen = 8 + 8 + 8 + 4 + 8;
 constexpr size_t kTailLen = 8 + 8 + 4 + 8;
+static_assert(kTailLen == kTrailerLength);
 
 std::optional<std::vector<Change>> decode_changes(std::string_view body, uint64_t count) {
   Reader r(body);

@@ -37,6 +37,9 @@ struct Change {
 // each checkpoint), `number` the record's place in it, from 0.
 std::string encode_record(const std::vector<Change>& changes, uint64_t generation, uint64_t number);
 
+// The length of a record's trailer, its last bytes.
+inline constexpr size_t kTrailerLength = 28;
+
 // Whether the bytes begin as a log does, whole or not.
 bool is_log(std::string_view bytes);
 

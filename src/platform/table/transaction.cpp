@@ -163,12 +163,31 @@ int open_journal(const std::string& path, Descriptor& fd) {
   return 0;
 }
 
-// Writes the void header at `offset` of the journal and syncs it: the log
-// (or, past its start, the log from that record on) is over. 0 or an errno.
-int void_journal(int fd, uint64_t offset = 0) {
+// Writes the void header over the start of the journal and syncs it: the
+// log is over. 0 or an errno.
+int void_journal(int fd) {
   const std::string v = journal::void_header();
-  if (int err = disk::pwrite_all(fd, v.data(), v.size(), offset)) return err;
+  if (int err = disk::pwrite_all(fd, v.data(), v.size(), 0)) return err;
   return disk::fdatasync(fd);
+}
+
+// Voids the record of `length` bytes at `offset`: its header, and its
+// trailer where the file holds it. The next record goes to the same place
+// under the same number, and a power cut part-way through writing it may
+// keep only its first sector; were this record's trailer still there
+// behind it, two steps that begin alike would read as this one, whole
+// again. 0 or an errno.
+int void_record(int fd, uint64_t offset, uint64_t length) {
+  const std::string v = journal::void_header();
+  int err = disk::pwrite_all(fd, v.data(), v.size(), offset);
+  struct stat st {};
+  if (!err && length >= v.size() + journal::kTrailerLength && ::fstat(fd, &st) == 0 &&
+      static_cast<uint64_t>(st.st_size) >= offset + length) {
+    const std::string zeros(journal::kTrailerLength, '\0');
+    err = disk::pwrite_all(fd, zeros.data(), zeros.size(), offset + length - zeros.size());
+  }
+  if (const int synced = disk::fdatasync(fd); !err) err = synced;
+  return err;
 }
 
 int void_journal_at(const std::string& path) {
@@ -202,7 +221,7 @@ uint64_t append_record(const std::string& path, const std::vector<journal::Chang
         return at;
       }
       // What reached the file must not be taken for a commit.
-      void_journal(fd.get(), s.log_end);
+      void_record(fd.get(), s.log_end, record.size());
     }
     report("write", shown_journal(), err);
   }
@@ -216,7 +235,7 @@ bool undo_step(const std::vector<journal::Entry>& entries, uint64_t record_at, i
   State& s = state();
   std::string failed;
   if (journal::restore(entries, s.dir, &failed) != 0) return false;
-  if (void_journal(fd, record_at) != 0) return false;
+  if (void_record(fd, record_at, s.log_end - record_at) != 0) return false;
   s.log_end = record_at;
   --s.next_number;
   return true;

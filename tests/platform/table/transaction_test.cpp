@@ -628,6 +628,58 @@ TEST_F(TransactionTest, EveryCommitSinceTheCheckpointIsWrittenAgainInOrder) {
   EXPECT_TRUE(a.seek("More2"));
 }
 
+// A commit whose table writes failed voids its record, and the next commit's
+// record goes to the same place under the same number. A power cut in the
+// middle of writing that one may keep only its first sector, which matches
+// the voided record's when the two steps begin alike: what lies after must
+// not make the step that was undone whole again.
+TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFirstSector) {
+  WorkArea& a = open();
+  {
+    Transaction t;
+    add(a, "First", 41, "");
+    t.commit();
+  }
+  const std::string jpath = journal_path(dir());
+  const uint64_t record_at = file_bytes(jpath).size();
+  // The same step twice, but for the memo's text, which lies past the
+  // record's first sector.
+  auto same_but_memo = [&](char c) { add(a, "Same", 60, std::string(700, c)); };
+  {
+    Transaction t;
+    same_but_memo('u');
+    WriteFaults::reset();
+    WriteFaults::arm(3, WriteFaults::Action::Fail);  // the record, its sync, then the first table write
+    EXPECT_THROW(t.commit(), Failure);
+    WriteFaults::reset();
+  }
+  ASSERT_FALSE(a.seek("Same")) << "the step was undone";
+  const std::string undone = file_bytes(jpath);
+  ASSERT_GT(undone.size(), record_at) << "the voided record is still in the file";
+  const Snapshot files = snapshot(dir());
+  {
+    Transaction t;
+    same_but_memo('k');
+    t.commit();
+  }
+  const std::string next = file_bytes(jpath);
+  ASSERT_EQ(next.size(), undone.size()) << "two records of one length";
+  constexpr size_t kSector = 512;
+  const size_t head = journal::void_header().size();
+  ASSERT_EQ(next.compare(record_at + head, kSector - head, undone, record_at + head, kSector - head), 0)
+      << "the two steps begin alike";
+  ASSERT_NE(next, undone);
+  std::string torn = undone;
+  torn.replace(record_at, kSector, next, record_at, kSector);
+  areas_.close_all();
+  settle_journal();
+  test::restore_files(dir(), files);
+  write_bytes(jpath, torn);
+  EXPECT_EQ(journal::read_log(torn).size(), 1u) << "the first step only";
+  recover_journal(dir());
+  EXPECT_EQ(test::difference(files, snapshot(dir())), "");
+}
+
 // Until a checkpoint the log may be all the disk has of a commit's table
 // writes, and a start writes it again over the files. So whatever else
 // changes one of those files checkpoints first, and nothing else pays for
