@@ -989,6 +989,105 @@ TEST(RedoLog, StartUpWritesOnlyFilesOfTheLogsDirectory) {
   EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "new");
 }
 
+// One file written and cut in every way a step can: the log's record puts
+// it back as the commit left it over the file of before, and a commit whose
+// writes fail at any point leaves the file of before.
+TEST(RedoLog, WritesAndCutsInOneStepAreWrittenAgainAndUndoneExactly) {
+  std::string base(10000, '\0');
+  for (size_t i = 0; i < base.size(); ++i) base[i] = static_cast<char>('A' + i % 23);
+  auto put = [](File& f, uint64_t at, const std::string& s) { f.write_at(at, s.data(), s.size()); };
+  struct Case {
+    const char* what;
+    std::function<void(File&)> step;
+    bool made = false;  // the step makes the file
+  };
+  const std::vector<Case> cases = {
+      {"a write inside", [&](File& f) { put(f, 10, "abc"); }},
+      {"a write across a page boundary", [&](File& f) { put(f, 4090, "0123456789"); }},
+      {"cut, then written far past the old end", [&](File& f) {
+         f.truncate(5);
+         put(f, 14000, "x");
+       }},
+      {"cut, then grown by a cut", [&](File& f) {
+         f.truncate(100);
+         f.truncate(6000);
+       }},
+      {"written, cut inside the write, grown, written past", [&](File& f) {
+         put(f, 0, std::string(8192, 'w'));
+         f.truncate(5000);
+         f.truncate(9000);
+         put(f, 12000, "z");
+       }},
+      {"written, then cut below the write", [&](File& f) {
+         put(f, 4200, "late");
+         f.truncate(4100);
+       }},
+      {"emptied and written again", [&](File& f) {
+         f.truncate(0);
+         put(f, 0, "new");
+       }},
+      {"grown with a gap", [&](File& f) { put(f, 20000, "far"); }},
+      {"cut twice, the second lower", [&](File& f) {
+         f.truncate(9000);
+         put(f, 8000, "mid");
+         f.truncate(3000);
+         put(f, 3500, "end");
+       }},
+      {"a file the step makes, written and cut", [&](File& f) {
+         put(f, 0, std::string(5000, 'm'));
+         f.truncate(2);
+         put(f, 4500, "x");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    set_journal_directory(d.str());
+    const std::string path = d.str() + "/T.DAT";
+    auto commit = [&] {
+      Transaction t;
+      File f(path, "T.DAT", c.made ? File::Mode::Create : File::Mode::Open);
+      c.step(f);
+      t.commit();
+    };
+    auto set_before = [&] {
+      std::filesystem::remove(path);
+      if (!c.made) write_bytes(path, base);
+    };
+    set_before();
+    commit();
+    const std::string after = file_bytes(path);
+    ASSERT_NE(after, base);
+    const std::string log = file_bytes(journal_path(d.str()));
+    set_before();
+    write_bytes(journal_path(d.str()), log);
+    EXPECT_TRUE(recover_journal(d.str()).redone);
+    EXPECT_EQ(file_bytes(path), after) << "written again over the file of before";
+    EXPECT_FALSE(recover_journal(d.str()).redone) << "voided";
+
+    set_before();
+    WriteFaults::reset();
+    commit();
+    const uint64_t ops = WriteFaults::count();
+    ASSERT_GT(ops, 2u);
+    settle_journal();
+    for (uint64_t n = 3; n <= ops; ++n) {  // past the record and its sync
+      set_before();
+      WriteFaults::reset();
+      WriteFaults::arm(n, WriteFaults::Action::Fail);
+      EXPECT_THROW(commit(), Failure) << n;
+      WriteFaults::reset();
+      EXPECT_EQ(host_file_exists(path), !c.made) << n;
+      if (!c.made) {
+        EXPECT_EQ(file_bytes(path), base) << "undone after a failure at " << n;
+      }
+      EXPECT_TRUE(journal::read_log(file_bytes(journal_path(d.str()))).empty()) << n;
+    }
+  }
+  set_journal_directory("");
+}
+
 // Writing a log again puts each file as its commits, in order, left it.
 TEST(RedoLog, WritingTheCommitsAgainLeavesEachFileAsTheLastOneLeftIt) {
   auto change = [](std::string path, std::optional<uint64_t> cut, std::vector<journal::Piece> pieces, uint64_t length,
