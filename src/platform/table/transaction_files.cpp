@@ -134,7 +134,10 @@ void Overlay::truncate(uint64_t size) {
 
 std::string Overlay::journal_name(const std::string& journal_dir) const {
   std::error_code ec;
-  const auto dir = std::filesystem::absolute(journal_dir.empty() ? "." : journal_dir, ec).lexically_normal();
+  // Normalised as path_ is: "." (or "dir/.") would keep a trailing
+  // separator that no parent path of a file has.
+  const auto dir =
+      (std::filesystem::absolute(journal_dir.empty() ? "." : journal_dir, ec) / "x").lexically_normal().parent_path();
   const std::filesystem::path p(path_);
   return (!ec && p.parent_path() == dir) ? p.filename().string() : path_;
 }

@@ -1088,6 +1088,33 @@ TEST(RedoLog, WritesAndCutsInOneStepAreWrittenAgainAndUndoneExactly) {
   set_journal_directory("");
 }
 
+// The data directory may be given as the working directory ("." or "").
+// The log names the league's files by their names alone all the same, so
+// that a start after a power cut writes them again.
+TEST(RedoLog, ALogInTheWorkingDirectoryNamesItsFilesByName) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  for (const std::string dir : {".", ""}) {
+    SCOPED_TRACE("\"" + dir + "\"");
+    TempDir d;
+    std::filesystem::current_path(d.path());
+    set_journal_directory(dir);
+    write_bytes("T.DAT", "before");
+    {
+      Transaction t;
+      File f("T.DAT", "T.DAT", File::Mode::Open);
+      f.write_at(0, "AFTER!", 6);
+      t.commit();
+    }
+    const std::string log = file_bytes(journal_path(dir));
+    write_bytes("T.DAT", "before");  // the table write lost, the log kept
+    write_bytes(journal_path(dir), log);
+    EXPECT_TRUE(recover_journal(dir).redone);
+    EXPECT_EQ(file_bytes("T.DAT"), "AFTER!");
+    std::filesystem::current_path(was);
+  }
+  set_journal_directory("");
+}
+
 // Writing a log again puts each file as its commits, in order, left it.
 TEST(RedoLog, WritingTheCommitsAgainLeavesEachFileAsTheLastOneLeftIt) {
   auto change = [](std::string path, std::optional<uint64_t> cut, std::vector<journal::Piece> pieces, uint64_t length,
