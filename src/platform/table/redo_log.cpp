@@ -68,7 +68,8 @@
 // - Only the copy of the program that holds the data directory's lock reads,
 //   writes again or voids a log at start-up, and only changes naming a file
 //   of the log's own directory are written then, so a log that came with a
-//   league's files cannot write anywhere else.
+//   league's files cannot write anywhere else. A commit therefore syncs any
+//   file elsewhere that it wrote before it returns.
 
 #include "platform/table/redo_log.h"
 

@@ -283,12 +283,23 @@ void commit_outermost() {
   const uint64_t record_at = append_record(jpath, changes, jfd);
   // Committed: the step is on disk in the log. The files follow, unsynced.
   s.committing = true;
+  // A start writes again only files of the log's own directory: a file
+  // elsewhere is on disk before the step counts as done.
+  auto elsewhere = [&](size_t i) { return changes[i].path.find('/') != std::string::npos; };
   try {
     for (txn::Overlay* o : touched) {
       for (;;) {
         const int err = o->apply();
         if (!err) break;
         report("write", o->shown(), err);
+      }
+    }
+    for (size_t i = 0; i < touched.size(); ++i) {
+      if (!elsewhere(i)) continue;
+      for (;;) {
+        const int err = touched[i]->sync();
+        if (!err) break;
+        report("write", touched[i]->shown(), err);
       }
     }
   } catch (...) {
@@ -300,7 +311,9 @@ void commit_outermost() {
     throw;
   }
   s.committing = false;
-  for (const txn::Overlay* o : touched) {
+  for (size_t i = 0; i < touched.size(); ++i) {
+    if (elsewhere(i)) continue;  // synced already
+    const txn::Overlay* o = touched[i];
     const auto [dev, ino] = o->identity();
     const bool known = std::any_of(s.written.begin(), s.written.end(),
                                    [&](const State::Written& w) { return w.dev == dev && w.ino == ino; });

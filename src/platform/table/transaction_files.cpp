@@ -227,6 +227,11 @@ int Overlay::apply() {
   return 0;
 }
 
+int Overlay::sync() const {
+  if (int err = disk::fsync(fd_)) return err;
+  return existed_ ? 0 : disk::sync_directory(parent_directory(path_));
+}
+
 void Overlay::release(bool committed) {
   if (!committed && !existed_) disk::remove(path_);
   if (!owner_) return;

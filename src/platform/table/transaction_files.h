@@ -44,6 +44,9 @@ class Overlay {
   void change(const std::string& journal_dir, journal::Change& out) const;
   // Writes the changes, without a sync; 0 or an errno. Idempotent.
   int apply();
+  // Syncs what apply() wrote (and the file's name when the transaction
+  // made it); 0 or an errno.
+  int sync() const;
   // The transaction is over; the owner (if still open) reads the disk again.
   void release(bool committed);
 

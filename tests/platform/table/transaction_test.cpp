@@ -1115,6 +1115,35 @@ TEST(RedoLog, ALogInTheWorkingDirectoryNamesItsFilesByName) {
   set_journal_directory("");
 }
 
+// A start writes again only files of the log's own directory, so a file
+// elsewhere that a step writes is on disk when the commit returns, as the
+// step is; the league's own files wait for the checkpoint.
+TEST(RedoLog, AFileOutsideTheLogsDirectoryIsSyncedByItsCommit) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  TempDir league, elsewhere;
+  set_journal_directory(league.str());
+  const std::string inside = league.str() + "/T.DAT", outside = elsewhere.str() + "/O.DAT";
+  for (const std::string& p : {inside, outside}) write_bytes(p, "before");
+  WriteFaults::reset();
+  WriteFaults::record();
+  {
+    Transaction t;
+    File in(inside, "T.DAT", File::Mode::Open), out(outside, "O.DAT", File::Mode::Open);
+    in.write_at(0, "inside", 6);
+    out.write_at(0, "beyond", 6);
+    t.commit();
+  }
+  std::map<std::string, int> syncs;
+  for (const WriteFaults::Done& d : WriteFaults::recorded())
+    if (d.op == WriteFaults::Op::Sync) ++syncs[std::filesystem::path(d.path).filename().string()];
+  WriteFaults::reset();
+  EXPECT_EQ(syncs["O.DAT"], 1);
+  EXPECT_EQ(syncs["T.DAT"], 0);
+  EXPECT_EQ(file_bytes(outside), "beyond");
+  settle_journal();
+  set_journal_directory("");
+}
+
 // Writing a log again puts each file as its commits, in order, left it.
 TEST(RedoLog, WritingTheCommitsAgainLeavesEachFileAsTheLastOneLeftIt) {
   auto change = [](std::string path, std::optional<uint64_t> cut, std::vector<journal::Piece> pieces, uint64_t length,
