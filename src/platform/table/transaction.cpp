@@ -298,10 +298,10 @@ void commit_outermost() {
   }
   s.committing = false;
   for (const txn::Overlay* o : touched) {
-    const auto [dev, ino] = o->identity();
+    const std::pair<dev_t, ino_t> id = o->identity();
     const bool known = std::any_of(s.written.begin(), s.written.end(),
-                                   [&](const State::Written& w) { return w.dev == dev && w.ino == ino; });
-    if (!known) s.written.push_back({o->path(), dev, ino, !o->existed()});
+                                   [&](const State::Written& w) { return w.dev == id.first && w.ino == id.second; });
+    if (!known) s.written.push_back({o->path(), id.first, id.second, !o->existed()});
   }
   release_files(true);
 }
