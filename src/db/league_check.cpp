@@ -128,7 +128,10 @@ std::vector<Finding> check_league(WorkAreas& areas) {
 
   for (const std::string& w : upgrade_work_files())
     if (areas.exists(w))
-      out.push_back({w, "left by an upgrade that stopped; the program settles it when it next starts", false});
+      out.push_back({w,
+                     "an upgrade's work file: the next start finishes that upgrade with it if it agrees with its "
+                     "table, and otherwise leaves it alone",
+                     false});
   return out;
 }
 

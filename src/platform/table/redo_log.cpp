@@ -7,7 +7,9 @@
 // checkpoint (transaction.cpp: txn::settle) syncs every table written since
 // the last one and voids the log by writing the void header over its
 // start; the next record goes to offset 0 again, under a new generation.
-// The file is never cut, so bytes of earlier records may follow the log.
+// The file is never cut, so bytes of earlier records may follow the log;
+// it grows in steps of 1 MB of zeros written ahead of the records, so that
+// a record's sync has only bytes to carry, not a new size or new blocks.
 //
 // Format of a record (all numbers little-endian):
 //

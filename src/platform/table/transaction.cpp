@@ -198,6 +198,21 @@ int void_journal_at(const std::string& path) {
   return err;
 }
 
+// The log grows in whole steps of zeros, written (not a hole, not merely
+// allocated): a record then overwrites blocks the file already has, and its
+// sync carries no change of the file's size or blocks, only its bytes.
+constexpr uint64_t kLogGrowth = uint64_t{1} << 20;
+
+int grow_log(int fd, uint64_t end) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (end <= size) return 0;
+  const uint64_t to = (end + kLogGrowth - 1) / kLogGrowth * kLogGrowth;
+  const std::string zeros(static_cast<size_t>(to - size), '\0');
+  return disk::pwrite_all(fd, zeros.data(), zeros.size(), size);
+}
+
 // Appends the commit's record to the log and syncs it; returns where it
 // went. Errors: Retry, or the handler's exception; the tables are untouched
 // either way.
@@ -211,7 +226,8 @@ uint64_t append_record(const std::string& path, const std::vector<journal::Chang
         s.next_number = 0;
       }
       const std::string record = journal::encode_record(changes, s.generation, s.next_number);
-      err = disk::pwrite_all(fd.get(), record.data(), record.size(), s.log_end);
+      err = grow_log(fd.get(), s.log_end + record.size());
+      if (!err) err = disk::pwrite_all(fd.get(), record.data(), record.size(), s.log_end);
       if (!err) err = disk::fdatasync(fd.get());
       if (!err) {
         const uint64_t at = s.log_end;
@@ -314,10 +330,10 @@ void commit_outermost() {
   for (size_t i = 0; i < touched.size(); ++i) {
     if (elsewhere(i)) continue;  // synced already
     const txn::Overlay* o = touched[i];
-    const auto [dev, ino] = o->identity();
+    const std::pair<dev_t, ino_t> id = o->identity();
     const bool known = std::any_of(s.written.begin(), s.written.end(),
-                                   [&](const State::Written& w) { return w.dev == dev && w.ino == ino; });
-    if (!known) s.written.push_back({o->path(), dev, ino, !o->existed()});
+                                   [&](const State::Written& w) { return w.dev == id.first && w.ino == id.second; });
+    if (!known) s.written.push_back({o->path(), id.first, id.second, !o->existed()});
   }
   release_files(true);
 }

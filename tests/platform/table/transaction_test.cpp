@@ -17,6 +17,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/ntx_order.h"
 #include "platform/table/redo_log.h"
+#include "platform/table/whole_file.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 #include "support/crash_points.h"
@@ -276,6 +277,23 @@ TEST_F(TransactionTest, ALogErasedByHandStartsAgainAtItsBeginning) {
   ASSERT_EQ(log.size(), 1u);
 }
 
+// A record overwrites zeros the log already holds, so its sync carries no
+// change of the file's size: the log grows a whole step at a time.
+TEST_F(TransactionTest, TheLogGrowsInWholeStepsOfZerosNotRecordByRecord) {
+  WorkArea& a = open();
+  std::vector<uint64_t> sizes;
+  for (int i = 0; i < 3; ++i) {
+    Transaction t;
+    add(a, "Grow" + std::to_string(i), 60 + i, "");
+    t.commit();
+    sizes.push_back(std::filesystem::file_size(journal_path(dir())));
+  }
+  EXPECT_EQ(sizes[0] % (uint64_t{1} << 20), 0u);
+  EXPECT_EQ(sizes[1], sizes[0]);
+  EXPECT_EQ(sizes[2], sizes[0]);
+  EXPECT_EQ(journal::read_log(file_bytes(journal_path(dir()))).size(), 3u);
+}
+
 bool is_journal(const WriteFaults::Done& d) {
   return std::filesystem::path(d.path).filename() == journal::kFileName;
 }
@@ -500,6 +518,8 @@ CutOff cut_off_after_the_record(TransactionTest& t) {
   }
   t.areas_.close_all();
   c.log = file_bytes(journal_path(t.dir()));
+  // The record alone, without the zeros the log grows by.
+  c.log.erase(c.log.find_last_not_of('\0') + 1);
   EXPECT_EQ(journal::read_log(c.log).size(), 1u);
   return c;
 }
@@ -865,15 +885,6 @@ TEST(Journal, NoMixOfANewJournalAndAnEarlierOnesBytesReadsAsWhole) {
   EXPECT_TRUE(journal::encode({new_entry}) != journal::encode({new_entry})) << "each commit its own salt";
 }
 
-uint32_t crc32_of(const std::string& bytes) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  return c ^ 0xFFFFFFFFu;
-}
-
 // A step an earlier version of the program left half-way is still undone,
 // whichever undo journal it wrote: a file of its own closed by the CRC and
 // the end mark, or the journal written over the last, with or without what
@@ -886,14 +897,14 @@ TEST(Journal, AJournalOfAnEarlierFormatIsStillRolledBack) {
   };
   const std::string body = le(5, 2) + "T.DBF" + le(1, 1) + le(3, 8) + le(1, 4) + le(0, 8) + le(3, 4) + "old";
   std::string first = "LRJRNL01" + le(1, 4) + le(body.size(), 8) + body;
-  first += le(crc32_of(first), 4) + "LRJEND01";
+  first += le(crc32(first), 4) + "LRJEND01";
   std::string second = "LRJRNL02" + le(77, 8) + le(1, 4) + le(body.size(), 8) + body + le(77, 8);
-  second += le(crc32_of(second), 4) + "LRJEND02";
+  second += le(crc32(second), 4) + "LRJEND02";
   // The third says what the commit left (flag bit 1): it is rolled back all the same.
   std::string body3 = le(5, 2) + "T.DBF" + le(3, 1) + le(3, 8) + le(1, 4) + le(0, 8) + le(3, 4) + "old";
   body3 += le(9, 8) + le(1, 4) + le(0, 8) + le(9, 8) + le(0x1234, 8);
   std::string third = "LRJRNL03" + le(78, 8) + le(1, 4) + le(body3.size(), 8) + body3 + le(78, 8);
-  third += le(crc32_of(third), 4) + "LRJEND03";
+  third += le(crc32(third), 4) + "LRJEND03";
   for (const auto& [what, j, tail_matters] :
        {std::tuple{"first format", first, true}, std::tuple{"second format", second, false},
         std::tuple{"third format", third, false}}) {
