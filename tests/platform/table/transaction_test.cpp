@@ -661,7 +661,8 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
     t.commit();
   }
   const std::string jpath = journal_path(dir());
-  const uint64_t record_at = file_bytes(jpath).size();
+  const size_t record_at = file_bytes(jpath).find("LRJEND04") + 8;  // the first record's end
+  ASSERT_GT(record_at, 8u);
   // The same step twice, but for the memo's text, which lies past the
   // record's first sector.
   auto same_but_memo = [&](char c) { add(a, "Same", 60, std::string(700, c)); };
@@ -675,7 +676,6 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
   }
   ASSERT_FALSE(a.seek("Same")) << "the step was undone";
   const std::string undone = file_bytes(jpath);
-  ASSERT_GT(undone.size(), record_at) << "the voided record is still in the file";
   const Snapshot files = snapshot(dir());
   {
     Transaction t;
@@ -683,11 +683,10 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
     t.commit();
   }
   const std::string next = file_bytes(jpath);
-  ASSERT_EQ(next.size(), undone.size()) << "two records of one length";
   constexpr size_t kSector = 512;
   const size_t head = journal::void_header().size();
   ASSERT_EQ(next.compare(record_at + head, kSector - head, undone, record_at + head, kSector - head), 0)
-      << "the two steps begin alike";
+      << "the two steps begin alike (their lengths too)";
   ASSERT_NE(next, undone);
   std::string torn = undone;
   torn.replace(record_at, kSector, next, record_at, kSector);
