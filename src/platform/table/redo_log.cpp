@@ -216,10 +216,10 @@ int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir
       const std::string path = wire::host_path(c.path, dir);
       if (failed) *failed = c.path;
       int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT && c.made) {
+      if (fd < 0 && errno == ENOENT && c.made)
         if (int err = disk::create(path, &fd)) return err;
-        made_in.push_back(parent_directory(path));
-      }
+      // Found or made again, a made file's name may not be on disk yet.
+      if (fd >= 0 && c.made) made_in.push_back(parent_directory(path));
       if (fd < 0) {
         if (errno == ENOENT) continue;  // erased by hand since: nothing to write into
         return errno;

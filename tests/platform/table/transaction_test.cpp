@@ -1154,6 +1154,37 @@ TEST(RedoLog, AFileOutsideTheLogsDirectoryIsSyncedByItsCommit) {
   set_journal_directory("");
 }
 
+// A file a step made may be there after a power cut while its name is not
+// yet on disk: a start that writes the step again syncs the directory
+// before it voids the log, whether it made the file again or found it.
+TEST(RedoLog, AStartSyncsTheNameOfAFileTheStepMadeBeforeTheLogIsVoided) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  for (const bool there : {false, true}) {
+    SCOPED_TRACE(there ? "the file found" : "the file made again");
+    TempDir league;
+    journal::Change c;
+    c.path = "NEW.DBF";
+    c.made = true;
+    c.length = 3;
+    c.pieces = {{0, "new"}};
+    if (there) write_bytes(league.str() + "/NEW.DBF", "");
+    write_bytes(journal_path(league.str()), journal::encode_record({c}, 9, 0));
+    WriteFaults::reset();
+    WriteFaults::record();
+    EXPECT_TRUE(recover_journal(league.str()).redone);
+    const auto done = WriteFaults::recorded();
+    WriteFaults::reset();
+    size_t synced = done.size(), voided = done.size();
+    for (size_t i = 0; i < done.size(); ++i) {
+      if (done[i].op == WriteFaults::Op::SyncDirectory) synced = std::min(synced, i);
+      if (done[i].op == WriteFaults::Op::Write && is_journal(done[i])) voided = std::min(voided, i);
+    }
+    EXPECT_LT(voided, done.size());
+    EXPECT_LT(synced, voided);
+    EXPECT_EQ(file_bytes(league.str() + "/NEW.DBF"), "new");
+  }
+}
+
 // Writing a log again puts each file as its commits, in order, left it.
 TEST(RedoLog, WritingTheCommitsAgainLeavesEachFileAsTheLastOneLeftIt) {
   auto change = [](std::string path, std::optional<uint64_t> cut, std::vector<journal::Piece> pieces, uint64_t length,
