@@ -263,6 +263,18 @@ void refuse_if_stuck() {
                "an earlier step could not be undone; end the program and start it again"});
 }
 
+// The files of a commit in the log join those the next checkpoint syncs.
+template <class Overlays>
+void remember_written(const Overlays& files) {
+  State& s = state();
+  for (const txn::Overlay* o : files) {
+    const std::pair<dev_t, ino_t> id = o->identity();
+    const bool known = std::any_of(s.written.begin(), s.written.end(),
+                                   [&](const State::Written& w) { return w.dev == id.first && w.ino == id.second; });
+    if (!known) s.written.push_back({o->path(), id.first, id.second, !o->existed()});
+  }
+}
+
 // A log grown this far is checkpointed before the next commit, so that a
 // start after a crash has at most this much to write again.
 constexpr uint64_t kCheckpointBytes = uint64_t{4} << 20;
@@ -321,20 +333,21 @@ void commit_outermost() {
   } catch (...) {
     // Still committing: erasing a file the step made must not checkpoint
     // the log while the step's record is in it.
-    if (!undo_step(undo, record_at, jfd.get())) s.journal_stuck = true;
+    if (!undo_step(undo, record_at, jfd.get())) {
+      // The record stays for the next start, which writes it over these
+      // files: nothing else may change them meanwhile.
+      s.journal_stuck = true;
+      remember_written(touched);
+    }
     s.committing = false;
     roll_back_in_memory();
     throw;
   }
   s.committing = false;
-  for (size_t i = 0; i < touched.size(); ++i) {
-    if (elsewhere(i)) continue;  // synced already
-    const txn::Overlay* o = touched[i];
-    const std::pair<dev_t, ino_t> id = o->identity();
-    const bool known = std::any_of(s.written.begin(), s.written.end(),
-                                   [&](const State::Written& w) { return w.dev == id.first && w.ino == id.second; });
-    if (!known) s.written.push_back({o->path(), id.first, id.second, !o->existed()});
-  }
+  std::vector<const txn::Overlay*> unsynced;
+  for (size_t i = 0; i < touched.size(); ++i)
+    if (!elsewhere(i)) unsynced.push_back(touched[i]);  // those elsewhere are synced already
+  remember_written(unsynced);
   release_files(true);
 }
 

@@ -699,6 +699,75 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
   EXPECT_EQ(test::difference(files, snapshot(dir())), "");
 }
 
+// A step that could neither be written nor put back stays in the log for
+// the next start to finish. Until then nothing else may change its files:
+// the next start would write the step over it. (In a child process: the
+// run that failed so refuses every later commit.)
+TEST_F(TransactionTest, TheFilesOfAStepLeftForTheNextStartAreNotChangedMeanwhile) {
+  const std::string dbf = dir() + "/PEOPLE.DBF";
+  struct Case {
+    const char* what;
+    std::function<void(File&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a write outside a transaction", [](File& f) {
+         f.write_at(0, "\x03", 1);
+         f.flush();
+       }},
+      {"a cut outside a transaction", [](File& f) { f.truncate(f.size() - 1); }},
+  };
+  const Snapshot before = snapshot(dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::restore_files(dir(), before);
+    recover_journal(dir());
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      {
+        WorkArea& a = open();
+        {
+          Transaction t;
+          add(a, "Warm", 41, "");
+          t.commit();
+        }
+        settle_journal();  // the log holds the failing step alone
+        Transaction t;
+        step(a);
+        WriteFaults::reset();
+        WriteFaults::arm(3, WriteFaults::Action::FailOnward);  // the first table write, and all after it
+        try {
+          t.commit();
+          ::_exit(2);
+        } catch (const Failure&) {
+        }
+        WriteFaults::reset();
+      }
+      try {
+        areas_.close_all();
+      } catch (const Failure&) {
+      }
+      if (journal::read_log(file_bytes(journal_path(dir()))).size() != 1) ::_exit(3);  // not left for the next start
+      const std::string held = file_bytes(dbf);
+      bool refused = false;
+      try {
+        File f(dbf, "PEOPLE.DBF", File::Mode::Open);
+        c.change(f);
+      } catch (const Failure&) {
+        refused = true;
+      }
+      ::_exit(!refused ? 4 : file_bytes(dbf) != held ? 5 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const char* const why[] = {"", "", "the commit did not fail", "the step's record is not in the log",
+                               "the change was not refused", "the file changed"};
+    ASSERT_LT(WEXITSTATUS(status), 6);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << why[WEXITSTATUS(status)];
+  }
+}
+
 // Until a checkpoint the log may be all the disk has of a commit's table
 // writes, and a start writes it again over the files. So whatever else
 // changes one of those files checkpoints first, and nothing else pays for
