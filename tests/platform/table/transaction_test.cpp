@@ -470,6 +470,78 @@ TEST_F(TransactionTest, AFailedWriteOfACommitLeavesEverythingAsBefore) {
   }
 }
 
+// A commit whose file writes fail half-way is undone; a crash at any disk
+// operation of that undo still leaves, after the next start, the files of
+// before or of after.
+TEST_F(TransactionTest, ACrashWhileAFailedCommitIsUndoneRecoversToBeforeOrAfter) {
+  const Snapshot before = snapshot(dir());
+  {
+    WorkArea& a = open();
+    Transaction t;
+    add(a, "Warm", 41, "");  // the log holds a record before the failing one
+    t.commit();
+  }
+  areas_.close_all();
+  const Snapshot warm = snapshot(dir());
+  auto set_up = [&] {
+    areas_.close_all();
+    test::restore_files(dir(), before);
+    recover_journal(dir());
+    WorkArea& a = open();
+    Transaction t;
+    add(a, "Warm", 41, "");
+    t.commit();
+  };
+  set_up();
+  WriteFaults::reset();
+  {
+    WorkArea& a = *areas_.find("PEOPLE");
+    Transaction t;
+    step(a);
+    t.commit();
+  }
+  const uint64_t writes = WriteFaults::count();
+  WriteFaults::reset();
+  areas_.close_all();
+  const Snapshot after = snapshot(dir());
+  for (uint64_t n = 3; n <= writes; ++n) {  // a table write or sync fails
+    for (uint64_t m = 1;; ++m) {           // and the undo stops at its mth operation
+      SCOPED_TRACE("failed at " + std::to_string(n) + ", stopped " + std::to_string(m) + " later");
+      set_up();
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        WorkArea& a = *areas_.find("PEOPLE");
+        Transaction t;
+        step(a);
+        WriteFaults::reset();
+        WriteFaults::arm(n, WriteFaults::Action::Fail);
+        set_error_handler([m](const Error& e) -> ErrorAction {
+          WriteFaults::arm(WriteFaults::count() + m, WriteFaults::Action::Exit);
+          throw Failure(e);
+        });
+        try {
+          t.commit();
+        } catch (...) {
+        }
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const bool stopped = WEXITSTATUS(status) == WriteFaults::kExitStatus;
+      areas_.close_all();
+      recover_journal(dir());
+      const Snapshot now = snapshot(dir());
+      EXPECT_TRUE(now == warm || now == after) << describe(now);
+      if (!stopped) {
+        EXPECT_EQ(now, warm) << "undone";
+        break;
+      }
+    }
+  }
+}
+
 // The log of a commit that a crash cut off right after its record was
 // synced, before any table was written; with the files of before and of
 // after.
