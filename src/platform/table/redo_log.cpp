@@ -50,7 +50,11 @@
 //   record again, in order, over whatever a crash left of the files gives
 //   exactly the files after the last whole record: each byte any record
 //   writes or cuts ends as the last record to touch it leaves it, and every
-//   other byte was never changed since the checkpoint synced it.
+//   other byte was never changed since the checkpoint synced it. A write
+//   outside a transaction to a file the log does not name is its writer's
+//   to sync before a commit changes that file (whole files are synced
+//   before their rename; the upgrade and the repair commit their tables):
+//   a record holds only the bytes its commit changed, not the file.
 // - A record is whole only when its header's body length points at a
 //   trailer with the header's generation and number, the CRC agrees and the
 //   end mark follows. A record cut off while it was written leaves a mix of
