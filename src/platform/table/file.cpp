@@ -158,6 +158,14 @@ int fsync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, f
 
 int fdatasync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, true); }
 
+int sync_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = fsync(fd);
+  ::close(fd);
+  return err;
+}
+
 int create(const std::string& path, int* fd) {
   *fd = -1;
   if (int err = fault_point(WriteFaults::Op::Create, &path)) return err;

@@ -69,6 +69,8 @@ int fsync(int fd);
 // As fsync, but the file's times may wait: its bytes and its length are on
 // the disk when it returns (fdatasync where there is one).
 int fdatasync(int fd);
+// fsync of the file at a host path (opened and closed for it).
+int sync_file(const std::string& path);
 // Makes a new empty file, opened for reading and writing, into *fd;
 // EEXIST when there is one already. Its name is on the disk only once the
 // directory is synced.

@@ -45,14 +45,6 @@ void until_done(const std::string& op, const std::string& file, Op&& fn) {
   while (int err = fn()) report(op, file, err);
 }
 
-int sync_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int err = disk::fsync(fd);
-  ::close(fd);
-  return err;
-}
-
 int write_whole(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
@@ -198,7 +190,7 @@ void FileSwap::commit() {
   for (const Step& s : steps_) {
     if (s.rename) {
       const std::string staged = in_dir(dir_, staged_name(s.name));
-      until_done("write", s.name, [&] { return sync_file(staged); });
+      until_done("write", s.name, [&] { return disk::sync_file(staged); });
     }
     plan.push_back({s.rename, s.name});
   }

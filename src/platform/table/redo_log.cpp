@@ -237,11 +237,7 @@ int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir
   written.erase(std::unique(written.begin(), written.end()), written.end());
   for (const std::string& path : written) {
     if (failed) *failed = path.substr(path.find_last_of('/') + 1);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int err = disk::fsync(fd);
-    ::close(fd);
-    if (err) return err;
+    if (int err = disk::sync_file(path)) return err;
   }
   return wire::sync_directories(std::move(made_in), failed);
 }

@@ -120,13 +120,8 @@ int sync_written() {
   State& s = state();
   std::vector<std::string> made_in;
   for (const State::Written& w : s.written) {
-    const int fd = ::open(w.path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) continue;  // erased since (its erasure checkpointed first)
-      return errno;
-    }
-    const int err = disk::fsync(fd);
-    ::close(fd);
+    const int err = disk::sync_file(w.path);
+    if (err == ENOENT) continue;  // erased since (its erasure checkpointed first)
     if (err) return err;
     if (w.made) made_in.push_back(parent_directory(w.path));
   }
@@ -163,14 +158,6 @@ int open_journal(const std::string& path, Descriptor& fd) {
   return 0;
 }
 
-// Writes the void header over the start of the journal and syncs it: the
-// log is over. 0 or an errno.
-int void_journal(int fd) {
-  const std::string v = journal::void_header();
-  if (int err = disk::pwrite_all(fd, v.data(), v.size(), 0)) return err;
-  return disk::fdatasync(fd);
-}
-
 // Voids the record of `length` bytes at `offset`: its header, and its
 // trailer where the file holds it. The next record goes to the same place
 // under the same number, and a power cut part-way through writing it may
@@ -190,10 +177,12 @@ int void_record(int fd, uint64_t offset, uint64_t length) {
   return err;
 }
 
+// Voids the log at `path` from its start: it is over. A checkpoint's next
+// record starts a new generation, which no trailer left behind can join.
 int void_journal_at(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int err = void_journal(fd);
+  const int err = void_record(fd, 0, 0);
   ::close(fd);
   return err;
 }
@@ -287,15 +276,16 @@ void commit_outermost() {
   std::vector<txn::Overlay*> touched;
   for (auto& o : s.files) {
     if (!o->changed()) continue;
+    const std::string name = o->journal_name(s.dir);
     journal::Entry e;
     for (;;) {
-      const int err = o->entry(s.dir, e);
+      const int err = o->entry(name, e);
       if (!err) break;
       report("read", o->shown(), err);
     }
     undo.push_back(std::move(e));
     changes.emplace_back();
-    o->change(s.dir, changes.back());
+    o->change(name, changes.back());
     touched.push_back(o.get());
   }
   if (touched.empty()) {

@@ -142,9 +142,9 @@ std::string Overlay::journal_name(const std::string& journal_dir) const {
   return (!ec && p.parent_path() == dir) ? p.filename().string() : path_;
 }
 
-void Overlay::change(const std::string& journal_dir, journal::Change& out) const {
+void Overlay::change(const std::string& name, journal::Change& out) const {
   out = journal::Change{};
-  out.path = journal_name(journal_dir);
+  out.path = name;
   out.made = !existed_;
   if (low_ < orig_) out.cut = low_;
   out.length = size_;
@@ -162,9 +162,9 @@ void Overlay::change(const std::string& journal_dir, journal::Change& out) const
   }
 }
 
-int Overlay::entry(const std::string& journal_dir, journal::Entry& out) const {
+int Overlay::entry(const std::string& name, journal::Entry& out) const {
   out = journal::Entry{};
-  out.path = journal_name(journal_dir);
+  out.path = name;
   out.existed = existed_;
   out.length = existed_ ? orig_ : 0;
   if (!existed_) return 0;

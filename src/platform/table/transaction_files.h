@@ -37,11 +37,14 @@ class Overlay {
   uint64_t size() const { return size_; }
   bool changed() const { return !pages_.empty() || size_ != orig_ || low_ != orig_ || !existed_; }
 
-  // The undo entry: the bytes the commit overwrites or cuts off, as they
-  // are now. Returns 0 or an errno (reading them failed).
-  int entry(const std::string& journal_dir, journal::Entry& out) const;
-  // The log's change: everything the commit writes.
-  void change(const std::string& journal_dir, journal::Change& out) const;
+  // The file's name in a journal of `journal_dir`.
+  std::string journal_name(const std::string& journal_dir) const;
+  // The undo entry, naming the file `name` (journal_name()): the bytes the
+  // commit overwrites or cuts off, as they are now. Returns 0 or an errno
+  // (reading them failed).
+  int entry(const std::string& name, journal::Entry& out) const;
+  // The log's change, naming the file `name`: everything the commit writes.
+  void change(const std::string& name, journal::Change& out) const;
   // Writes the changes, without a sync; 0 or an errno. Idempotent.
   int apply();
   // Syncs what apply() wrote (and the file's name when the transaction
@@ -60,8 +63,6 @@ class Overlay {
 
  private:
   std::vector<char>& page(uint64_t pno);
-  // The file's name in a journal of `journal_dir`.
-  std::string journal_name(const std::string& journal_dir) const;
   // Reads file bytes as they stood when the transaction began: below the
   // lowest cut from the disk, zeros above.
   void read_base(uint64_t off, char* out, size_t n) const;
