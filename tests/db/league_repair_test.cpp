@@ -20,6 +20,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
+#include "support/earlier_journal.h"
 #include "support/session.h"
 
 namespace lr {
@@ -309,7 +310,7 @@ TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
   e.path = "BOWLER.DBF";
   e.length = before.size();
   e.regions.push_back({0, before.substr(0, 32)});
-  write_bytes(path(journal::kFileName), journal::encode({e}));
+  write_bytes(path(journal::kFileName), test::earlier_journal({e}));
   std::string torn = before;
   torn[4] = static_cast<char>(kMembers + 1);
   torn += std::string(40, 'Z');

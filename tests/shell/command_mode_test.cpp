@@ -16,6 +16,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/transaction.h"
 #include "shell/command_mode.h"
+#include "support/earlier_journal.h"
 #include "support/session.h"
 
 namespace lr {
@@ -135,7 +136,7 @@ TEST(CommandMode, AJournalIsUndoneByARepairAndOnlyReportedByACheck) {
   const std::string before = bytes(path);
   {
     std::ofstream(journal_path(dir.str()), std::ios::binary)
-        << journal::encode({{"BOWLER.DBF", true, before.size(), {{0, before.substr(0, 12)}}}});
+        << test::earlier_journal({{"BOWLER.DBF", true, before.size(), {{0, before.substr(0, 12)}}}});
     std::string half = before;
     half[4] = 7;  // a count the commit had begun to write
     std::ofstream(path, std::ios::binary | std::ios::trunc) << half << std::string(50, 'x');

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "db/bowlinit.h"
+#include "support/earlier_journal.h"
 #include "support/console_transcript.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
@@ -478,7 +479,7 @@ class Interrupted : public Run {
     rules_ = (tree_.host("c/league") / "RULES.DBF").string();
     before_ = read(rules_);
     journal::Entry e{"RULES.DBF", true, before_.size(), {{0, before_.substr(0, 40)}}};
-    write(test_journal(), journal::encode({e}));
+    write(test_journal(), test::earlier_journal({e}));
     std::string changed = before_;
     changed.replace(8, 20, std::string(20, 'X'));
     write(rules_, changed + std::string(300, 'Y'));

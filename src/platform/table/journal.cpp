@@ -62,7 +62,6 @@ namespace {
 
 using wire::get;
 using wire::host_path;
-using wire::put;
 using wire::Reader;
 
 constexpr std::string_view kHead = "LRJRNL02";
@@ -140,33 +139,6 @@ uint64_t new_salt() {
     const uint64_t s = mix(seed ^ mix(++counter) ^ mix(now) ^ (uint64_t(::getpid()) << 40));
     if (s != 0) return s;
   }
-}
-
-std::string encode(const std::vector<Entry>& entries) { return encode(entries, new_salt()); }
-
-std::string encode(const std::vector<Entry>& entries, uint64_t salt) {
-  std::string body;
-  for (const Entry& e : entries) {
-    put(body, e.path.size(), 2);
-    body += e.path;
-    put(body, e.existed ? 1 : 0, 1);
-    put(body, e.length, 8);
-    put(body, e.regions.size(), 4);
-    for (const Region& r : e.regions) {
-      put(body, r.offset, 8);
-      put(body, r.bytes.size(), 4);
-      body += r.bytes;
-    }
-  }
-  std::string out(kHead);
-  put(out, salt, 8);
-  put(out, entries.size(), 4);
-  put(out, body.size(), 8);
-  out += body;
-  put(out, salt, 8);
-  put(out, crc32(out), 4);
-  out += kTail;
-  return out;
 }
 
 std::string void_header() {

@@ -35,9 +35,6 @@ struct Entry {
 // trailer, so that bytes of an earlier journal left past or under it never
 // pass for part of it), or the generation of a log.
 uint64_t new_salt();
-// A journal of the second format, as earlier versions wrote it.
-std::string encode(const std::vector<Entry>& entries, uint64_t salt);
-std::string encode(const std::vector<Entry>& entries);  // with a new salt
 
 // Written over the start of a journal or a log (or over a record of a log):
 // whatever follows is over.

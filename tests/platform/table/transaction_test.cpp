@@ -19,6 +19,7 @@
 #include "platform/table/redo_log.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/workarea.h"
+#include "support/earlier_journal.h"
 #include "support/session.h"
 #include "support/crash_points.h"
 #include "table_files.h"
@@ -371,7 +372,7 @@ TEST_F(TransactionTest, TheJournalsNameIsOnDiskBeforeAnyTableIsWritten) {
 std::string stale_journal() {
   const journal::Entry e{"PEOPLE.DBF", true, 7, {{0, std::string(100000, 'Q')}}};
   const std::string v = journal::void_header();
-  return v + journal::encode({e}).substr(v.size());
+  return v + test::earlier_journal({e}).substr(v.size());
 }
 
 // The heart of it: a crash at any disk operation of a commit leaves, after
@@ -949,7 +950,7 @@ TEST(Journal, StartUpRestoresOnlyFilesOfTheJournalsDirectory) {
       {"../" + elsewhere.path().filename().string() + "/PRECIOUS.TXT", true, 0, {}},
       {"T.DBF", true, 3, {{0, "old"}}},
   };
-  write_bytes(journal_path(league.str()), journal::encode(entries));
+  write_bytes(journal_path(league.str()), test::earlier_journal(entries));
   EXPECT_TRUE(recover_journal(league.str()).rolled_back);
   EXPECT_EQ(file_bytes(outside), "keep me");
   EXPECT_EQ(file_bytes(league.str() + "/T.DBF"), "old");
@@ -960,7 +961,7 @@ TEST(Journal, EncodesAndDecodesEntries) {
       {"BOWLER.DBF", true, 5000, {{0, "head"}, {4096, std::string(3, '\0')}}},
       {"/elsewhere/X.NTX", false, 0, {}},
   };
-  const auto out = journal::decode(journal::encode(in));
+  const auto out = journal::decode(test::earlier_journal(in));
   ASSERT_TRUE(out.has_value());
   ASSERT_EQ(out->size(), 2u);
   EXPECT_EQ((*out)[0].path, "BOWLER.DBF");
@@ -978,11 +979,11 @@ TEST(Journal, NoMixOfANewJournalAndAnEarlierOnesBytesReadsAsWhole) {
   const journal::Entry old_entry{"T.DBF", true, 9000, {{0, std::string(9000, 'o')}}};
   const journal::Entry new_entry{"T.DBF", true, 5000, {{4096, std::string(904, 'n')}}};
   const std::string v = journal::void_header();
-  const std::string old_whole = journal::encode({old_entry}, 1111);
+  const std::string old_whole = test::earlier_journal({old_entry}, 1111);
   const std::string voided = v + old_whole.substr(v.size());
   // A later commit of exactly the same size and bytes: only the salt differs.
-  const std::string same_size = journal::encode({old_entry}, 2222);
-  const std::string newer = journal::encode({new_entry}, 3333);
+  const std::string same_size = test::earlier_journal({old_entry}, 2222);
+  const std::string newer = test::earlier_journal({new_entry}, 3333);
   ASSERT_EQ(same_size.size(), old_whole.size());
   ASSERT_LT(newer.size() + 600, voided.size());
   // The voided journal with bytes [from, to) of `top` written over it.
@@ -1022,7 +1023,7 @@ TEST(Journal, NoMixOfANewJournalAndAnEarlierOnesBytesReadsAsWhole) {
   EXPECT_EQ((*whole)[0].length, 5000u);
   ASSERT_EQ((*whole)[0].regions.size(), 1u);
   EXPECT_EQ((*whole)[0].regions[0].bytes, std::string(904, 'n'));
-  EXPECT_TRUE(journal::encode({new_entry}) != journal::encode({new_entry})) << "each commit its own salt";
+  EXPECT_TRUE(test::earlier_journal({new_entry}) != test::earlier_journal({new_entry})) << "each commit its own salt";
 }
 
 // A step an earlier version of the program left half-way is still undone,
