@@ -11,7 +11,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/dbf.h"
 #include "platform/table/dbt.h"

@@ -6,7 +6,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/dos/files.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/ui/alert.h"
 
 namespace lr {

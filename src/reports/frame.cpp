@@ -10,7 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/printer/printer.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "reports/printer_check.h"
 
 namespace lr {

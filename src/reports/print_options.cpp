@@ -15,7 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/printer.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/form.h"
 #include "reports/file_name.h"

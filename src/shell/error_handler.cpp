@@ -5,7 +5,7 @@
 
 #include "platform/core/proc_scope.h"
 #include "platform/core/visible_text.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/alert.h"

@@ -11,7 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/writable.h"
 #include "platform/keys/keyboard.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/directory_lock.h"
 #include "platform/table/transaction.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/stop_signal.h"
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace lr {
 namespace {

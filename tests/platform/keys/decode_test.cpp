@@ -3,7 +3,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "platform/screen/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace lr {
 namespace {
