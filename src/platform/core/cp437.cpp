@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/utf8.h"
 #include "platform/core/visible_text.h"
 
 namespace lr {
@@ -118,6 +119,13 @@ std::string cp437_from_host(std::string_view s) {
     out += byte ? static_cast<char>(*byte) : '?';
     i += static_cast<size_t>(len);
   }
+  return out;
+}
+
+std::string utf8_from_cp437(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (const char ch : s) append_utf8(out, cp437_glyph(static_cast<uint8_t>(ch)));
   return out;
 }
 

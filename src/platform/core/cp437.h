@@ -29,6 +29,11 @@ std::optional<uint8_t> cp437_from_unicode(char32_t c);
 // Control characters pass as they are, for the screen's own handling.
 std::string cp437_from_host(std::string_view utf8);
 
+// Table text (CP437) as UTF-8 for files read elsewhere (web pages, CSV,
+// JSON): each byte becomes the glyph it shows as, so box lines and accented
+// letters survive; 0x00 becomes a blank.
+std::string utf8_from_cp437(std::string_view cp437);
+
 // Host text (a path, a file name, a system or command message) as the
 // screen shows it: in CP437, and any control byte as a visible escape
 // (\xNN), so it can neither act on the terminal nor show as stray glyphs.

@@ -1,8 +1,9 @@
 #pragma once
-// The lead byte of a UTF-8 character, for the readers of UTF-8 (terminal
-// input, texts on their way to a UTF-8 terminal).
+// UTF-8 for the readers and writers of it: the lead byte of a character
+// (terminal input) and a code point's bytes (texts on their way out).
 
 #include <cstddef>
+#include <string>
 
 namespace lr {
 
@@ -23,6 +24,25 @@ inline std::size_t utf8_lead(unsigned b, char32_t& cp) {
     return 4;
   }
   return 0;
+}
+
+// Appends the UTF-8 bytes of the code point cp (at most U+10FFFF).
+inline void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 }  // namespace lr

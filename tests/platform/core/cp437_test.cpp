@@ -61,5 +61,18 @@ TEST(Cp437, HostTextInItsOwnLetters) {
   for (const auto& [host, shown] : cases) EXPECT_EQ(cp437_from_host(host), shown) << host;
 }
 
+TEST(Cp437, TableTextAsUtf8AndBack) {
+  // Every byte from the blank up goes out as its glyph and comes back (but
+  // 0x7F, whose house glyph no one types).
+  std::string all;
+  for (int b = 0x20; b < 0x100; ++b)
+    if (b != 0x7F) all += static_cast<char>(b);
+  const std::string utf8 = utf8_from_cp437(all);
+  EXPECT_EQ(cp437_from_host(utf8), all);
+  EXPECT_EQ(utf8_from_cp437("Jos\x82 N\xA3\xA4" "ez"), "Jos\u00e9 N\u00fa\u00f1ez");
+  EXPECT_EQ(utf8_from_cp437("\xDA\xC4\xBF"), "\u250C\u2500\u2510");
+  EXPECT_EQ(utf8_from_cp437(std::string("a\0b", 3)), "a b");
+}
+
 }  // namespace
 }  // namespace lr
