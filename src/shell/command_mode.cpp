@@ -1,26 +1,17 @@
 #include "shell/command_mode.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <variant>
 
-#include "db/league_check.h"
-#include "db/league_repair.h"
-#include "platform/core/error.h"
-#include "platform/dos/dos.h"
-#include "platform/table/directory_lock.h"
-#include "platform/table/transaction.h"
-#include "platform/table/workarea.h"
-#include "shell/start_options.h"
+#include "shell/command_table.h"
 #include "shell/version.h"
 
 namespace lr {
 namespace {
 
-constexpr const char* kUsage = R"(Usage: laneroll [/5] [/C | /M] [/NL] [/Dpath]
-       laneroll --check [directory]
-       laneroll --repair [directory]
-       laneroll --help | --version
+constexpr std::string_view kUsageHead = "Usage: laneroll [/5] [/C | /M] [/NL] [/Dpath]\n";
 
+constexpr std::string_view kAbout = R"(
 Laneroll keeps the records of a bowling league in dBASE III tables in one
 data directory. It runs full-screen in a terminal of at least 80 columns
 by 25 rows and is worked from the keyboard.
@@ -35,18 +26,11 @@ Options (whole words, any letter case):
   /Dpath                       the league's data directory, as one word: a
                                host path (/D/home/me/league) or a DOS path
                                (/DC:\FALL89)
-  --check [directory]          check the league's tables and indexes without
-                               opening the screen; the exit status is 1 when
-                               something is damaged
-  --repair [directory]         mend a damaged league: each damaged file is
-                               kept as NAME.BAD, every record that can still
-                               be read goes into a new table, and the indexes
-                               are built again
-  --help                       this text
-  --version                    the version
+)";
 
-The directory of --check and --repair is the data directory the program
-would use without /D when none is given.
+constexpr std::string_view kEnvironment = R"(
+A command's [directory] is the data directory the program would use
+without /D when none is given.
 
 Environment:
   BOWLDRV                  the data directory when /D gives none (taken in
@@ -63,133 +47,112 @@ Environment:
                            cursor
 )";
 
-struct Command {
-  enum Kind { Help, Version, Check, Repair } kind;
-  std::optional<std::string> directory;
-};
+// "--publish OUTDIR [directory] [--dry-run]"
+std::string synopsis(const CommandSpec& c) {
+  std::string s(c.word);
+  for (std::string_view o : c.operands) (s += ' ') += o;
+  if (c.league_directory) s += " [directory]";
+  for (std::string_view f : c.flags) ((s += " [") += f) += ']';
+  return s;
+}
 
-// The command the words ask for; an error text when they are not one.
-std::variant<Command, std::string> parse(const std::vector<std::string>& words, size_t at) {
-  const std::string& w = words[at];
-  Command c{};
-  if (w == "--help")
-    c.kind = Command::Help;
-  else if (w == "--version")
-    c.kind = Command::Version;
-  else if (w == "--check")
-    c.kind = Command::Check;
-  else if (w == "--repair")
-    c.kind = Command::Repair;
-  else
-    return "unknown option " + w;
-  size_t next = at + 1;
-  if ((c.kind == Command::Check || c.kind == Command::Repair) && next < words.size() &&
-      words[next].rfind("--", 0) != 0)
-    c.directory = words[next++];
+bool bare(const CommandSpec& c) { return c.operands.empty() && !c.league_directory && c.flags.empty(); }
+
+const CommandSpec* find_command(std::string_view word) {
+  for (const CommandSpec& c : command_table())
+    if (c.word == word) return &c;
+  return nullptr;
+}
+
+bool is_flag_of(const CommandSpec& c, std::string_view w) {
+  return std::find(c.flags.begin(), c.flags.end(), w) != c.flags.end();
+}
+
+bool dashed(const std::string& w) { return w.rfind("--", 0) == 0; }
+
+// The call the words make of command c (at index at); an error text when
+// they are not one.
+std::variant<CommandCall, std::string> parse(const CommandSpec& c, const std::vector<std::string>& words,
+                                             size_t at) {
+  CommandCall call;
+  std::vector<bool> used(words.size(), false);
+  used[at] = true;
   for (size_t i = 0; i < words.size(); ++i)
-    if (i != at && (i >= next || i < at)) return "the word " + words[i] + " does not go with " + w;
-  return c;
-}
-
-// The host directory to check: the one given, else start-up's data path.
-std::optional<std::string> league_directory(const Command& c) {
-  if (c.directory) return *c.directory;
-  const DataPath p = find_data_path(StartOptions{}, dos());
-  const auto host = dos().resolve(p.path);
-  if (!host) return std::nullopt;
-  return host->string();
-}
-
-int check(WorkAreas& areas, const std::string& dir, std::FILE* out) {
-  const std::vector<Finding> findings = check_league(areas);
-  for (const Finding& f : findings) std::fprintf(out, "%s\n", f.line().c_str());
-  if (any_damage(findings)) {
-    std::fprintf(out, "The league in %s is damaged: run  laneroll --repair %s  to mend it.\n", dir.c_str(),
-                 dir.c_str());
-    return 1;
-  }
-  std::fprintf(out, "No damage found in %s.\n", dir.c_str());
-  return 0;
-}
-
-int repair(WorkAreas& areas, const std::string& dir, std::FILE* out) {
-  const RepairReport report = repair_league(areas, areas.today());
-  for (const std::string& line : report.lines) std::fprintf(out, "%s\n", line.c_str());
-  if (report.lines.empty()) std::fprintf(out, "Nothing to repair in %s.\n", dir.c_str());
-  // What is left, as the check sees it now.
-  const std::vector<Finding> left = check_league(areas);
-  if (any_damage(left)) {
-    for (const Finding& f : left)
-      if (f.damage) std::fprintf(out, "Still damaged: %s\n", f.line().c_str());
-    return 1;
-  }
-  if (!report.lines.empty()) std::fprintf(out, "The league in %s is mended.\n", dir.c_str());
-  return 0;
-}
-
-int run_on_league(const Command& c, std::FILE* out, std::FILE* err) {
-  const auto dir = league_directory(c);
-  std::error_code ec;
-  if (!dir || !std::filesystem::is_directory(*dir, ec)) {
-    std::fprintf(err, "laneroll: %s is not a directory\n", dir ? dir->c_str() : "the data path");
-    return 2;
-  }
-  const DirectoryLock claim(*dir);
-  if (claim.in_use()) {
-    std::fprintf(err, "laneroll: another copy of Laneroll is working in %s; end it first\n", dir->c_str());
-    return 1;
-  }
-  WorkAreas areas;
-  areas.set_data_directory(*dir);
-  int status = 1;
-  try {
-    // A step a crash cut off is undone before anything is looked at, as at
-    // start-up; a check only says it is there.
-    if (c.kind == Command::Check) {
-      if (journal_pending(*dir))
-        std::fprintf(out, "An unfinished change is waiting to be finished or undone: the next start (or --repair) "
-                          "does it.\n");
-    } else if (claim.held()) {
-      const bool pending = journal_pending(*dir);
-      const Recovery r = recover_journal(*dir);
-      if (r.rolled_back) std::fprintf(out, "An unfinished change to the league was undone.\n");
-      if (r.redone && pending) std::fprintf(out, "An unfinished change to the league was completed.\n");
+    if (!used[i] && is_flag_of(c, words[i])) {
+      used[i] = true;
+      call.flags.push_back(words[i]);
     }
-    status = c.kind == Command::Check ? check(areas, *dir, out) : repair(areas, *dir, out);
-  } catch (const Failure& f) {
-    std::fprintf(err, "laneroll: %s\n", f.error().text().c_str());
-    status = 1;
+  size_t next = at + 1;
+  auto take = [&]() -> const std::string* {
+    while (next < words.size() && used[next]) ++next;
+    if (next == words.size() || dashed(words[next])) return nullptr;
+    used[next] = true;
+    return &words[next++];
+  };
+  for (std::string_view name : c.operands) {
+    const std::string* w = take();
+    if (!w) return std::string(c.word) + " needs " + std::string(name);
+    call.operands.push_back(*w);
   }
-  try {
-    areas.close_all();
-  } catch (const Failure& f) {
-    std::fprintf(err, "laneroll: %s\n", f.error().text().c_str());
-    status = 1;
-  }
-  return status;
+  if (c.league_directory)
+    if (const std::string* w = take()) call.directory = *w;
+  for (size_t i = 0; i < words.size(); ++i)
+    if (!used[i]) return "the word " + words[i] + " does not go with " + std::string(c.word);
+  return call;
 }
 
 }  // namespace
 
-std::string usage_text() { return kUsage; }
+bool CommandCall::has(std::string_view flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+std::string usage_text() {
+  std::string u(kUsageHead);
+  std::string bare_line;
+  for (const CommandSpec& c : command_table()) {
+    if (bare(c)) {
+      (bare_line += bare_line.empty() ? "" : " | ") += c.word;
+      continue;
+    }
+    ((u += "       laneroll ") += synopsis(c)) += '\n';
+  }
+  if (!bare_line.empty()) ((u += "       laneroll ") += bare_line) += '\n';
+  u += kAbout;
+  constexpr size_t kColumn = 31;
+  for (const CommandSpec& c : command_table()) {
+    std::string head = "  " + synopsis(c);
+    head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ')
+                                      : "\n" + std::string(kColumn, ' ');
+    u += head;
+    std::string_view help = c.help;
+    for (bool first = true; !help.empty(); first = false) {
+      const size_t nl = help.find('\n');
+      if (!first) u += std::string(kColumn, ' ');
+      (u += help.substr(0, nl)) += '\n';
+      help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
+    }
+  }
+  u += kEnvironment;
+  return u;
+}
 
 std::optional<int> run_command_mode(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
   size_t at = 0;
-  while (at < words.size() && words[at].rfind("--", 0) != 0) ++at;
-  if (at == words.size()) return std::nullopt;
-  const auto parsed = parse(words, at);
+  while (at < words.size() && !find_command(words[at])) ++at;
+  if (at == words.size()) {
+    const auto unknown = std::find_if(words.begin(), words.end(), dashed);
+    if (unknown == words.end()) return std::nullopt;
+    std::fprintf(err, "laneroll: unknown option %s\n\n%s", unknown->c_str(), usage_text().c_str());
+    return kExitUsage;
+  }
+  const CommandSpec& command = *find_command(words[at]);
+  const auto parsed = parse(command, words, at);
   if (const auto* why = std::get_if<std::string>(&parsed)) {
-    std::fprintf(err, "laneroll: %s\n\n%s", why->c_str(), kUsage);
-    return 2;
+    std::fprintf(err, "laneroll: %s\n\n%s", why->c_str(), usage_text().c_str());
+    return kExitUsage;
   }
-  const Command& c = std::get<Command>(parsed);
-  switch (c.kind) {
-    case Command::Help: std::fputs(kUsage, out); return 0;
-    case Command::Version:
-      std::fprintf(out, "Laneroll %.*s\n", static_cast<int>(kVersionNumber.size()), kVersionNumber.data());
-      return 0;
-    default: return run_on_league(c, out, err);
-  }
+  return command.run(std::get<CommandCall>(parsed), out, err);
 }
 
 }  // namespace lr

@@ -1,0 +1,63 @@
+#include "shell/league_command.h"
+
+#include <filesystem>
+
+#include "platform/core/error.h"
+#include "platform/dos/dos.h"
+#include "platform/table/directory_lock.h"
+#include "platform/table/transaction.h"
+#include "platform/table/workarea.h"
+#include "shell/start_options.h"
+
+namespace lr {
+namespace {
+
+// The host directory to work on: the one given, else start-up's data path.
+std::optional<std::string> league_directory(const CommandCall& call) {
+  if (call.directory) return *call.directory;
+  const DataPath p = find_data_path(StartOptions{}, dos());
+  const auto host = dos().resolve(p.path);
+  if (!host) return std::nullopt;
+  return host->string();
+}
+
+}  // namespace
+
+int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, LeagueAccess access,
+                  const std::function<int(WorkAreas&, const std::string& dir)>& body) {
+  const auto dir = league_directory(call);
+  std::error_code ec;
+  if (!dir || !std::filesystem::is_directory(*dir, ec)) {
+    std::fprintf(err, "laneroll: %s is not a directory\n", dir ? dir->c_str() : "the data path");
+    return kExitUsage;
+  }
+  const DirectoryLock claim(*dir);
+  if (claim.in_use()) {
+    std::fprintf(err, "laneroll: another copy of Laneroll is working in %s; end it first\n", dir->c_str());
+    return kExitFailed;
+  }
+  WorkAreas areas;
+  areas.set_data_directory(*dir);
+  int status = kExitFailed;
+  try {
+    if (access.recover_first && claim.held()) {
+      const bool pending = journal_pending(*dir);
+      const Recovery r = recover_journal(*dir);
+      if (r.rolled_back) std::fprintf(out, "An unfinished change to the league was undone.\n");
+      if (r.redone && pending) std::fprintf(out, "An unfinished change to the league was completed.\n");
+    }
+    status = body(areas, *dir);
+  } catch (const Failure& f) {
+    std::fprintf(err, "laneroll: %s\n", f.error().text().c_str());
+    status = kExitFailed;
+  }
+  try {
+    areas.close_all();
+  } catch (const Failure& f) {
+    std::fprintf(err, "laneroll: %s\n", f.error().text().c_str());
+    status = kExitFailed;
+  }
+  return status;
+}
+
+}  // namespace lr

@@ -1,0 +1,31 @@
+#pragma once
+// What every command on a league's directory shares: the directory (the one
+// given, else the data directory the program would use), the directory lock
+// taken as the program takes it, the work areas, and errors reported on the
+// error stream with the exit status.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "shell/command_table.h"
+
+namespace lr {
+
+class WorkAreas;
+
+struct LeagueAccess {
+  // Finish or undo a step a crash cut off before the body runs, as start-up
+  // does. Off for --check, which only says it is there.
+  bool recover_first = true;
+};
+
+// Runs body on the league's directory under its lock. body gets the work
+// areas (data directory set) and the directory as the user gave it, and
+// returns the exit status; a table failure it does not catch is written to
+// err and gives kExitFailed. A directory that is not there: kExitUsage; a
+// league another copy of the program is using: kExitFailed.
+int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, LeagueAccess access,
+                  const std::function<int(WorkAreas&, const std::string& dir)>& body);
+
+}  // namespace lr
