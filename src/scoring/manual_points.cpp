@@ -47,6 +47,9 @@ bool ask_night(Date& day, double& quarter) {
             .bind = bind(day), .picture = "@D"});
   form.add({.row = 9, .col = 10 + static_cast<int>(quarter_label.size()) + 1, .name = "nForQtr",
             .bind = bind(quarter), .picture = "9"});
+  // A full field waits for Enter or PgDn: the PgDn the screen asks for
+  // would otherwise reach the browser and move it to the night's end.
+  form.confirm = true;
   SHOWTODO("Enter information and press PgDn or ESC to exit");
   return form.read() != Key::Esc;
 }

@@ -93,6 +93,7 @@ TEST(EndToEnd, ANightListedRankedAndABonusTypedIn) {
   ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
   t.send_keys({"Enter"});
   t.send_text("2");
+  t.send_keys({"PgDn"});
   ASSERT_TRUE(t.wait_for_text("Then press Enter to change points awarded or Esc to Exit")) << t.text();
   t.send_keys({"Down", "Right", "Right", "Right", "Right", "Right", "Enter"});
   t.send_text("1.5");

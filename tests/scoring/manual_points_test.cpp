@@ -28,10 +28,12 @@ class Manual : public PostedLeague {
     }
   }
 
-  // The night and quarter screen, then the browser.
+  // The night and quarter screen as its instruction asks (PgDn after the
+  // quarter), then the browser.
   void enter(char quarter) {
     keys.push(Key::Enter);
     keys.type(std::string(1, quarter));
+    keys.push(Key::PgDn);
   }
   // Enter on the current cell, then a value typed and Enter.
   void edit(const std::string& value) {
@@ -92,6 +94,32 @@ TEST_F(Manual, BonusOfTwoRaisesTheTotalTheQuarterAndTheYearAndAgainChangesNothin
   EXPECT_EQ(t.date("TLUDATE"), kLongAgo) << "nothing changed, nothing written";
 }
 
+// The night and quarter are typed and PgDn pressed, as the screen asks, or
+// each field left with Enter: the browser opens with the bar on the night's
+// first team, where an edit lands.
+TEST_F(Manual, TheBrowserOpensOnTheNightsFirstTeam) {
+  const std::vector<Key> endings[] = {{Key::PgDn}, {Key::Enter}};
+  for (const std::vector<Key>& ending : endings) {
+    RecordingKeys k(s);
+    int bar_row = -1;
+    k.keyboard().bind(Key::F2, [&] { bar_row = s.screen().row(); });
+    k.push(Key::Enter);
+    k.type("1");
+    for (Key key : ending) k.push(key);
+    k.push(Key::F2);
+    k.push({Key::Right, Key::Right, Key::Right, Key::Right, Key::Right});
+    k.push(Key::Enter);
+    k.type("2");
+    k.push({Key::Enter, Key::Esc, Key::Esc});
+    BOWLSCFP();
+    EXPECT_EQ(k.left(), 0u);
+    EXPECT_EQ(bar_row, 8) << "the first record's row";
+    EXPECT_EQ(night_points(night(3))[1], (P{0, 0, 0, 2, 2}));
+    set_points(night(3), 1, "TSPOINTSB", 0);
+    set_points(night(3), 1, "TSPOINTS", 0);
+  }
+}
+
 TEST_F(Manual, AChangedGameGoesToTheQuarterChosenOnTheScreen) {
   // The night was ranked into quarter 1; the correction counts for quarter 3.
   set_points(night(3), 2, "TSPOINTS1", 3);
@@ -129,6 +157,7 @@ TEST_F(Manual, OnlyTheGameAndBonusColumnsCanBeEdited) {
     RecordingKeys k(s);
     k.push(Key::Enter);
     k.type("1");
+    k.push(Key::Enter);
     for (Key key : c.to) k.push(key);
     k.push(Key::Enter);
     k.type("9");
@@ -250,9 +279,12 @@ TEST_F(Manual, TheScreensAndTheCellBar) {
 TEST_F(Manual, AQuarterOutsideOrANightNotFoundIsToldAndAskedAgain) {
   keys.push(Key::Enter);
   keys.type("5");
+  keys.push(Key::PgDn);
   keys.push(Key::Enter);  // the alert
   keys.type("26.12.04");
+  keys.push(Key::Enter);
   keys.type("2");
+  keys.push(Key::PgDn);
   keys.push(Key::Enter);  // the alert
   keys.push(Key::Esc);
   BOWLSCFP();
@@ -302,7 +334,9 @@ namespace {
 // The last night of the table: its bottom is found from the end of the file.
 TEST_F(Manual, TheLastNightsLastTeamIsReachedFromTheEnd) {
   keys.type("26.12.10");
+  keys.push(Key::Enter);
   keys.type("1");
+  keys.push(Key::PgDn);
   keys.push({Key::CtrlPgDn, Key::Down, Key::CtrlEnd, Key::Left});
   edit("2");
   leave();

@@ -111,7 +111,7 @@ TEST_F(PointsCrash, AManualChangeIsThereWithItsCarryOrNotAtAll) {
       [](RecordingKeys& k) {
         k.push(Key::Enter);
         k.type("1");
-        k.push({Key::Down, Key::Right, Key::Right, Key::Enter});
+        k.push({Key::PgDn, Key::Down, Key::Right, Key::Right, Key::Enter});
         k.type("3");
         k.push({Key::Enter, Key::Esc, Key::Esc});
       },
