@@ -138,14 +138,15 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   }
   // Held until the program ends, so a second copy on this league's data is
   // turned away before it shows anything.
-  const DirectoryLock claim(use_data_directory(path.path));
+  const std::string host_dir = use_data_directory(path.path);
+  const DirectoryLock claim(host_dir);
   if (claim.in_use()) {
-    tell_and_end(data_path_in_use_lines(path), start_colour, echo);
+    tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
     return 1;
   }
   // Said now, not at the first write after a form has been filled in.
-  if (const auto ro = first_unwritable(work_areas().data_directory(), league_files())) {
-    tell_and_end(read_only_data_lines(path, ro->name, ro->reason), start_colour, echo);
+  if (const auto ro = first_unwritable(host_dir, league_files())) {
+    tell_and_end(read_only_data_lines(host_dir, ro->name, ro->reason), start_colour, echo);
     return 1;
   }
 

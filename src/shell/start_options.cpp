@@ -87,11 +87,11 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p) {
   };
 }
 
-std::vector<std::string> data_path_in_use_lines(const DataPath& p) {
+std::vector<std::string> data_path_in_use_lines(const std::string& host_dir) {
   return {
       "Another copy of Laneroll is already working on the league's data in",
       "",
-      "        " + p.path,
+      "        " + host_dir,
       "",
       "Only one copy of Laneroll may work on a league's data at a time. Leave the",
       "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",
@@ -101,12 +101,12 @@ std::vector<std::string> data_path_in_use_lines(const DataPath& p) {
   };
 }
 
-std::vector<std::string> read_only_data_lines(const DataPath& p, const std::string& file,
+std::vector<std::string> read_only_data_lines(const std::string& host_dir, const std::string& file,
                                               const std::string& reason) {
   return {
       "Laneroll cannot write to the league's data in",
       "",
-      "        " + p.path,
+      "        " + host_dir,
       "",
       (file.empty() ? std::string("The directory") : ascii_upper(file)) + " is " + reason + ".",
       "",

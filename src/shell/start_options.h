@@ -36,12 +36,14 @@ DataPath find_data_path(const StartOptions& options, const Dos& dos);
 std::vector<std::string> bad_data_path_lines(const DataPath& p);
 
 // The console lines telling the user that another copy of the program is
-// working in the data directory.
-std::vector<std::string> data_path_in_use_lines(const DataPath& p);
+// working in the data directory (`host_dir`, as the host spells it: the
+// path the user gave is matched without regard to case, and the copy
+// holding it may have reached it by another spelling).
+std::vector<std::string> data_path_in_use_lines(const std::string& host_dir);
 
 // The console lines telling the user that the data directory (`file`
 // empty) or one of its tables cannot be written, and why.
-std::vector<std::string> read_only_data_lines(const DataPath& p, const std::string& file,
+std::vector<std::string> read_only_data_lines(const std::string& host_dir, const std::string& file,
                                               const std::string& reason);
 
 }  // namespace lr

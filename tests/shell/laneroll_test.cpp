@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -447,6 +449,59 @@ TEST_F(Run, ReadOnlyDataIsToldAtStartAndNothingIsTouched) {
   }
 }
 
+// The refusals at start name the data directory as the host spells it,
+// however the path was given: BOWLDRV is read in capitals, and a DOS path
+// and a host path reach the same directory.
+TEST(StartRefusal, NamesTheDirectoryAsTheHostSpellsIt) {
+  const struct {
+    const char* how;
+    std::vector<std::string> words;
+    test::DosTree::Env env;
+    std::string cwd;
+  } cases[] = {
+      {"BOWLDRV host path", {}, {{"BOWLDRV", "/Leagues/Friday"}}, "c"},
+      {"BOWLDRV DOS path", {}, {{"BOWLDRV", "c:\\leagues\\friday"}}, "c"},
+      {"/D host path", {"/D/leagues/FRIDAY/"}, {}, "c"},
+      {"current directory", {}, {}, "c/Leagues/Friday"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (const bool read_only : {false, true}) {
+      SCOPED_TRACE(read_only ? "a read-only table" : "a second copy");
+      test::Session s;
+      test::DosTree tree(c.env, c.cwd);
+      test::ConsoleTranscript console;
+      const fs::path league = tree.host("c/Leagues/Friday");
+      fs::create_directories(league);
+      std::optional<DirectoryLock> other;
+      if (read_only) {
+        std::ofstream(league / "RULES.DBF") << "x";
+        hand_over(tree.host(""));
+        fs::permissions(league / "RULES.DBF", fs::perms::owner_read);
+      } else {
+        other.emplace(league.string());
+      }
+      s.keys().push(key_of('x'));
+      const std::string out = run_unprivileged([&] {
+        std::FILE* echo = std::tmpfile();
+        if (!echo) return std::string("no echo file");
+        std::string r = std::to_string(LANEROLL(c.words, echo)) + "\n";
+        for (const auto& l : console.lines()) r += l + "\n";
+        r += "echo:\n";
+        std::rewind(echo);
+        for (int ch; (ch = std::fgetc(echo)) != EOF;) r += static_cast<char>(ch);
+        std::fclose(echo);
+        return r;
+      });
+      EXPECT_EQ(out.substr(0, 2), "1\n") << out;
+      const std::string line = "\n        " + league.string() + "\n";
+      const std::size_t echoed = out.find("echo:\n");
+      EXPECT_LT(out.find(line), echoed) << "on the screen: " << out;
+      EXPECT_NE(out.find(line, echoed), std::string::npos) << "after the screen is gone: " << out;
+    }
+  }
+}
+
 TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   existing_league();
   const DirectoryLock first_copy(tree_.host("c/league").string());
@@ -456,7 +511,7 @@ TEST_F(Run, SecondCopyOnTheSameDataIsTurnedAwayBeforeAnythingIsShown) {
   const std::vector<std::string> expected = {
       "Another copy of Laneroll is already working on the league's data in",
       "",
-      "        C:\\league\\",
+      "        " + tree_.host("c/league").string(),
       "",
       "Only one copy of Laneroll may work on a league's data at a time. Leave the",
       "other copy with Quit and \"Exit to DOS\" from its Main Menu, then start",
