@@ -6,6 +6,8 @@
 #include "db/convert.h"
 #include "db/layout_versions.h"
 #include "db/indexes.h"
+#include "db/league_files.h"
+#include "db/table_salvage.h"
 #include "db/keys.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
@@ -94,6 +96,31 @@ bool give_starting_rules_if_none() {
   return none;
 }
 
+// A table whose field list has the field count of a layout the program
+// knows for it, but differs from that layout (a name, a type or a width
+// damaged), would be read by names it does not have, or upgraded without
+// the damaged field's values. It is refused as the league check judges it,
+// naming the repair, which writes the layout's header again.
+void refuse_damaged_field_lists() {
+  WorkAreas& w = work_areas();
+  for (const LeagueTable& t : league_tables()) {
+    if (t.supplied || !w.exists(t.file) || Table::cannot_hold_records(w.path_of(t.file))) continue;
+    WorkArea& a = w.use(t.file);
+    const std::vector<FieldDef> fields = a.table().fields();
+    w.close(a);
+    const std::vector<FieldDef>* same_count = nullptr;
+    bool known = false;
+    for (const auto& layout : t.layouts) {
+      if (same_layout(fields, layout)) known = true;
+      if (layout.size() == fields.size()) same_count = &layout;
+    }
+    if (known || !same_count) continue;
+    Error e{"open", std::string(t.file), "the field list is damaged: " + layout_difference(fields, *same_count)};
+    e.damaged_table = true;
+    fail(std::move(e));
+  }
+}
+
 void create_rules_with_starting_values() {
   CRRULEDB();
   give_starting_rules_if_none();
@@ -113,6 +140,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
                                    &tscores_upgrades(), &rules_upgrades()}) {
     if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_upgraded = true;
   }
+  refuse_damaged_field_lists();
 
   make.table(kBowlerFile, bowler_upgrades(), "Creating League Member Database", CRMEMDB);
   make.table(kTeamFile, team_upgrades(), "Creating League Team Database", CRTEAMDB);

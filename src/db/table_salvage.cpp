@@ -77,16 +77,6 @@ std::string field_text(const FieldDef& f) {
   return t;
 }
 
-// Where the field lists of the file and the layout first differ.
-std::string first_difference(std::span<const FieldDef> file, std::span<const FieldDef> layout) {
-  for (size_t i = 0; i < layout.size() && i < file.size(); ++i)
-    if (!same_layout(file.subspan(i, 1), layout.subspan(i, 1)))
-      return "field " + std::to_string(i + 1) + " is " + field_text(file[i]) + ", the table's layout has " +
-             field_text(layout[i]);
-  return "it has " + std::to_string(file.size()) + " fields, the table's layout " +
-         std::to_string(layout.size());
-}
-
 uint32_t record_length(std::span<const FieldDef> fields) {
   uint32_t n = 1;
   for (const FieldDef& f : fields) n += static_cast<uint32_t>(f.width);
@@ -96,6 +86,15 @@ uint32_t record_length(std::span<const FieldDef> fields) {
 bool mark_ok(char c) { return c == ' ' || c == '*'; }
 
 }  // namespace
+
+std::string layout_difference(std::span<const FieldDef> file, std::span<const FieldDef> layout) {
+  for (size_t i = 0; i < layout.size() && i < file.size(); ++i)
+    if (!same_layout(file.subspan(i, 1), layout.subspan(i, 1)))
+      return "field " + std::to_string(i + 1) + " is " + field_text(file[i]) + ", the table's layout has " +
+             field_text(layout[i]);
+  return "it has " + std::to_string(file.size()) + " fields, the table's layout " +
+         std::to_string(layout.size());
+}
 
 bool same_layout(std::span<const FieldDef> a, std::span<const FieldDef> b) {
   if (a.size() != b.size()) return false;
@@ -194,11 +193,11 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
     if (same_count) {
       // Damage to a descriptor: the records still follow the layout the
       // program wrote them with.
-      problem("the field list is damaged: " + first_difference(file_fields, *same_count));
+      problem("the field list is damaged: " + layout_difference(file_fields, *same_count));
       ex.fields = *same_count;
       ex.header_rebuilt = true;
     } else {
-      problem("its fields are not a layout of this table: " + first_difference(file_fields, current));
+      problem("its fields are not a layout of this table: " + layout_difference(file_fields, current));
       ex.fields = file_fields;
       ex.foreign = true;
     }

@@ -71,4 +71,8 @@ std::string salvaged_record(const TableExamination& ex, std::string_view bytes, 
 // case, types, widths, decimals of N fields).
 bool same_layout(std::span<const FieldDef> a, std::span<const FieldDef> b);
 
+// Where a file's field list first differs from a layout, in words:
+// "field 19 is DFLTAVGX N 3.0, the table's layout has DFLTAVGF N 3.0".
+std::string layout_difference(std::span<const FieldDef> file, std::span<const FieldDef> layout);
+
 }  // namespace lr

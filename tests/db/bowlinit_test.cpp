@@ -18,6 +18,8 @@
 #include "platform/table/workarea.h"
 #include "support/console_transcript.h"
 #include "db/tables.h"
+#include "db/league_check.h"
+#include "db/league_repair.h"
 #include "rules/bowlrule.h"
 #include "support/league_fixtures.h"
 #include "support/session.h"
@@ -267,6 +269,76 @@ TEST_F(Bowlinit, RulesTableWithoutALiveRecordGetsTheStartingRulesAndTheEditor) {
     BOWLINIT(BOWLRULE);  // no keys: an editor would run out of them
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(read("RULES.DBF", {"LNAME"}).size(), recs.size()) << "no second record";
+  }
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+// A field name damaged in a table's header (its last letter made 'X'): the
+// start-up check refuses the table as the league check judges it, naming
+// the file, so that the alert names the repair; it changes nothing, and
+// once the repair has written the header again the check goes through with
+// the values kept.
+TEST_F(Bowlinit, ADamagedFieldNameIsRefusedAsDamageThatTheRepairMends) {
+  const struct {
+    const char* file;
+    int field;           // 1-based, in the table's own layout
+    int old_fields = 0;  // an earlier layout of this many fields, 0 the current one
+  } cases[] = {
+      {"BOWLER.DBF", 2},  {"TEAM.DBF", 18}, {"SCORES.DBF", 5}, {"TSCORES.DBF", 8},
+      {"AWARDS.DBF", 12}, {"RULES.DBF", 19}, {"BOWLER.DBF", 23, 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " field " + std::to_string(c.field));
+    for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
+    run();
+    const std::string alias = std::string(c.file).substr(0, std::string(c.file).find('.'));
+    if (c.old_fields) {
+      fs::remove(dir_.path() / c.file);
+      s_.tables().create_table(c.file, first_fields(bowler_fields(), c.old_fields));
+    }
+    Value kept;
+    {
+      WorkArea& a = s_.tables().use(c.file);
+      if (a.rec_count() == 0) a.append_blank();
+      if (a.field(c.field).type == FieldType::Numeric) {
+        a.set_num(c.field, 7);
+      } else {
+        a.set_str(c.field, "Kept");
+      }
+      kept = a.get(c.field);
+      s_.tables().close_all();
+    }
+    std::string b = bytes(c.file);
+    const std::size_t name_at = 32 * static_cast<std::size_t>(c.field);
+    const std::size_t last = b.find('\0', name_at) - 1;
+    b[last] = 'X';
+    std::ofstream(dir_.path() / c.file, std::ios::binary | std::ios::trunc) << b;
+
+    try {
+      run();
+      ADD_FAILURE() << "the table was taken";
+    } catch (const Failure& f) {
+      EXPECT_TRUE(f.error().damaged_table);
+      EXPECT_EQ(f.error().file, c.file);
+      EXPECT_EQ(f.error().message.rfind("the field list is damaged: field " + std::to_string(c.field) + " is ", 0),
+                0u)
+          << f.error().message;
+    }
+    s_.tables().close_all();
+    EXPECT_EQ(bytes(c.file), b) << "nothing written";
+    EXPECT_TRUE(any_damage(check_league(s_.tables()))) << "the check agrees";
+
+    repair_league(s_.tables(), s_.clock().today());
+    EXPECT_NO_THROW(run());
+    WorkArea& a = s_.tables().use(c.file);
+    a.go_to(1);
+    EXPECT_EQ(a.get(c.field), kept) << "the value is read by its own name again";
+    s_.tables().close_all();
   }
 }
 
