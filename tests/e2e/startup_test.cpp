@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "db/tables.h"
@@ -113,9 +112,8 @@ TEST(EndToEnd, SecondCopyOnTheSameLeagueIsRefusedWhileTheFirstRuns) {
   {
     Tmux second(run_and_report(dir, "/NL"), 80, 60);
     ASSERT_TRUE(second.wait_for_text("Another copy of Laneroll is already working")) << second.text();
-    std::string shown = "        C:" + dir.str() + "\\";  // the data path as the current directory gives it
-    std::replace(shown.begin(), shown.end(), '/', '\\');
-    EXPECT_NE(second.text().find(shown), std::string::npos) << second.text();
+    // The directory as the host spells it, not the DOS path "C:\\TMP\\...\\".
+    EXPECT_NE(second.text().find("        " + dir.str() + "\n"), std::string::npos) << second.text();
     second.send_keys({"Enter"});
     ASSERT_TRUE(second.wait_for_text("laneroll ended 1")) << second.text();
     expect_restored(second);
