@@ -10,4 +10,9 @@ void notify(std::string_view message) {
   alert(message);
 }
 
+void notify_lines(const std::vector<std::string>& lines) {
+  SHOWTODO(kPressEnter);
+  alert_lines(lines);
+}
+
 }  // namespace lr

@@ -7,11 +7,13 @@
 #include "db/keys.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
+#include "league/settings.h"
 #include "platform/core/error.h"
 #include "platform/keys/keyboard.h"
 #include "platform/printer/printer.h"
 #include "platform/core/cp437.h"
 #include "reports/printer_check.h"
+#include "reports/report_names.h"
 
 namespace lr {
 
@@ -23,32 +25,6 @@ const KeyDef& key_named(std::string_view expression) {
   const KeyDef* k = report_key(expression);
   if (!k) fail(Error{"index", kReportIndex, "no report key " + std::string(expression)});
   return *k;
-}
-
-// An alert line of at most this many characters.
-constexpr std::size_t kAlertLine = 70;
-
-// The text as alert lines of at most kAlertLine characters, broken at
-// blanks (a word longer than a line is cut); a ';' in it would start a line
-// of its own, so it becomes ','.
-std::string alert_lines(std::string s) {
-  for (char& c : s)
-    if (c == ';') c = ',';
-  std::string out, line;
-  std::size_t at = 0;
-  while (at < s.size()) {
-    std::size_t end = s.find(' ', at);
-    if (end == std::string::npos) end = s.size();
-    std::string word = s.substr(at, end - at).substr(0, kAlertLine);
-    if (!line.empty() && line.size() + 1 + word.size() > kAlertLine) {
-      out += (out.empty() ? "" : ";") + line;
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    at = end + 1;
-  }
-  if (!line.empty()) out += (out.empty() ? "" : ";") + line;
-  return out;
 }
 
 }  // namespace
@@ -105,7 +81,9 @@ void TempIndex::close() noexcept {
 PrintJob::PrintJob(std::string_view message) {
   if (!SET_TOP()) SET_TOP(true);
   SHOWTODO(message);
-  printer().begin();
+  printer().begin({.title = running_report_name(),
+                   .league = LEAGUENAME(),
+                   .page_length = static_cast<int>(MAXLPP())});
   open_ = true;
 }
 
@@ -152,12 +130,17 @@ bool run_guarded(const std::function<void()>& choice) {
   } catch (const ReportAbandoned&) {
     return false;
   } catch (const PrinterError& e) {
-    // The printer's name, the command and its message come from the host.
-    std::string text = alert_lines(host_text_on_screen(e.what()));
-    if (!e.detail().empty()) text += ";" + alert_lines(host_text_on_screen(e.detail()));
-    notify(text);
+    show_printer_error(e);
     return false;
   }
+}
+
+void show_printer_error(const PrinterError& e) {
+  // The printer's name, the command and its message come from the host, and
+  // are shown as they stand: a ';' in a command starts no line of its own.
+  std::vector<std::string> lines{host_text_on_screen(e.what())};
+  if (!e.detail().empty()) lines.push_back(host_text_on_screen(e.detail()));
+  notify_lines(lines);
 }
 
 }  // namespace lr

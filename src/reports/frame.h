@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "db/keys.h"
+#include "platform/printer/printer.h"
 #include "platform/table/workarea.h"
 #include "reports/page.h"
 #include "reports/sink.h"
@@ -141,5 +142,9 @@ int permanent_order(WorkArea& area, std::string_view file, const KeyDef& key);
 // Runs one reports-menu choice: an abandoned report ends it quietly; a
 // printer that failed is told in an alert. True when it ran to its end.
 bool run_guarded(const std::function<void()>& choice);
+
+// A printer that failed, told in an alert: what failed, then what the
+// device or the command said.
+void show_printer_error(const PrinterError& e);
 
 }  // namespace lr

@@ -19,6 +19,7 @@
 #include "platform/screen/screen.h"
 #include "platform/ui/form.h"
 #include "reports/file_name.h"
+#include "reports/frame.h"
 #include "reports/layout.h"
 #include "reports/printer_check.h"
 
@@ -57,8 +58,9 @@ void draw_screen() {
   }
 }
 
-// Reads the form once; false on Esc.
-bool read_form(double& choice, std::string& file) {
+// Reads the form once, the cursor first in the port choice or, after a
+// refused file name, in the name; false on Esc.
+bool read_form(double& choice, std::string& file, bool at_file_name) {
   Key last;
   {
     FormBuilder form;
@@ -70,6 +72,7 @@ bool read_form(double& choice, std::string& file) {
                 .choice = choice,
                 .items = kChoices,
                 .colour = NCOLOR()});
+    if (at_file_name) form.form().start = form.form().size();
     form.add({.row = 16,
               .col = 10,
               .name = "cFileName",
@@ -96,36 +99,36 @@ bool open_report_file(const std::string& old_name) {
     printer().direct_to_file(*host);
     return true;
   } catch (const PrinterError& e) {
-    std::string text = host_text_on_screen(e.what());
-    if (!e.detail().empty()) text += ";" + host_text_on_screen(e.detail());
-    notify(text);
+    show_printer_error(e);
     PRTFILE(old_name);
     return false;
   }
 }
 
-// Carries out the choice; false when the form is to be shown again.
-bool carry_out(int choice, const std::string& file) {
+enum class Outcome { Done, PortRefused, NameRefused };
+
+// Carries out the choice; the form is shown again after a refusal.
+Outcome carry_out(int choice, const std::string& file) {
   const int port = choice - 1;
   if (choice >= 1 && choice <= 3) {
-    if (!CHK_PRN(port)) return false;
+    if (!CHK_PRN(port)) return Outcome::PortRefused;
     direct_printer_to_port(port);
     PRTPORT(port);
-    return true;
+    return Outcome::Done;
   }
   if (choice == 4 || choice == 5) {
     direct_printer_to_port(port);
     PRTPORT(port);
     com_port_notice(*port_device(port));
-    return true;
+    return Outcome::Done;
   }
   const std::string old_name = PRTFILE();
   if (FILEOK(file) && open_report_file(old_name)) {
     PRTPORT(5);
-    return true;
+    return Outcome::Done;
   }
   SHOWTODO("");
-  return false;
+  return Outcome::NameRefused;
 }
 
 }  // namespace
@@ -141,10 +144,12 @@ void BOWLRPSO() {
   const std::string whole = PRTFILE();
   const std::string shown = fit(host_text_on_screen(whole), kFileNameWidth);
   std::string file = shown;
+  Outcome outcome = Outcome::PortRefused;
   for (;;) {
     draw_screen();
-    if (!read_form(choice, file)) break;
-    if (carry_out(static_cast<int>(choice), file == shown ? whole : file)) break;
+    if (!read_form(choice, file, outcome == Outcome::NameRefused)) break;
+    outcome = carry_out(static_cast<int>(choice), file == shown ? whole : file);
+    if (outcome == Outcome::Done) break;
   }
   DP_POPVIDE();
 }

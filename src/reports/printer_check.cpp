@@ -5,6 +5,7 @@
 #include "kit/yes_no.h"
 #include "league/settings.h"
 #include "platform/core/proc_scope.h"
+#include "platform/printer/destination.h"
 #include "platform/printer/printer.h"
 
 namespace lr {
@@ -61,9 +62,22 @@ bool CHK_PRN(std::optional<double> port) {
 
 bool SET_TOP() { return new_page_flag(); }
 
+namespace {
+
+// The paper is lined up only where the destination prints on it: not the
+// report file, nor a port that leads to a file or a command.
+bool on_paper(int port) {
+  if (port == kFilePort) return false;
+  const std::optional<std::string> device = port_device(port);
+  const std::optional<HostTarget> target = device ? host_target(*device) : std::nullopt;
+  return !target || prints_on_paper(*target);
+}
+
+}  // namespace
+
 bool SET_TOP(bool at_top) {
   new_page_flag(at_top);
-  if (at_top && PRTPORT() != kFilePort) notify("Set your printer to the top of a new page.");
+  if (at_top && on_paper(static_cast<int>(PRTPORT()))) notify("Set your printer to the top of a new page.");
   return at_top;
 }
 

@@ -148,16 +148,16 @@ TEST_F(Frame, WaitingEscAbandonsBeforeAnythingIsSetUp) {
   EXPECT_EQ(s.keyboard().peek(), Key::Esc) << "the Esc is looked at, not taken";
 }
 
-TEST_F(Frame, FailingPrintCommandIsToldAndTheReportAbandoned) {
+TEST_F(Frame, FailingPrintCommandIsToldAsTypedAndTheReportAbandoned) {
   DosTree tree(DosTree::Env{{"LANEROLL_LPT1", "|echo 'lp: no such printer' >&2; exit 1"}});
   PRTPORT(0);
   tp.printer.direct_to_device("LPT1");
   std::string shot;
   s.keyboard().bind(Key::F10, [&] { shot = s.dump(); });
-  s.keys().push({Key::Enter, Key::F10, Key::Enter});  // the paper, then the alert
+  s.keys().push({Key::F10, Key::Enter});  // the alert (a command takes no paper)
   EXPECT_FALSE(run_guarded(BOWLRPTP));
-  EXPECT_NE(shot.find("exit 1\" failed"), std::string::npos) << shot;
-  EXPECT_NE(shot.find("(exit status 1)."), std::string::npos) << shot;
+  EXPECT_NE(shot.find("no such printer' >&2; exit 1\" failed"), std::string::npos) << "the command as typed\n" << shot;
+  EXPECT_NE(shot.find("status 1)."), std::string::npos) << shot;
   EXPECT_NE(shot.find("lp: no such printer"), std::string::npos) << shot;
   EXPECT_FALSE(report_index_exists());
   EXPECT_EQ(s.keys().left(), 0u);

@@ -109,6 +109,22 @@ TEST_F(PrintOptions, BadFileNamesAreRefusedWithTheirMessage) {
   }
 }
 
+// The name typed again after a refusal goes into the name, not to the port
+// choice (where "weekly" would pick LPT1 by its L).
+TEST_F(PrintOptions, RefusedNameKeepsTheCursorInTheNameField) {
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("WEEK?");
+  s.keys().push({Key::PgDn, Key::Enter});  // refused: the alert
+  s.keys().type("weekly");
+  s.keys().push(Key::PgDn);
+  BOWLRPSO();
+  EXPECT_EQ(PRTPORT(), 5);
+  EXPECT_EQ(PRTFILE(), "C:\\LEAGUE\\WEEKLY.PRN");
+  EXPECT_EQ(tp.printer.destination(), tree.host("c/league/WEEKLY.PRN").string());
+  EXPECT_TRUE(tp.status.ports_read.empty()) << "no port was chosen";
+  EXPECT_EQ(s.keys().left(), 0u);
+}
+
 TEST_F(PrintOptions, ExistingFileIsReplacedOnlyAfterOverwrite) {
   tree.write_file("c/league/out.txt", "keep me");
   const struct {

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "league/settings.h"
 #include "report_league.h"
 #include "reports/printer_check.h"
+#include "support/dos_tree.h"
 
 namespace lr::test {
 namespace {
+
+void tree_file(const std::filesystem::path& p) { std::ofstream(p) << "earlier reports"; }
 
 struct PrinterCheck : ReportLeague {
   std::vector<std::string> shots;
@@ -109,6 +113,29 @@ TEST_F(PrinterCheck, PaperPromptOnlyForAPrinter) {
   EXPECT_TRUE(SET_TOP(true)) << "stored without a prompt";
   EXPECT_TRUE(SET_TOP());
   EXPECT_EQ(s.keys().left(), 0u);
+}
+
+// A port mapped to a file or a command prints on no paper to line up.
+TEST_F(PrinterCheck, PaperPromptOnlyWhereThePortPrintsOnPaper) {
+  TempDir d;
+  tree_file(d.path() / "lpt2.txt");
+  DosTree tree(DosTree::Env{{"LANEROLL_LPT1", (d.path() / "not-yet.txt").string()},
+                            {"LANEROLL_LPT2", (d.path() / "lpt2.txt").string()},
+                            {"LANEROLL_LPT3", "/dev/null"},
+                            {"LANEROLL_COM1", "|lp -d office"}});
+  const struct {
+    double port;
+    bool asks;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    shots.clear();
+    PRTPORT(c.port);
+    if (c.asks) s.keys().push({Key::F10, Key::Enter});
+    EXPECT_TRUE(SET_TOP(true));
+    EXPECT_EQ(shots.size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(s.keys().left(), 0u);
+  }
 }
 
 }  // namespace

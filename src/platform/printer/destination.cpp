@@ -1,6 +1,9 @@
 #include "platform/printer/destination.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 
 #include "platform/dos/dos.h"
 
@@ -47,6 +50,13 @@ std::optional<HostTarget> host_target(std::string_view device) {
     return t;
   }
   return std::nullopt;
+}
+
+bool prints_on_paper(const HostTarget& target) {
+  if (target.kind == HostTarget::Kind::Command) return false;
+  struct stat st {};
+  if (stat(target.text.c_str(), &st) == 0) return !S_ISREG(st.st_mode);
+  return !(errno == ENOENT && target.configured);
 }
 
 }  // namespace lr

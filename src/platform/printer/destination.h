@@ -25,4 +25,9 @@ struct HostTarget {
 // environment of the run-wide DOS; nullopt for any other name.
 std::optional<HostTarget> host_target(std::string_view device);
 
+// Whether what goes to the target comes out on paper that the user lines
+// up: a device, not a regular file (one named by the environment that is not
+// there yet becomes one) nor a command.
+bool prints_on_paper(const HostTarget& target);
+
 }  // namespace lr

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace lr {
 
@@ -46,6 +48,16 @@ class IgnorePipeSignal {
 };
 
 std::string errno_text(int e) { return std::strerror(e); }
+
+// The program's environment with LANEROLL_JOB set to the job's name.
+std::vector<std::string> environment_with_job(const std::string& job) {
+  static constexpr std::string_view kJob = "LANEROLL_JOB=";
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (std::string_view(*e).substr(0, kJob.size()) != kJob) env.emplace_back(*e);
+  env.push_back(std::string(kJob) + job);
+  return env;
+}
 
 // Writes all bytes to a non-blocking (or blocking) descriptor, giving up when
 // it accepts nothing for `timeout` seconds. While waiting, `drain` runs when
@@ -114,7 +126,16 @@ class FdJob : public Printer::Job {
 
 class CommandJob : public Printer::Job {
  public:
-  CommandJob(const std::string& command, double timeout) : command_(command), timeout_(timeout) {
+  CommandJob(const std::string& command, const std::string& job, double timeout)
+      : command_(command), timeout_(timeout) {
+    // The child's environment is made here: between fork and exec only
+    // async-signal-safe calls may run.
+    std::vector<std::string> env = environment_with_job(job);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char sh[] = "sh", dash_c[] = "-c";
+    char* const argv[] = {sh, dash_c, command_.data(), nullptr};
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0) fail_start(errno);
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -131,7 +152,7 @@ class CommandJob : public Printer::Job {
       dup2(in[0], 0);
       dup2(out[1], 1);
       dup2(out[1], 2);
-      execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+      execve("/bin/sh", argv, envp.data());
       _exit(127);
     }
     const int fork_errno = errno;
@@ -294,8 +315,8 @@ std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, s
   return std::make_unique<FdJob>(fd, true, std::move(label), timeout);
 }
 
-std::unique_ptr<Printer::Job> command_job(const std::string& command, double timeout) {
-  return std::make_unique<CommandJob>(command, timeout);
+std::unique_ptr<Printer::Job> command_job(const std::string& command, const std::string& job, double timeout) {
+  return std::make_unique<CommandJob>(command, job, timeout);
 }
 
 }  // namespace lr

@@ -26,7 +26,8 @@ std::unique_ptr<Printer::Job> fd_job(int fd, std::string label, double timeout);
 // Opens a device or file for adding (create: it may be created) and owns it.
 std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, std::string label,
                                          double timeout);
-// Starts the command; its output and error output are kept for messages.
-std::unique_ptr<Printer::Job> command_job(const std::string& command, double timeout);
+// Starts the command with LANEROLL_JOB set to the job's name in its
+// environment; its output and error output are kept for messages.
+std::unique_ptr<Printer::Job> command_job(const std::string& command, const std::string& job, double timeout);
 
 }  // namespace lr

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/cp437.h"
 #include "platform/core/run_state.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/job.h"
@@ -48,8 +49,20 @@ void Printer::direct_to_file(const std::filesystem::path& file) {
 
 std::string Printer::destination() const { return file_fd_ >= 0 ? file_.string() : device_; }
 
-void Printer::begin() {
+std::string job_name(const JobInfo& job) {
+  const auto trimmed = [](std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+  };
+  const std::string title = trimmed(job.title), league = trimmed(job.league);
+  std::string name = title.empty() || league.empty() ? title + league : title + " - " + league;
+  return name.empty() ? "Laneroll" : utf8_from_cp437(name);
+}
+
+void Printer::begin(const JobInfo& job) {
   abort();
+  info_ = job;
   on_ = true;
 }
 
@@ -60,7 +73,7 @@ void Printer::open_job() {
   }
   const HostTarget t = *host_target(device_);
   if (t.kind == HostTarget::Kind::Command)
-    job_ = command_job(t.text, timeout_);
+    job_ = command_job(t.text, job_name(info_), timeout_);
   else
     job_ = device_job(t.text, t.configured, device_ + " (" + t.text + ")", timeout_);
 }

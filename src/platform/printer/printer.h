@@ -32,6 +32,20 @@ class PrinterError : public std::runtime_error {
   std::string detail_;
 };
 
+// What one report's printing is known by: the report's name and the
+// league's (CP437, as the tables hold them), and the page length it keeps.
+struct JobInfo {
+  std::string title;
+  std::string league;
+  int page_length = 62;
+};
+
+// The job's name as the host shows it (UTF-8): "Averages List - Thursday
+// Mixed", either part left out when blank, "Laneroll" when both are. A
+// command destination gets it in the variable LANEROLL_JOB, never in its
+// command line.
+std::string job_name(const JobInfo& job);
+
 class Printer {
  public:
   explicit Printer(StatusSource& status);
@@ -53,10 +67,11 @@ class Printer {
   // "LPT1" ... "COM2", or the report file's host path.
   std::string destination() const;
 
-  // Printer output on. The device is opened (the command started) when the
-  // first bytes go out, so a report that prints nothing sends nothing.
-  // Writing throws PrinterError when the device cannot be opened.
-  void begin();
+  // Printer output on for one report. The device is opened (the command
+  // started) when the first bytes go out, so a report that prints nothing
+  // sends nothing. Writing throws PrinterError when the device cannot be
+  // opened.
+  void begin(const JobInfo& job = {});
   // A failure turns the output off.
   void write(std::string_view bytes);
   // Printer output off: everything written is handed over, and a command
@@ -82,6 +97,7 @@ class Printer {
   int file_fd_ = -1;
   std::unique_ptr<Job> job_;
   std::string pending_;
+  JobInfo info_;
   bool on_ = false;
   double timeout_ = 60;
 };

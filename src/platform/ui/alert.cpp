@@ -25,13 +25,18 @@ std::vector<std::string> split_lines(std::string_view text) {
 
 }  // namespace
 
-int alert(std::string_view message, const std::vector<std::string>& given, std::string_view colour) {
+int alert(std::string_view message, const std::vector<std::string>& buttons, std::string_view colour) {
+  return alert_lines(split_lines(message), buttons, colour);
+}
+
+int alert_lines(const std::vector<std::string>& given_lines, const std::vector<std::string>& given,
+                std::string_view colour) {
   const std::vector<std::string> buttons = given.empty() ? std::vector<std::string>{"Ok"} : given;
   constexpr int kMaxInner = Screen::kCols - 4;
   // A line too long for the box goes on over further lines, cut at blanks:
   // cutting it short could change what it says.
   std::vector<std::string> lines;
-  for (const std::string& l : split_lines(message)) wrap_line(l, kMaxInner, lines);
+  for (const std::string& l : given_lines) wrap_line(l, kMaxInner, lines);
   constexpr std::size_t kMaxLines = Screen::kRows - 4;
   if (lines.size() > kMaxLines) lines.resize(kMaxLines);
 

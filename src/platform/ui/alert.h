@@ -16,4 +16,9 @@ namespace lr {
 int alert(std::string_view message, const std::vector<std::string>& buttons = {"Ok"},
           std::string_view colour = {});
 
+// The same box with its lines given, none split at ';' (a command or a file
+// name shown as it was typed).
+int alert_lines(const std::vector<std::string>& lines, const std::vector<std::string>& buttons = {"Ok"},
+                std::string_view colour = {});
+
 }  // namespace lr

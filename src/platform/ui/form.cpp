@@ -279,7 +279,7 @@ Key Form::read() {
   screen().show_cursor(true);
   show_insert(ui_settings().insert);
   bool any = false;
-  int pos = next_live(0, +1);
+  int pos = next_live(start, +1);
   while (pos >= 0) {
     any = true;
     scope.set_name(field(pos).name);

@@ -138,6 +138,9 @@ class Form {
   // Confirm mode: a full field is left only by Enter (or another exit key),
   // not by typing into its last place.
   bool confirm = false;
+  // The field the cursor starts in (the first live one from there on): a
+  // form shown again after its value was refused goes back to that field.
+  int start = 0;
 
   // Draws every field (unselected) and reads them; returns the key that ended
   // the form (Key::Esc when cancelled), even when a check read keys of its

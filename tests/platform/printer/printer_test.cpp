@@ -31,8 +31,8 @@ struct HostPrinter : ::testing::Test {
   test::TempDir out;
   FixedStatus st;
   Printer p{st};
-  std::string job(const std::string& bytes) {
-    p.begin();
+  std::string job(const std::string& bytes, const JobInfo& info = {}) {
+    p.begin(info);
     p.write(bytes);
     p.end();
     return bytes;
@@ -121,6 +121,34 @@ TEST_F(HostPrinter, CommandGetsEachReportAsOneJob) {
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0], a);
   EXPECT_EQ(jobs[1], b);
+}
+
+// The name is in the command's environment alone: the shell never reads it
+// as part of the command, whatever the league is called.
+TEST_F(HostPrinter, CommandGetsTheJobsNameInLanerollJob) {
+  const auto name = out.path() / "name";
+  const auto marker = out.path() / "ran";
+  test::DosTree tree(test::DosTree::Env{
+      {"LANEROLL_LPT1", "|cat >/dev/null; printf '%s' \"$LANEROLL_JOB\" > " + name.string()}});
+  p.direct_to_device("LPT1");
+  setenv("LANEROLL_JOB", "left from before", 1);
+  const std::string odd = "$(touch " + marker.string() + ") `touch " + marker.string() + "`; \"";
+  const struct {
+    JobInfo job;
+    std::string name;
+  } cases[] = {
+      {{.title = "Averages List", .league = "Thursday Mixed      "}, "Averages List - Thursday Mixed"},
+      {{.title = "Score Sheets", .league = "Jos\x82 N\xA3\xA4" "ez " + odd}, "Score Sheets - Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez " + odd},
+      {{.title = "Spares List", .league = "   "}, "Spares List"},
+      {{}, "Laneroll"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    job("\r\nreport\f", c.job);
+    EXPECT_EQ(slurp(name), c.name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  unsetenv("LANEROLL_JOB");
 }
 
 TEST_F(HostPrinter, ReportThatPrintsNothingStartsNoJob) {
