@@ -8,6 +8,7 @@
 #include "awards/awards.h"
 #include "db/indexes.h"
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
@@ -71,11 +72,9 @@ bool settle_member(WorkArea& bowler, double& member) {
 }
 
 // The award the night proposes.
-AwardRecord proposed_award(const WorkArea& scores, double member, Date date) {
-  const double handicap = scores.num("SHCAP");
-  const std::string type = scores.str("SGTYPE");
-  return award_record(date, type.empty() ? ' ' : type.front(), member, scores.num("SSCORE1"),
-                      scores.num("SSCORE2"), scores.num("SSCORE3"),
+AwardRecord proposed_award(const ScoreRecord& night, double member, Date date) {
+  const double handicap = night.handicap;
+  return award_record(date, night.game_type, member, night.games[0], night.games[1], night.games[2],
                       proposed_average(handicap, SCMARK(), SCPERCENT()), handicap, 0,
                       std::string(40, ' '));
 }
@@ -97,8 +96,11 @@ std::optional<AwardRecord> find_night(WorkArea& scores, const WorkArea& bowler, 
     notify("No games were recorded for " + date.dtoc());
     return std::nullopt;
   }
-  for (; !scores.eof() && scores.date("SDATE") == date; scores.skip())
-    if (scores.num("SBNO") == member) return proposed_award(scores, member, date);
+  for (; !scores.eof(); scores.skip()) {
+    const ScoreRecord night = read_score(scores);
+    if (night.date != date) break;
+    if (night.member == member) return proposed_award(night, member, date);
+  }
   notify("No games were recorded;for " + rtrim(bowler.str("BNAME")) + ";on " + date.dtoc());
   return std::nullopt;
 }

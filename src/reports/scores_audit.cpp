@@ -2,6 +2,7 @@
 // with the pinfall, games and average they add up to.
 #include <string>
 
+#include "db/score_records.h"
 #include "kit/screen_stack.h"
 #include "league/settings.h"
 #include "members/members.h"
@@ -16,12 +17,14 @@ namespace lr {
 
 namespace {
 
-std::string game_type(const std::string& code) {
-  if (code == "R") return "Regular    ";
-  if (code == "Q") return "Quarter End";
-  if (code == "T") return "Tournament ";
-  if (code == "A") return "Averages   ";
-  return "Unknown    ";
+std::string game_type(char code) {
+  switch (code) {
+    case kGameRegular: return "Regular    ";
+    case kGameQuarterEnd: return "Quarter End";
+    case kGameTournament: return "Tournament ";
+    case kGameAverages: return "Averages   ";
+    default: return "Unknown    ";
+  }
 }
 
 // The member chosen from BOWLER's first record, or none; the screen is put
@@ -60,24 +63,21 @@ void BOWLRPMA() {
   };
   WorkArea& sc = work_areas().select("SCORES");
   OrderSwitch stored(sc, 0);
-  Selection mine(sc, [member](const Table& t) { return t.num("SBNO") == member; });
+  Selection mine(sc, [member](const Table& t) { return t.num(scores_field::kMember) == member; });
   double pinfall = 0, games = 0;
   for (; !sc.eof(); sc.skip()) {
     page.page_rule(heading);
-    std::string line = blanks(4) + date_text(sc.date("SDATE")) + blanks(3) + game_type(sc.str("SGTYPE"));
-    double series = 0;
-    for (int g = 1; g <= 3; ++g) {
-      const std::string n = std::to_string(g);
-      const double score = sc.num("SSCORE" + n);
-      const std::string type = fit(sc.str("SSTYPE" + n), 1);
-      line += blanks(4) + num(score, 3) + (type == "R" ? blanks(3) : "(" + type + ")");
-      series += score;
-      if (type != "M") {
-        pinfall += score;
+    const ScoreRecord r = read_score(sc);
+    std::string line = blanks(4) + date_text(r.date) + blanks(3) + game_type(r.game_type);
+    for (std::size_t g = 0; g < 3; ++g) {
+      const char type = r.types[g];
+      line += blanks(4) + num(r.games[g], 3) + (type == kScoreBowled ? blanks(3) : "(" + std::string(1, type) + ")");
+      if (type != kScoreMissing) {
+        pinfall += r.games[g];
         ++games;
       }
     }
-    line += blanks(4) + num(series, 4) + blanks(6) + num(sc.num("SHCAP"), 3);
+    line += blanks(4) + num(series_of(r.games), 4) + blanks(6) + num(r.handicap, 3);
     page.line(line);
   }
   // The notes line is not counted: the look-ahead below is for the blank

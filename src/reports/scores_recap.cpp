@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "kit/notify.h"
 #include "league/settings.h"
@@ -25,11 +26,8 @@ namespace lr {
 namespace {
 
 struct Slot {
-  double member = 0;
+  ScoreRecord score;
   std::string name = std::string(30, ' ');
-  double hcap = 0;
-  std::array<double, 3> games{0, 0, 0};
-  std::array<std::string, 3> types{" ", " ", " "};
 };
 
 struct TeamBlock {
@@ -40,26 +38,15 @@ struct TeamBlock {
 // The next team's records of the night, from the current one on.
 TeamBlock read_team(WorkArea& sc, Date date) {
   TeamBlock b;
-  b.team = sc.num("STNO");
-  for (; !sc.eof() && sc.date("SDATE") == date && sc.num("STNO") == b.team; sc.skip()) {
-    Slot s;
-    s.member = sc.num("SBNO");
-    s.name = s.member == 0 ? fit("John Doe", 30) : GETBNAME(s.member);
-    s.hcap = sc.num("SHCAP");
-    for (int g = 0; g < 3; ++g) {
-      const std::string n = std::to_string(g + 1);
-      s.games[g] = sc.num("SSCORE" + n);
-      s.types[g] = fit(sc.str("SSTYPE" + n), 1);
-    }
-    b.slots.push_back(s);
-  }
+  b.team = read_score(sc).team;
+  for (const ScoreRecord& r : read_team_night(sc, date, b.team))
+    b.slots.push_back({r, r.member == 0 ? fit("John Doe", 30) : GETBNAME(r.member)});
   return b;
 }
 
-char mark(const std::string& type) {
-  if (type == "R") return ' ';
-  const char c = type[0];
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+char mark(char type) {
+  if (type == kScoreBowled) return ' ';
+  return type >= 'A' && type <= 'Z' ? static_cast<char>(type - 'A' + 'a') : type;
 }
 
 std::string totals_line(const char* label, const std::array<double, 3>& g) {
@@ -81,7 +68,7 @@ void print_team(Page& page, const TeamBlock& b, const std::string& date) {
 
   std::array<int, 3> present{slots, slots, slots};
   for (const Slot& s : b.slots)
-    if (s.member == 0)
+    if (s.score.member == 0)
       for (int& p : present) --p;
 
   page.line();
@@ -93,16 +80,17 @@ void print_team(Page& page, const TeamBlock& b, const std::string& date) {
   double hcap_sum = 0;
   const Slot empty;
   for (int i = 0; i < slots; ++i) {
-    const Slot& s = i < static_cast<int>(b.slots.size()) ? b.slots[static_cast<std::size_t>(i)] : empty;
+    const Slot& slot = i < static_cast<int>(b.slots.size()) ? b.slots[static_cast<std::size_t>(i)] : empty;
+    const ScoreRecord& s = slot.score;
     Line l;
-    l.at(9, num(s.member, 4)).at(14, fit(s.name, 30)).at(46, num(s.hcap, 4));
-    for (int g = 0; g < 3; ++g) {
-      if (s.types[g] == "M") --present[g];
-      l.at(56 + 5 * g, num(s.games[g], 3) + mark(s.types[g]));
+    l.at(9, num(s.member, 4)).at(14, fit(slot.name, 30)).at(46, num(s.handicap, 4));
+    for (std::size_t g = 0; g < 3; ++g) {
+      if (s.types[g] == kScoreMissing) --present[g];
+      l.at(56 + 5 * static_cast<int>(g), num(s.games[g], 3) + mark(s.types[g]));
       scratch[g] += s.games[g];
     }
-    l.at(71, num(s.games[0] + s.games[1] + s.games[2], 4));
-    hcap_sum += s.hcap;
+    l.at(71, num(series_of(s.games), 4));
+    hcap_sum += s.handicap;
     page.line(l);
   }
 
@@ -145,14 +133,14 @@ void BOWLRPSR() {
   PrintJob job("Printing Scores Recap Report ... Please wait");
   WorkArea& sc = work_areas().select("SCORES");
   OrderSwitch by_date(sc, permanent_order(sc, kScoresIndexFile, SCORESD_KEY));
-  Selection team_scores(sc, [](const Table& t) { return t.num("STNO") != 0; });
+  Selection team_scores(sc, [](const Table& t) { return t.num(scores_field::kTeam) != 0; });
   if (!sc.seek(key_dtoc(date))) {
     notify("Game scores for " + shown + ";could not be found.");
     job.finish();
     return;
   }
   Page& page = job.page();
-  while (!sc.eof() && sc.date("SDATE") == date) print_team(page, read_team(sc, date), shown);
+  while (!sc.eof() && read_score(sc).date == date) print_team(page, read_team(sc, date), shown);
   job.finish();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
 #include "members/members.h"
@@ -66,34 +67,33 @@ void gather_members(WorkArea& b, Holders& all) {
   }
 }
 
-void take_team(Holder& h, double value, const WorkArea& ts) {
+void take_team(Holder& h, double value, const TeamScoreRecord& night) {
   h.value = value;
-  h.number = ts.num("TSTNO");
-  h.date = ts.date("TSDATE");
+  h.number = night.team;
+  h.date = night.date;
 }
 
 void gather_nights(WorkArea& ts, Holders& all) {
   for (ts.go_top(); !ts.eof(); ts.skip()) {
-    const std::string type = ts.str("TSGTYPE");
-    if (type == "A" || type == "T") continue;
-    const double hcap = ts.num("TSHCAP");
-    const double series = ts.num("TSERIES"), series_h = ts.num("TSERIESH");
+    const TeamScoreRecord n = read_team_score(ts);
+    if (n.game_type == kGameAverages || n.game_type == kGameTournament) continue;
+    const double hcap = n.handicap;
+    const double series = n.series, series_h = n.series_handicap;
     bool all_bowled = true;
-    for (int g = 1; g <= 3; ++g) {
-      const double game = ts.num("TSCORE" + std::to_string(g));
-      if (game > all.team_high[kGame].value) take_team(all.team_high[kGame], game, ts);
-      if (game + hcap > all.team_high[kGameH].value) take_team(all.team_high[kGameH], game + hcap, ts);
+    for (const double game : n.totals) {
+      if (game > all.team_high[kGame].value) take_team(all.team_high[kGame], game, n);
+      if (game + hcap > all.team_high[kGameH].value) take_team(all.team_high[kGameH], game + hcap, n);
       if (game == 0) {
         all_bowled = false;
         continue;
       }
-      if (game < all.team_low[kGame].value) take_team(all.team_low[kGame], game, ts);
-      if (game + hcap < all.team_low[kGameH].value) take_team(all.team_low[kGameH], game + hcap, ts);
+      if (game < all.team_low[kGame].value) take_team(all.team_low[kGame], game, n);
+      if (game + hcap < all.team_low[kGameH].value) take_team(all.team_low[kGameH], game + hcap, n);
     }
-    if (series > all.team_high[kSeries].value) take_team(all.team_high[kSeries], series, ts);
-    if (series_h > all.team_high[kSeriesH].value) take_team(all.team_high[kSeriesH], series_h, ts);
-    if (all_bowled && series < all.team_low[kSeries].value) take_team(all.team_low[kSeries], series, ts);
-    if (all_bowled && series_h < all.team_low[kSeriesH].value) take_team(all.team_low[kSeriesH], series_h, ts);
+    if (series > all.team_high[kSeries].value) take_team(all.team_high[kSeries], series, n);
+    if (series_h > all.team_high[kSeriesH].value) take_team(all.team_high[kSeriesH], series_h, n);
+    if (all_bowled && series < all.team_low[kSeries].value) take_team(all.team_low[kSeries], series, n);
+    if (all_bowled && series_h < all.team_low[kSeriesH].value) take_team(all.team_low[kSeriesH], series_h, n);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
@@ -29,18 +30,14 @@ struct RecapRow {
 
 std::vector<RecapRow> gather(WorkArea& ts, Date date) {
   std::vector<RecapRow> rows;
-  for (; !ts.eof() && ts.date("TSDATE") == date; ts.skip()) {
-    RecapRow row;
-    row.team = ts.num("TSTNO");
-    const double hcap = ts.num("TSHCAP");
-    for (int g = 0; g < 3; ++g) {
-      const std::string n = std::to_string(g + 1);
-      const double scratch = ts.num("TSCORE" + n);
-      row.games[g] = scratch != 0 ? scratch + hcap : 0;
-      row.points[g] = ts.num("TSPOINTS" + n);
+  for (; !ts.eof(); ts.skip()) {
+    const TeamScoreRecord t = read_team_score(ts);
+    if (t.date != date) break;
+    RecapRow row{.team = t.team, .bonus = t.points[3], .total = t.total_points};
+    for (std::size_t g = 0; g < 3; ++g) {
+      row.games[g] = t.with_handicap(g);
+      row.points[g] = t.points[g];
     }
-    row.bonus = ts.num("TSPOINTSB");
-    row.total = ts.num("TSPOINTS");
     rows.push_back(row);
   }
   return rows;

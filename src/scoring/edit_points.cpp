@@ -1,8 +1,8 @@
 // EDITPTS: one points cell of a night's team record typed over, and a
 // changed total carried to the team's quarter and year to date.
-#include <array>
 #include <string>
 
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
@@ -18,8 +18,8 @@
 namespace lr {
 namespace {
 
-// The browser's columns 3 to 6, the only ones the user may type into.
-constexpr std::array<const char*, 4> kPointFields = {"TSPOINTS1", "TSPOINTS2", "TSPOINTS3", "TSPOINTSB"};
+// The browser's columns 3 to 6 (the point cells), the only ones the user
+// may type into.
 constexpr int kFirstEditable = 3;
 
 // What the user leaves in a field over the cell at the cursor; Esc keeps
@@ -36,22 +36,22 @@ double read_cell(double value) {
 
 void EDITPTS(uint32_t recno, int column, int quarter) {
   ProcScope scope("EDITPTS");
-  if (column < kFirstEditable || column >= kFirstEditable + static_cast<int>(kPointFields.size())) return;
+  const auto cells = static_cast<int>(tscores_field::kPointCells.size());
+  if (column < kFirstEditable || column >= kFirstEditable + cells) return;
   WorkArea& ts = work_areas().current();
   WorkArea& teams = *work_areas().find("TEAM");
   ts.go_to(recno);
-  const char* field = kPointFields[static_cast<std::size_t>(column - kFirstEditable)];
-
-  const double old_value = ts.num(field);
-  const double value = ROUND(read_cell(old_value), 2);
-  const double old_total = ts.num("TSPOINTS");
-  double total = 0;
-  for (const char* f : kPointFields) total += f == field ? value : ts.num(f);
-  total = ROUND(total, 2);
-  const double diff = ROUND(total - old_total, 2);
+  const TeamScoreRecord before = read_team_score(ts);
+  TeamScoreRecord after = before;
+  double& cell = after.points[static_cast<std::size_t>(column - kFirstEditable)];
+  cell = ROUND(read_cell(cell), 2);
+  after.total_points = 0;
+  for (double p : after.points) after.total_points += p;
+  after.total_points = ROUND(after.total_points, 2);
+  const double diff = ROUND(after.total_points - before.total_points, 2);
 
   // Everything is checked before anything is written.
-  const double team = ts.num("TSTNO");
+  const double team = before.team;
   const char* qfield = quarter_field(quarter);
   if (diff != 0) {
     if (go_to_number(teams, team) == NumberCheck::Missing) {
@@ -68,12 +68,11 @@ void EDITPTS(uint32_t recno, int column, int quarter) {
       return;
     }
   }
-  if (value == old_value && total == old_total) return;
+  if (after.points == before.points && after.total_points == before.total_points) return;
 
   Transaction change;  // the cell, the total and the team's season points together
   ts.go_to(recno);
-  if (value != old_value) ts.set_num(field, value);
-  if (total != old_total) ts.set_num("TSPOINTS", total);
+  write_team_points(ts, after);
   if (diff != 0) {
     go_to_number(teams, team);
     teams.set_num(qfield, ROUND(teams.num(qfield) + diff, 2));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
@@ -21,7 +22,7 @@ namespace {
 class TeamRelation {
  public:
   TeamRelation(WorkArea& ts, WorkArea& teams) : ts_(ts) {
-    const int tstno = ts.field_pos("TSTNO");
+    const int tstno = ts.field_pos(tscores_field::kTeam);
     ts.set_relation(teams, [tstno](const Table& t) {
       const double n = t.num(tstno);
       return n >= 1 ? static_cast<uint32_t>(n) : 0u;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -25,7 +26,7 @@ BrowseColumn number_column(WorkArea& area, const char* heading, const char* fiel
 
 BrowseSource night_source(WorkArea& ts, std::string_view date) {
   const std::string night(date);
-  auto record_date = [&ts] { return key_dtoc(ts.date("TSDATE")); };
+  auto record_date = [&ts] { return key_dtoc(ts.date(tscores_field::kDate)); };
   auto in_night = [&ts, night, record_date] { return !ts.eof() && record_date() == night; };
   BrowseSource s;
   s.skip = [night, record_date](long n) { return TBSKIP(n, night, record_date); };
@@ -61,13 +62,14 @@ void BRTSCORES(std::string_view date, int quarter) {
   b.footing_sep = "\xC4\xC1\xC4";
   b.cell_bar = true;
   b.column_keys = true;
-  b.columns = {number_column(ts, "Team", "TSTNO"),
+  const auto& cells = tscores_field::kPointCells;
+  b.columns = {number_column(ts, "Team", tscores_field::kTeam),
                {"Team Name", teams.field(teams.field_pos("TNAME")).width, [&teams] { return teams.str("TNAME"); }},
-               number_column(ts, "Game1", "TSPOINTS1"),
-               number_column(ts, "Game2", "TSPOINTS2"),
-               number_column(ts, "Game3", "TSPOINTS3"),
-               number_column(ts, "Bonus", "TSPOINTSB"),
-               number_column(ts, "Total", "TSPOINTS")};
+               number_column(ts, "Game1", cells[0]),
+               number_column(ts, "Game2", cells[1]),
+               number_column(ts, "Game3", cells[2]),
+               number_column(ts, "Bonus", cells[3]),
+               number_column(ts, "Total", tscores_field::kPoints)};
   b.source = night_source(ts, date);
   b.handler = [&ts, quarter](BrowseMode mode, int column) {
     if (mode != BrowseMode::Exception) return BrowseAction::Continue;

@@ -8,6 +8,7 @@
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "db/member_table.h"
+#include "db/score_records.h"
 #include "league/post_games.h"
 
 namespace lr {
@@ -15,36 +16,16 @@ namespace {
 
 WorkArea& area(const char* alias) { return work_areas().select(alias); }
 
-void append_score(WorkArea& scores, Date date, char game_type, double member, double team,
-                  const Games3& games, const ScoreTypes3& types, double handicap, int position) {
-  scores.append_blank();
-  scores.set_date("SDATE", date);
-  scores.set_str("SGTYPE", std::string(1, game_type));
-  scores.set_num("SBNO", member);
-  scores.set_num("STNO", team);
-  static const char* const kScore[] = {"SSCORE1", "SSCORE2", "SSCORE3"};
-  static const char* const kType[] = {"SSTYPE1", "SSTYPE2", "SSTYPE3"};
-  for (int g = 0; g < 3; ++g) {
-    scores.set_num(kScore[g], games[g]);
-    scores.set_str(kType[g], std::string(1, types[g]));
-  }
-  scores.set_num("SHCAP", handicap);
-  scores.set_num("SPOSITION", position);
+ScoreRecord score_of(Date date, char game_type, const NightPosition& p, double team,
+                     const Games3& games, const ScoreTypes3& types, int position) {
+  return {.date = date, .game_type = game_type, .member = p.member.BNO, .team = team, .games = games,
+          .types = types, .handicap = p.handicap, .position = static_cast<double>(position)};
 }
 
 void append_team_night(const TeamNight& n) {
-  WorkArea& t = area("TSCORES");
-  t.append_blank();
-  t.set_date("TSDATE", n.date);
-  t.set_str("TSGTYPE", std::string(1, n.game_type));
-  t.set_num("TSTNO", n.team);
-  t.set_num("TSCORE1", n.totals[0]);
-  t.set_num("TSCORE2", n.totals[1]);
-  t.set_num("TSCORE3", n.totals[2]);
-  t.set_num("TSHCAP", n.team_handicap);
-  t.set_num("TSERIES", n.series());
-  t.set_num("TSERIESH", n.series_handicap());
-  for (const char* f : {"TSPOINTS1", "TSPOINTS2", "TSPOINTS3", "TSPOINTSB", "TSPOINTS"}) t.set_num(f, 0);
+  append_team_score(area("TSCORES"), {.date = n.date, .game_type = n.game_type, .team = n.team,
+                                      .totals = n.totals, .handicap = n.team_handicap,
+                                      .series = n.series(), .series_handicap = n.series_handicap()});
 }
 
 void raise(WorkArea& w, const char* field, double v) {
@@ -106,12 +87,11 @@ bool records_night(char game_type) { return game_type == kGameRegular || game_ty
 bool write_team_night(const TeamNight& n) {
   WorkArea& scores = area("SCORES");
   for (const NightPosition& p : n.positions) {
-    append_score(scores, n.date, n.game_type, p.member.BNO, n.team, p.scores, p.types, p.handicap,
-                 p.position_digit());
+    append_score(scores, score_of(n.date, n.game_type, p, n.team, p.scores, p.types, p.position_digit()));
     if (n.set_aside && p.prebowled_games())
-      append_score(scores, n.date, n.game_type, p.member.BNO, 0, p.prebowled,
-                   {kScorePrebowled, kScorePrebowled, kScorePrebowled}, p.handicap,
-                   p.position_digit());
+      append_score(scores, score_of(n.date, n.game_type, p, 0, p.prebowled,
+                                    {kScorePrebowled, kScorePrebowled, kScorePrebowled},
+                                    p.position_digit()));
   }
   append_team_night(n);
   if (n.game_type != kGameTournament && n.game_type != kGameAverages) update_team_records(n);
@@ -152,7 +132,7 @@ bool post_individual(Date date, char game_type, const NightPosition& p, bool& aw
   WorkAreas& areas = work_areas();
   const int selected = areas.selected();
   Transaction t;
-  append_score(area("SCORES"), date, game_type, p.member.BNO, 0, p.scores, p.types, p.handicap, 0);
+  append_score(area("SCORES"), score_of(date, game_type, p, 0, p.scores, p.types, 0));
   awarded = check_position_awards(date, game_type, p);
   post_member(date, game_type, p, PostedGames{p.scores, p.types, p.counted, p.absent_pins},
               game_type == kGameRegular);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "platform/core/proc_scope.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
@@ -51,24 +52,20 @@ struct Night {
 // night is refused (told) at its first record.
 std::optional<Night> read_night(WorkArea& ts, const std::string& date) {
   Night night;
-  for (; !ts.eof() && key_dtoc(ts.date("TSDATE")) == date; ts.skip()) {
-    if (ts.num("TSPOINTS") != 0) night.scored = true;
-    const std::string type = ts.str("TSGTYPE");
-    if (type == std::string(1, kGameTournament)) {
+  for (; !ts.eof(); ts.skip()) {
+    const TeamScoreRecord r = read_team_score(ts);
+    if (key_dtoc(r.date) != date) break;
+    if (r.total_points != 0) night.scored = true;
+    if (r.game_type == kGameTournament) {
       notify("Tournament games cannot be used for team scoring.");
       return std::nullopt;
     }
-    if (type == std::string(1, kGameAverages)) {
+    if (r.game_type == kGameAverages) {
       notify("Averages games cannot be used for team scoring.");
       return std::nullopt;
     }
-    RankedTeam t{.team = ts.num("TSTNO")};
-    const double hcap = ts.num("TSHCAP");
-    const char* totals[] = {"TSCORE1", "TSCORE2", "TSCORE3"};
-    for (int g = 0; g < 3; ++g) {
-      const double total = ts.num(totals[g]);
-      t.games[static_cast<std::size_t>(g)] = total != 0 ? total + hcap : 0;
-    }
+    RankedTeam t{.team = r.team};
+    for (std::size_t g = 0; g < 3; ++g) t.games[g] = r.with_handicap(g);
     night.teams.push_back(t);
     night.records.push_back(ts.recno());
   }
@@ -164,11 +161,10 @@ void write_points(WorkArea& teams, WorkArea& ts, const std::vector<TeamWrite>& p
     teams.set_num("TPTSYTD", ROUND(teams.num("TPTSYTD") + w.points.total, 2));
     teams.set_date("TLUDATE", today());
     ts.go_to(w.record);
-    ts.set_num("TSPOINTS1", w.points.games[0]);
-    ts.set_num("TSPOINTS2", w.points.games[1]);
-    ts.set_num("TSPOINTS3", w.points.games[2]);
-    ts.set_num("TSPOINTSB", 0);
-    ts.set_num("TSPOINTS", w.points.total);
+    TeamScoreRecord points;
+    points.points = {w.points.games[0], w.points.games[1], w.points.games[2], 0};
+    points.total_points = w.points.total;
+    write_team_points(ts, points);
   }
   night.commit();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "members/teams.h"
 #include "platform/core/proc_scope.h"
@@ -86,20 +87,9 @@ std::string member_name(WorkArea& bowler, double member) {
 // The team's score records from the one the seek found, in index order.
 std::vector<ListedLine> read_lines(WorkArea& scores, WorkArea& bowler, Date day, double team) {
   std::vector<ListedLine> lines;
-  for (; !scores.eof() && scores.date("SDATE") == day && scores.num("STNO") == team; scores.skip()) {
-    ListedLine l;
-    l.member = scores.num("SBNO");
-    l.hcap = scores.num("SHCAP");
-    const char* games[] = {"SSCORE1", "SSCORE2", "SSCORE3"};
-    const char* types[] = {"SSTYPE1", "SSTYPE2", "SSTYPE3"};
-    for (std::size_t g = 0; g < 3; ++g) {
-      l.games[g] = scores.num(games[g]);
-      const std::string t = scores.str(types[g]);
-      l.types[g] = t.empty() ? ' ' : t[0];
-    }
-    l.name = member_name(bowler, l.member);
-    lines.push_back(std::move(l));
-  }
+  for (const ScoreRecord& r : read_team_night(scores, day, team))
+    lines.push_back({.member = r.member, .name = member_name(bowler, r.member), .hcap = r.handicap,
+                     .games = r.games, .types = r.types});
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/keys.h"
+#include "db/score_records.h"
 #include "db/tables.h"
 #include "kit/notify.h"
 #include "kit/program_end.h"
@@ -60,7 +61,7 @@ bool stage_set(FileSwap& swap) {
       });
   }
   with_table_alone(backups[kScoresFile], "SCORES", [&](WorkArea& scores) {
-    if (scores.has_field("SPOSITION")) {
+    if (scores_have_position(scores)) {
       stage_index(swap, scores, kScoresIndexFile, SCORESD_KEY);
       SHOWERROR("SCORES database reindexed");
     } else {
