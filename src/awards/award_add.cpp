@@ -16,6 +16,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/transaction.h"
+#include "platform/table/selection_scope.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/display.h"
 #include "kit/hold_screen.h"
@@ -62,11 +63,11 @@ bool settle_member(WorkArea& bowler, double& member) {
     if (go_to_number(bowler, member) == NumberCheck::Found) return true;
     bowler.go_to(stood_on);
   }
-  WorkAreas& areas = work_areas();
-  const int was = areas.selected();
-  areas.select("BOWLER");
-  const bool picked = BOWLMEMF();
-  areas.reselect(was);
+  bool picked = false;
+  {
+    SelectionScope list("BOWLER");
+    picked = BOWLMEMF();
+  }
   if (picked) member = bowler.num("BNO");
   return picked;
 }

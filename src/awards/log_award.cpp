@@ -25,9 +25,7 @@ AwardRecord read_award(const WorkArea& awards) {
 }
 
 void append_award_record(const AwardRecord& r) {
-  WorkAreas& areas = work_areas();
-  const int previous = areas.selected();
-  WorkArea& awards = areas.select("AWARDS");
+  WorkArea& awards = work_areas().area("AWARDS");
   awards.append_blank();
   awards.set_date("ADATE", r.ADATE);
   awards.set_str("AGTYPE", r.AGTYPE);
@@ -42,7 +40,6 @@ void append_award_record(const AwardRecord& r) {
   awards.set_num("ASERIESH", r.ASERIESH);
   awards.set_str("AAWARD", r.AAWARD);
   awards.flush();
-  areas.reselect(previous);
 }
 
 void LOG_AWARD(Date date, char game_type, double member, double game1, double game2,

@@ -15,6 +15,7 @@
 #include "platform/screen/screen.h"
 #include "platform/table/dbf.h"
 #include "platform/table/dbt.h"
+#include "platform/table/selection_scope.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/memo_viewer.h"
 #include "platform/ui/read_context.h"
@@ -83,7 +84,7 @@ const RunStateEntry kRunState{"help turned off (unreadable help table)", [] { g_
 template <class Fn>
 bool with_help_table(const std::string& table, Fn&& fn) {
   WorkAreas& areas = work_areas();
-  const int area = areas.selected();
+  const SelectionScope back;  // use() selects the help table's area
   const ErrorHandler handler = error_handler();
   set_error_handler(nullptr);  // failures come back here as exceptions
   std::string why;
@@ -99,7 +100,6 @@ bool with_help_table(const std::string& table, Fn&& fn) {
     }
   }
   set_error_handler(handler);
-  areas.reselect(area);
   if (why.empty()) return true;
   g_help_off = true;
   notify("The Help Database cannot be read.;" + host_text_on_screen(why) + ";Help is not available.");

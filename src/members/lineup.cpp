@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "members/select_back.h"
 #include "members/teams.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
@@ -38,7 +37,7 @@ struct Lineup {
 // vacancy bowler and sorted.
 Lineup find_lineup(double team, std::size_t places) {
   Lineup l;
-  WorkArea& bowler = work_areas().select("BOWLER");
+  WorkArea& bowler = work_areas().area("BOWLER");
   for (bowler.go_top(); !bowler.eof(); bowler.skip()) {
     if (bowler.num("BTEAMNO") != team) continue;
     if (l.entries.size() == places) {
@@ -65,11 +64,7 @@ constexpr int kHandicapCol = 68;
 bool BOWLTELM(double team) {
   ProcScope scope("BOWLTELM");
   const double places = TEAMMAXP();
-  Lineup l;
-  {
-    SelectBack back;
-    l = find_lineup(team, static_cast<std::size_t>(std::max(places, 0.0)));
-  }
+  const Lineup l = find_lineup(team, static_cast<std::size_t>(std::max(places, 0.0)));
   Screen& s = screen();
   draw_texts({{kHeadRow, 10, "|--------- Team Members ----------|"},
               {kHeadRow, 50, "|-Average-|"},

@@ -3,7 +3,7 @@
 
 #include "db/tables.h"
 #include "members/members.h"
-#include "members/select_back.h"
+#include "platform/table/selection_scope.h"
 #include "platform/core/proc_scope.h"
 
 namespace lr {
@@ -22,8 +22,8 @@ std::string padded(std::string_view text) {
 std::string name_by_number(std::string_view alias, std::string_view field, double number,
                            std::string_view zero, std::string_view missing) {
   if (number == 0) return padded(zero);
-  SelectBack back;
-  WorkArea& area = work_areas().select(alias);
+  SelectionScope back(alias);
+  WorkArea& area = back.area();
   const uint32_t was = area.eof() ? 0 : area.recno();
   const bool exists = go_to_number(area, number) != NumberCheck::Missing;
   std::string name = exists ? padded(area.str(field)) : padded(missing);

@@ -1,7 +1,7 @@
 #include "members/member_form.h"
 
 #include "db/tables.h"
-#include "members/select_back.h"
+#include "platform/table/selection_scope.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "kit/notify.h"
@@ -104,8 +104,8 @@ bool check_member_team(double team) {
   NumberCheck found;
   std::string name;
   {
-    SelectBack back;
-    WorkArea& teams = work_areas().select("TEAM");
+    SelectionScope back("TEAM");
+    WorkArea& teams = back.area();
     found = go_to_number(teams, team);
     if (found == NumberCheck::Found) name = teams.str("TNAME");
   }

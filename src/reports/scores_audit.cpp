@@ -8,6 +8,7 @@
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
+#include "platform/table/selection_scope.h"
 #include "platform/table/workarea.h"
 #include "reports/frame.h"
 #include "reports/layout.h"
@@ -31,7 +32,8 @@ std::string game_type(char code) {
 // back as it was.
 bool choose_member(double& number, std::string& name) {
   DP_PUSHVID();
-  WorkArea& b = work_areas().select("BOWLER");
+  SelectionScope list("BOWLER");
+  WorkArea& b = list.area();
   b.go_top();
   const bool chosen = BOWLMEMF();
   DP_POPVIDE();
@@ -61,7 +63,7 @@ void BOWLRPMA() {
       "    Game Date  Game Type    Game 1    Game 2    Game 3     Series   Handicap",
       "",
   };
-  WorkArea& sc = work_areas().select("SCORES");
+  WorkArea& sc = work_areas().area("SCORES");
   OrderSwitch stored(sc, 0);
   Selection mine(sc, [member](const Table& t) { return t.num(scores_field::kMember) == member; });
   double pinfall = 0, games = 0;

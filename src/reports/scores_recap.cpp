@@ -131,7 +131,7 @@ void BOWLRPSR() {
 
   require_printer();
   PrintJob job("Printing Scores Recap Report ... Please wait");
-  WorkArea& sc = work_areas().select("SCORES");
+  WorkArea& sc = work_areas().area("SCORES");
   OrderSwitch by_date(sc, permanent_order(sc, kScoresIndexFile, SCORESD_KEY));
   Selection team_scores(sc, [](const Table& t) { return t.num(scores_field::kTeam) != 0; });
   if (!sc.seek(key_dtoc(date))) {

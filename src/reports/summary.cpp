@@ -168,13 +168,13 @@ void BOWLRPSM() {
   Holders all;
   WorkAreas& areas = work_areas();
   {
-    WorkArea& b = areas.select("BOWLER");
+    WorkArea& b = areas.area("BOWLER");
     const uint32_t was = b.eof() ? 0 : b.recno();
     gather_members(b, all);
     b.go_to(was);
   }
   {
-    WorkArea& ts = areas.select("TSCORES");
+    WorkArea& ts = areas.area("TSCORES");
     OrderSwitch stored(ts, 0);
     gather_nights(ts, all);
   }

@@ -71,7 +71,7 @@ void BOWLRPPR() {
   const Date date = DFLTDATE(*asked);
   const std::string shown = date_text(date);
 
-  WorkArea& ts = work_areas().select("TSCORES");
+  WorkArea& ts = work_areas().area("TSCORES");
   std::vector<RecapRow> rows;
   {
     OrderSwitch by_date(ts, permanent_order(ts, kTScoresIndexFile, TSCORESD_KEY));

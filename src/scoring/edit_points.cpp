@@ -39,7 +39,7 @@ void EDITPTS(uint32_t recno, int column, int quarter) {
   const auto cells = static_cast<int>(tscores_field::kPointCells.size());
   if (column < kFirstEditable || column >= kFirstEditable + cells) return;
   WorkArea& ts = work_areas().current();
-  WorkArea& teams = *work_areas().find("TEAM");
+  WorkArea& teams = work_areas().area("TEAM");
   ts.go_to(recno);
   const TeamScoreRecord before = read_team_score(ts);
   TeamScoreRecord after = before;

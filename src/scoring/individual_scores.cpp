@@ -6,6 +6,7 @@
 #include "members/members.h"
 #include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
+#include "platform/table/selection_scope.h"
 #include "platform/table/workarea.h"
 #include "scoring/night_lineup.h"
 #include "scoring/post_night.h"
@@ -25,15 +26,17 @@ constexpr int kLine = 8;
 // The member of the entry, picked from the list when the number is none;
 // false (after telling why) when he cannot be entered.
 bool choose_member(double number, NightPosition& p, const NightRules& rules) {
-  WorkAreas& areas = work_areas();
-  WorkArea& bowler = areas.select("BOWLER");
+  WorkArea& bowler = work_areas().area("BOWLER");
   if (number <= 0 || number > bowler.rec_count()) {
     // The list starts where the table stands, so the next pick starts on the
     // member chosen last.
     if (bowler.eof()) bowler.go_top();
-    const bool picked = BOWLMEMF();
+    bool picked = false;
+    {
+      SelectionScope list("BOWLER");
+      picked = BOWLMEMF();
+    }
     if (!picked) {
-      areas.select("SCORES");
       notify("Member not found ... please try again");
       return false;
     }
@@ -41,7 +44,6 @@ bool choose_member(double number, NightPosition& p, const NightRules& rules) {
   }
   const NumberCheck c = go_to_number(bowler, number);
   if (c == NumberCheck::Found) seat_current_member(p, bowler, rules);
-  areas.select("SCORES");
   if (c == NumberCheck::Deleted) {
     notify("Member has been deleted ... please try again");
     return false;
@@ -101,7 +103,6 @@ void BOWLSCFI() {
     }
     if (awarded) tell_awards();
   }
-  work_areas().select("SCORES");
 }
 
 }  // namespace lr

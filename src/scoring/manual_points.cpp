@@ -8,7 +8,7 @@
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
-#include "scoring/index_scope.h"
+#include "platform/table/selection_scope.h"
 #include "scoring/scoring_procs.h"
 #include "scoring/team_points.h"
 #include "kit/notify.h"
@@ -61,7 +61,7 @@ void BOWLSCFP() {
   ProcScope scope("BOWLSCFP");
   IndexScope index("TSCORES");
   WorkArea& ts = index.area();
-  TeamRelation relation(ts, *work_areas().find("TEAM"));
+  TeamRelation relation(ts, work_areas().area("TEAM"));
   double quarter = 0;
   Date day = DFLTDATE();
   for (;;) {

@@ -47,7 +47,7 @@ BrowseSource night_source(WorkArea& ts, std::string_view date) {
 void BRTSCORES(std::string_view date, int quarter) {
   ProcScope scope("BRTSCORES");
   WorkArea& ts = work_areas().current();
-  WorkArea& teams = *work_areas().find("TEAM");
+  WorkArea& teams = work_areas().area("TEAM");
   MCOLOR();
   screen().box(5, 0, 19, 79, screen().attr(kStandard));
 

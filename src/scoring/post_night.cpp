@@ -14,8 +14,6 @@
 namespace lr {
 namespace {
 
-WorkArea& area(const char* alias) { return work_areas().select(alias); }
-
 ScoreRecord score_of(Date date, char game_type, const NightPosition& p, double team,
                      const Games3& games, const ScoreTypes3& types, int position) {
   return {.date = date, .game_type = game_type, .member = p.member.BNO, .team = team, .games = games,
@@ -23,7 +21,7 @@ ScoreRecord score_of(Date date, char game_type, const NightPosition& p, double t
 }
 
 void append_team_night(const TeamNight& n) {
-  append_team_score(area("TSCORES"), {.date = n.date, .game_type = n.game_type, .team = n.team,
+  append_team_score(work_areas().area("TSCORES"), {.date = n.date, .game_type = n.game_type, .team = n.team,
                                       .totals = n.totals, .handicap = n.team_handicap,
                                       .series = n.series(), .series_handicap = n.series_handicap()});
 }
@@ -36,7 +34,7 @@ void lower(WorkArea& w, const char* field, double v) {
 }
 
 void update_team_records(const TeamNight& n) {
-  WorkArea& t = area("TEAM");
+  WorkArea& t = work_areas().area("TEAM");
   t.go_to(static_cast<uint32_t>(n.team));
   const double h = n.team_handicap;
   for (double total : n.totals) {
@@ -56,7 +54,7 @@ void update_team_records(const TeamNight& n) {
 
 // The award rules on a member's games as written to SCORES.
 bool check_position_awards(Date date, char game_type, const NightPosition& p) {
-  WorkArea& bowler = area("BOWLER");
+  WorkArea& bowler = work_areas().area("BOWLER");
   bowler.go_to(static_cast<uint32_t>(p.member.BNO));
   return CHK_AWARDS(date, game_type, p.member.BNO, rtrim(bowler.str("BSEX")), p.scores, p.types,
                     p.member.BAVG, p.handicap, p.member.BNGAMES);
@@ -68,7 +66,7 @@ bool check_position_awards(Date date, char game_type, const NightPosition& p) {
 void post_member(Date date, char game_type, const NightPosition& p, const PostedGames& g,
                  bool update_records, bool again = false) {
   if (p.vacant() || g.counted == 0) return;
-  WorkArea& bowler = area("BOWLER");
+  WorkArea& bowler = work_areas().area("BOWLER");
   bowler.go_to(static_cast<uint32_t>(p.member.BNO));
   MemberRecord m = read_member(bowler);
   if (!again) {
@@ -85,7 +83,7 @@ bool records_night(char game_type) { return game_type == kGameRegular || game_ty
 // The writes of one team's night, in the order the tables are meant to see
 // them.
 bool write_team_night(const TeamNight& n) {
-  WorkArea& scores = area("SCORES");
+  WorkArea& scores = work_areas().area("SCORES");
   for (const NightPosition& p : n.positions) {
     append_score(scores, score_of(n.date, n.game_type, p, n.team, p.scores, p.types, p.position_digit()));
     if (n.set_aside && p.prebowled_games())
@@ -115,29 +113,23 @@ bool write_team_night(const TeamNight& n) {
 }  // namespace
 
 bool post_team_night(const TeamNight& night) {
-  WorkAreas& areas = work_areas();
-  const int selected = areas.selected();
   // The night is one step: a crash or a failed write at any point leaves
   // none of it in any table or index.
   Transaction t;
   const bool awarded = write_team_night(night);
   t.commit();
-  areas.reselect(selected);
   return awarded;
 }
 
 bool post_individual(Date date, char game_type, const NightPosition& p, bool& awarded) {
   awarded = false;
   if (p.counted == 0) return false;
-  WorkAreas& areas = work_areas();
-  const int selected = areas.selected();
   Transaction t;
-  append_score(area("SCORES"), score_of(date, game_type, p, 0, p.scores, p.types, 0));
+  append_score(work_areas().area("SCORES"), score_of(date, game_type, p, 0, p.scores, p.types, 0));
   awarded = check_position_awards(date, game_type, p);
   post_member(date, game_type, p, PostedGames{p.scores, p.types, p.counted, p.absent_pins},
               game_type == kGameRegular);
   t.commit();
-  areas.reselect(selected);
   return true;
 }
 

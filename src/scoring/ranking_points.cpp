@@ -18,7 +18,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
 #include "league/arith.h"
-#include "scoring/index_scope.h"
+#include "platform/table/selection_scope.h"
 #include "league/night.h"
 #include "scoring/scoring_procs.h"
 #include "scoring/team_points.h"
@@ -174,7 +174,7 @@ void write_points(WorkArea& teams, WorkArea& ts, const std::vector<TeamWrite>& p
 void BOWLSCFT() {
   ProcScope scope("BOWLSCFT");
   SHOWSCRN("Team Point Scoring");
-  WorkArea& teams = *work_areas().find("TEAM");
+  WorkArea& teams = work_areas().area("TEAM");
   const int defined = defined_teams(teams);
   if (defined == 0) {
     notify("No teams have been defined.;Please define your teams.");

@@ -7,6 +7,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/screen/screen.h"
+#include "platform/table/selection_scope.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/picture.h"
 #include "scoring/night_lineup.h"
@@ -26,14 +27,16 @@ constexpr const char* kTitle = "Add Series Scores";
 // The team of the night, picked from the list when the number is none; false
 // (after telling why) when it cannot be entered.
 bool choose_team(double& team, Date date) {
-  WorkAreas& areas = work_areas();
-  WorkArea& teams = areas.select("TEAM");
+  WorkArea& teams = work_areas().area("TEAM");
   if (team <= 0 || team > teams.rec_count()) {
     // The list starts where the table stands, so the next pick starts on the
     // team chosen last.
     if (teams.eof()) teams.go_top();
-    const bool picked = BOWLTEMF();
-    areas.select("SCORES");
+    bool picked = false;
+    {
+      SelectionScope list("TEAM");
+      picked = BOWLTEMF();
+    }
     if (!picked) {
       notify("Team not found ... please try again");
       return false;
@@ -41,7 +44,6 @@ bool choose_team(double& team, Date date) {
     team = teams.num("TNO");
   }
   const NumberCheck c = go_to_number(teams, team);
-  areas.select("SCORES");
   if (c == NumberCheck::Deleted) {
     notify("Team has been deleted ... please try again");
     return false;
@@ -50,7 +52,7 @@ bool choose_team(double& team, Date date) {
     notify("Team not found ... please try again");
     return false;
   }
-  if (night_entered(areas.select("SCORES"), date, team)) {
+  if (night_entered(work_areas().area("SCORES"), date, team)) {
     notify("Scores for team " + plain_number(team) + ";on " + transform(Value(date), "@D") +
            ";have already been entered");
     return false;
@@ -64,14 +66,18 @@ std::string member_text(double n) { return "Member " + number_text(n, 4, 0); }
 // position, 0 makes it a vacancy, a number past the last member opens the
 // list of spares. A refused number is set back.
 void put_in_spare(NightPosition& p, const NightRules& rules) {
-  WorkArea& bowler = work_areas().select("BOWLER");
+  WorkArea& bowler = work_areas().area("BOWLER");
   double n = p.proposed;
   if (n < 0 || n > bowler.rec_count()) {
-    bowler.set_filter([](const Table& t) { return rtrim(t.str("BTYPE")) == "S"; });
-    bowler.go_top();
-    const bool picked = BOWLMEMF();
-    if (picked) n = bowler.num("BNO");
-    bowler.clear_filter();
+    bool picked = false;
+    {
+      SelectionScope list("BOWLER");
+      bowler.set_filter([](const Table& t) { return rtrim(t.str("BTYPE")) == "S"; });
+      bowler.go_top();
+      picked = BOWLMEMF();
+      if (picked) n = bowler.num("BNO");
+      bowler.clear_filter();
+    }
     if (!picked) {
       notify(member_text(n) + " not found");
       p.proposed = p.member.BNO;
@@ -140,7 +146,6 @@ void settle_lineup(TeamNight& night, const NightRules& rules) {
       handled = true;
       put_in_spare(p, rules);
     }
-    work_areas().select("SCORES");
     if (!handled) return;
   }
 }
@@ -195,15 +200,13 @@ void BOWLSCFA() {
     night.date = date;
     night.game_type = game_type[0];
     night.team = team;
-    night.positions = load_lineup(work_areas().select("BOWLER"), team, rules);
-    work_areas().select("SCORES");
+    night.positions = load_lineup(work_areas().area("BOWLER"), team, rules);
 
     settle_lineup(night, rules);
     enter_scores(night, rules);
     if (!confirm_recording()) continue;
     if (post_team_night(night)) tell_awards();
   }
-  work_areas().select("SCORES");
 }
 
 }  // namespace lr

@@ -15,7 +15,7 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/form.h"
 #include "platform/ui/picture.h"
-#include "scoring/index_scope.h"
+#include "platform/table/selection_scope.h"
 #include "league/night_listing.h"
 #include "scoring/scoring_procs.h"
 #include "kit/notify.h"
@@ -58,11 +58,12 @@ void tell(const std::string& text) {
 // The team to list, its TEAM record current; nullopt when told.
 std::optional<double> chosen_team(WorkArea& teams, double team) {
   if (team <= 0 || team > teams.rec_count()) {
-    const int was = work_areas().selected();
-    work_areas().select("TEAM");
     if (teams.eof()) teams.go_top();
-    const bool picked = BOWLTEMF();
-    work_areas().reselect(was);
+    bool picked = false;
+    {
+      SelectionScope list("TEAM");
+      picked = BOWLTEMF();
+    }
     if (!picked) {
       tell("Team not found ... please try again");
       return std::nullopt;
@@ -159,8 +160,8 @@ void show_night(double team, const std::string& team_name, const std::string& da
 void BOWLSCFL() {
   ProcScope scope("BOWLSCFL");
   WorkAreas& areas = work_areas();
-  WorkArea& teams = *areas.find("TEAM");
-  WorkArea& bowler = *areas.find("BOWLER");
+  WorkArea& teams = areas.area("TEAM");
+  WorkArea& bowler = areas.area("BOWLER");
   IndexScope index("SCORES");
   WorkArea& scores = index.area();
   Date day = DFLTDATE();

@@ -590,11 +590,16 @@ WorkArea* WorkAreas::find(int number) {
   return areas_[static_cast<size_t>(number - 1)].get();
 }
 
-WorkArea& WorkAreas::select(std::string_view alias) {
+WorkArea& WorkAreas::area(std::string_view alias) {
   WorkArea* a = find(alias);
   if (!a) fail(Error{"select", ascii_upper(alias), "no table is open under this alias"});
-  selected_ = a->number();
   return *a;
+}
+
+WorkArea& WorkAreas::select(std::string_view alias) {
+  WorkArea& a = area(alias);
+  selected_ = a.number();
+  return a;
 }
 
 WorkArea& WorkAreas::select(int number) {

@@ -212,6 +212,9 @@ class WorkAreas {
   void reselect(int number);
   WorkArea* find(std::string_view alias);
   WorkArea* find(int number);
+  // The area under `alias`, left unselected; an error when no table is
+  // open under it.
+  WorkArea& area(std::string_view alias);
   // The area holding the table at this host path, or nullptr.
   WorkArea* find_path(const std::string& host_path);
   // The selected area; an error when it holds no table.

@@ -1,9 +1,11 @@
 #include "platform/table/workarea.h"
+#include "platform/table/selection_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "memory_order.h"
@@ -102,6 +104,34 @@ TEST_F(WorkAreaTest, AliasesAreasAndSelection) {
   areas.close_all();
   EXPECT_EQ(areas.find(1), nullptr);
   EXPECT_EQ(areas.find(2), nullptr);
+  EXPECT_THROW(areas.current(), Failure);
+}
+
+TEST_F(WorkAreaTest, ScopesGiveTheSelectionAndOrderBackHoweverTheyEnd) {
+  WorkArea& a = people({{"Bob", 1}, {"Ann", 1}});
+  WorkArea& b = people({}, "TEAMS");
+  attach_name_order(a);
+  a.set_order(0);
+  EXPECT_EQ(&areas.area("PEOPLE"), &a);
+  EXPECT_EQ(areas.selected(), b.number()) << "area() leaves the selection alone";
+  EXPECT_THROW(areas.area("NOPE"), Failure);
+  try {
+    IndexScope scope("PEOPLE");
+    EXPECT_EQ(&areas.current(), &a);
+    EXPECT_EQ(a.order(), 1);
+    scope.area().go_top();
+    EXPECT_EQ(a.str("NAME"), "Ann     ");
+    throw std::runtime_error("the action failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(areas.selected(), b.number());
+  EXPECT_EQ(a.order(), 0) << "natural order back in control";
+  areas.close(b);
+  {
+    SelectionScope back("PEOPLE");
+    EXPECT_EQ(&back.area(), &a);
+  }
+  EXPECT_EQ(areas.selected(), 2) << "an emptied area is the caller's selection too";
   EXPECT_THROW(areas.current(), Failure);
 }
 
