@@ -151,12 +151,12 @@ bool go_to_rules_record(WorkArea& w) {
   return !w.eof();
 }
 
-bool room_for_next_number(const WorkArea& w, std::string_view number_field) {
+bool room_for_next_number(const WorkArea& w, std::string_view number_field, uint32_t ahead) {
   const int pos = w.field_pos(number_field);
   if (pos == 0) return true;  // the append reports the missing field
   const FieldDef& f = w.field(pos);
   char out[32];
-  return encode_number(double(w.rec_count()) + 1, f.width, f.decimals, out);
+  return encode_number(double(w.rec_count()) + ahead, f.width, f.decimals, out);
 }
 
 NumberCheck go_to_number(WorkArea& w, double number) {

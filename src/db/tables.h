@@ -3,6 +3,7 @@
 // that create the tables, the values a new record starts with, and the rule
 // for reaching a member or team by its number.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,9 @@ bool go_to_rules_record(WorkArea& rules);
 // is left at eof.
 enum class NumberCheck { Found, Missing, Deleted };
 NumberCheck go_to_number(WorkArea& w, double number);
-// Whether a record appended now could carry its record number in
-// `number_field` (BNO, TNO): false when the field cannot hold the next one.
-bool room_for_next_number(const WorkArea& w, std::string_view number_field);
+// Whether a record appended now (the `ahead`th appended from now) could
+// carry its record number in `number_field` (BNO, TNO): false when the
+// field cannot hold that number.
+bool room_for_next_number(const WorkArea& w, std::string_view number_field, uint32_t ahead = 1);
 
 }  // namespace lr

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "league/arith.h"
 #include "league/post_games.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {
@@ -15,6 +16,12 @@ void clear_season(MemberRecord& m) {
 }
 
 }  // namespace
+
+bool valid_sex(std::string_view code) { return code == "M" || code == "F"; }
+bool valid_type(std::string_view code) { return code == "R" || code == "S" || code == "I"; }
+bool may_have_team(std::string_view type) { return type != "S" && type != "I"; }
+double last_year_limit() { return ISFIVEPIN() ? 450 : 300; }
+double position_limit() { return TEAMMAXP(); }
 
 void start_new_member(MemberRecord& m, const HandicapRules& rules) {
   clear_season(m);

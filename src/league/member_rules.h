@@ -2,11 +2,24 @@
 // The averages and handicap rules as member maintenance, the awards editor
 // and the new season apply them.
 
+#include <string_view>
+
 #include "platform/core/date.h"
 #include "league/handicap.h"
 #include "league/member_record.h"
 
 namespace lr {
+
+// The checks of the member form (Add and Change), for the form and the
+// roster import alike.
+bool valid_sex(std::string_view code);   // "M" or "F"
+bool valid_type(std::string_view code);  // "R", "S" or "I"
+// Only a regular member is on a team: a spare or inactive one has team 0.
+bool may_have_team(std::string_view type);
+// The highest last year's average and handicap: 300, or 450 in five-pin.
+double last_year_limit();
+// The highest lineup position: the league's players per team.
+double position_limit();
 
 // A member being added: no games and no records yet; a last year's average
 // entered without a last year's handicap gets the handicap that goes with it.

@@ -52,7 +52,7 @@ bool settle(MemberEntry& e, Form& form, std::optional<double>& filled) {
     ok = false;
   }
   // Only regular members are on a team.
-  if ((text(e, "BTYPE") == "S" || text(e, "BTYPE") == "I") && number(e, "BTEAMNO") != 0)
+  if (!may_have_team(text(e, "BTYPE")) && number(e, "BTEAMNO") != 0)
     e["BTEAMNO"] = 0.0;
   if (number(e, "BTEAMNO") != 0) {
     if (!check_member_team(number(e, "BTEAMNO"))) ok = false;

@@ -44,8 +44,7 @@ void put_back(WorkArea& bowler, const std::vector<Value>& copy) {
 // The checks after the form is accepted, with the changes they make shown
 // in the form; false when the team does not pass.
 bool settle(WorkArea& bowler, Form& form, double old_team) {
-  const std::string type = bowler.str("BTYPE");
-  if ((type == "S" || type == "I") && bowler.num("BTEAMNO") != 0) {
+  if (!may_have_team(bowler.str("BTYPE")) && bowler.num("BTEAMNO") != 0) {
     bowler.set_num("BTEAMNO", 0);
     bowler.set_num("BPOSITION", 0);
   }

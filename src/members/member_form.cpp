@@ -7,7 +7,7 @@
 #include "kit/notify.h"
 #include "kit/proper_case.h"
 #include "kit/screen_lines.h"
-#include "league/settings.h"
+#include "league/member_rules.h"
 
 namespace lr {
 namespace {
@@ -60,8 +60,6 @@ void draw_member_form(MemberForm form) {
   draw_texts(texts);
 }
 
-double average_limit() { return ISFIVEPIN() ? 450 : 300; }
-
 void add_member_fields(FormBuilder& builder, MemberForm form,
                        const std::function<Binding(const MemberFormField&)>& bind_for) {
   for (const MemberFormField& f : member_form_fields()) {
@@ -84,10 +82,10 @@ void add_member_fields(FormBuilder& builder, MemberForm form,
         break;
       case MemberCheck::Average:
       case MemberCheck::Handicap:
-        field.range = Range{[] { return 0.0; }, average_limit};
+        field.range = Range{[] { return 0.0; }, last_year_limit};
         break;
       case MemberCheck::Position:
-        field.range = Range{[] { return 0.0; }, [] { return TEAMMAXP(); }};
+        field.range = Range{[] { return 0.0; }, position_limit};
         break;
     }
     builder.add(std::move(field));
@@ -124,8 +122,5 @@ bool check_member_team(double team) {
   }
   return false;
 }
-
-bool valid_sex(const std::string& code) { return code == "M" || code == "F"; }
-bool valid_type(const std::string& code) { return code == "R" || code == "S" || code == "I"; }
 
 }  // namespace lr

@@ -37,9 +37,6 @@ void draw_member_form(MemberForm form);
 void add_member_fields(FormBuilder& builder, MemberForm form,
                        const std::function<Binding(const MemberFormField&)>& bind_for);
 
-// The highest last year's average and handicap: 300, or 450 for five-pin.
-double average_limit();
-
 // The team place: row 18 from column 45, 38 columns.
 void show_team_place(const std::string& text);
 
@@ -47,9 +44,5 @@ void show_team_place(const std::string& text);
 // at the team place when it is a live team, otherwise the reason there and
 // an alert. True when the team can be joined.
 bool check_member_team(double team);
-
-// Sex and type codes the form accepts.
-bool valid_sex(const std::string& code);
-bool valid_type(const std::string& code);
 
 }  // namespace lr

@@ -5,11 +5,11 @@
 
 namespace lr {
 
+std::string team_name_picture() { return "!" + std::string(29, 'X'); }
+
 void add_team_name_field(FormBuilder& builder, std::string& name) {
   screen().say(7, 20, "          Name:");
-  // 30 places, the width of TNAME; the first letter forced to a capital.
-  builder.add({.row = 7, .col = 36, .name = "cTeamName", .bind = bind(name),
-               .picture = "!" + std::string(29, 'X')});
+  builder.add({.row = 7, .col = 36, .name = "cTeamName", .bind = bind(name), .picture = team_name_picture()});
 }
 
 void show_team_heading(double number, const std::string& name) {

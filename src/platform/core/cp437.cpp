@@ -61,6 +61,29 @@ constexpr std::array<Pair, 128> make_reverse() {
 }
 constexpr std::array<Pair, 128> kReverse = make_reverse();
 
+// The closest letter (as its Unicode character, one CP437 has) for each
+// letter of U+00C0-U+017F that CP437 lacks; 0 where there is none to stand
+// in (a sign, or two letters in one: Æ has its own byte, Ĳ and Œ do not).
+// A letter keeps its case; the double acute of ő and ű is closest to the
+// diaeresis CP437 has, any other mark gives the plain letter.
+constexpr char16_t kLatinClosest[] =
+    u"AAAA\0\0\0\0EEEEIIII" u"DNOOOO\0\0OUUU\0Y\0\0"                 // U+00C0-U+00DF
+    u"\0\0\0a\0\0\0\0\0\0\0\0\0\0\0\0" u"d\0\0\0\0o\0\0o\0\0\0\0y\0\0"  // U+00E0-U+00FF
+    u"AaAaAaCcCcCcCcDd" u"DdEeEeEeEeEeGgGg"                           // U+0100-U+011F
+    u"GgGgHhHhIiIiIiIi" u"Ii\0\0JjKkkLlLlLlL"                          // U+0120-U+013F
+    u"lLlNnNnNn\0NnOoOo" u"\xD6\xF6\0\0RrRrRrSsSsSs"                   // U+0140-U+015F
+    u"SsTtTtTtUuUuUuUu" u"\xDC\xFCUuWwYyYZzZzZzs";                      // U+0160-U+017F
+static_assert(sizeof(kLatinClosest) / sizeof(char16_t) == 0x180 - 0xC0 + 1, "one entry for each of U+00C0-U+017F");
+
+// Stand-ins outside that range.
+constexpr std::array<std::pair<char16_t, char16_t>, 13> kOtherClosest = {{
+    {0x0218, u'S'}, {0x0219, u's'}, {0x021A, u'T'}, {0x021B, u't'},  // Romanian comma below
+    {0x2013, u'-'}, {0x2014, u'-'},                                  // en and em dash
+    {0x2018, u'\''}, {0x2019, u'\''}, {0x201A, u'\''},              // single quotes
+    {0x201C, u'"'}, {0x201D, u'"'}, {0x201E, u'"'},                  // double quotes
+    {0x20AC, u'E'},                                                  // euro sign
+}};
+
 }  // namespace
 
 char32_t cp437_glyph(uint8_t b) {
@@ -85,6 +108,39 @@ std::optional<uint8_t> cp437_from_unicode(char32_t c) {
   return it->second;
 }
 
+std::optional<uint8_t> cp437_closest(char32_t c) {
+  if (auto exact = cp437_from_unicode(c)) return exact;
+  char16_t stand_in = 0;
+  if (c >= 0xC0 && c < 0x180) {
+    stand_in = kLatinClosest[c - 0xC0];
+  } else {
+    for (const auto& [from, to] : kOtherClosest)
+      if (from == c) stand_in = to;
+  }
+  if (stand_in == 0) return std::nullopt;
+  return cp437_from_unicode(stand_in);
+}
+
+std::optional<std::string> cp437_from_utf8(std::string_view s, char32_t* refused) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = static_cast<unsigned char>(s[i]);
+    size_t len = 1;
+    if (c >= 0x80) {
+      len = utf8_sequence(s.substr(i), c);
+      if (len == 0) c = 0xFFFD, len = 1;
+    }
+    const auto byte = cp437_closest(c);
+    if (!byte) {
+      if (refused) *refused = c;
+      return std::nullopt;
+    }
+    out += static_cast<char>(*byte);
+    i += len;
+  }
+  return out;
+}
 
 std::string cp437_from_host(std::string_view s) {
   std::string out;
@@ -97,27 +153,16 @@ std::string cp437_from_host(std::string_view s) {
       ++i;
       continue;
     }
-    // The length of the sequence and the bits its first byte carries.
-    const int len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-    char32_t c = len == 4 ? (b & 0x07) : len == 3 ? (b & 0x0F) : (b & 0x1F);
-    bool ok = len != 0 && i + static_cast<size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto t = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      ok = (t & 0xC0) == 0x80;
-      c = (c << 6) | (t & 0x3F);
-    }
-    // Overlong forms and surrogates are no characters.
-    if (ok && ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-               (c >= 0xD800 && c <= 0xDFFF)))
-      ok = false;
-    if (!ok) {
+    char32_t c = 0;
+    const std::size_t len = utf8_sequence(s.substr(i), c);
+    if (len == 0) {
       out += '?';
       ++i;
       continue;
     }
     const auto byte = cp437_from_unicode(c);
     out += byte ? static_cast<char>(*byte) : '?';
-    i += static_cast<size_t>(len);
+    i += len;
   }
   return out;
 }

@@ -23,6 +23,17 @@ char cp437_ascii(uint8_t b);
 // such character. Control characters are never typed text.
 std::optional<uint8_t> cp437_from_unicode(char32_t c);
 
+// The CP437 byte a typed or imported character is stored as: its own byte,
+// else the closest letter CP437 has for a letter it lacks (Ł as L, ő as ö,
+// Ã as A, € as E, a typographic quote or dash as its plain form); nullopt
+// for any other character, which must be refused, never dropped.
+std::optional<uint8_t> cp437_closest(char32_t c);
+
+// UTF-8 text (from a file) as CP437, each character through cp437_closest;
+// nullopt when one has no CP437 letter, with that character (U+FFFD for
+// bytes that are not UTF-8) in `refused`.
+std::optional<std::string> cp437_from_utf8(std::string_view utf8, char32_t* refused);
+
 // Text from the host (a path, a file name, an environment value: UTF-8) as
 // the screen's CP437 bytes: each character CP437 has becomes its byte, any
 // other character and any byte that is not valid UTF-8 becomes '?'.

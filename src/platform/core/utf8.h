@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lr {
 
@@ -24,6 +25,23 @@ inline std::size_t utf8_lead(unsigned b, char32_t& cp) {
     return 4;
   }
   return 0;
+}
+
+// The length of the valid UTF-8 character of two to four bytes at the front
+// of s, with its code point in cp; 0 when there is none (ASCII, a broken or
+// overlong sequence, a surrogate, a code point past U+10FFFF).
+inline std::size_t utf8_sequence(std::string_view s, char32_t& cp) {
+  if (s.empty()) return 0;
+  const std::size_t len = utf8_lead(static_cast<unsigned char>(s[0]), cp);
+  if (len == 0 || s.size() < len) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 || b > 0xBF) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
 }
 
 // Appends the UTF-8 bytes of the code point cp (at most U+10FFFF).

@@ -14,23 +14,6 @@ void escape(std::string& out, unsigned char b) {
 
 bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
-// Length of the valid UTF-8 character at the front of s, 0 when there is
-// none; cp gets its code point.
-std::size_t utf8_length(std::string_view s, char32_t& cp) {
-  const std::size_t len = utf8_lead(static_cast<unsigned char>(s[0]), cp);
-  if (len == 0 || s.size() < len) return 0;
-  for (std::size_t i = 1; i < len; ++i) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80 || b > 0xBF) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
-
 }  // namespace
 
 std::string visible_on_screen(std::string_view text) {
@@ -60,7 +43,7 @@ std::string visible_on_stream(std::string_view text, bool keep_newlines) {
       continue;
     }
     char32_t cp = 0;
-    const std::size_t len = utf8_length(text, cp);
+    const std::size_t len = utf8_sequence(text, cp);
     if (len == 0 || cp < 0xA0) {  // not UTF-8, or a C1 control
       const std::size_t n = len == 0 ? 1 : len;
       for (std::size_t i = 0; i < n; ++i) escape(out, static_cast<unsigned char>(text[i]));

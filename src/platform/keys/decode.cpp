@@ -258,7 +258,8 @@ std::size_t KeyDecoder::parse_utf8(bool at_end) {
     if (b < 0x80 || b > 0xBF) return i;  // broken character: drop what came of it
     cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
   }
-  if (auto byte = to_cp437_(cp)) emit(key_of(*byte));
+  const auto byte = to_cp437_(cp);
+  emit(byte ? key_of(*byte) : Key::NoCp437);
   return len;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Turns what a terminal sends (raw bytes, and the key codes of the curses
 // library) into the program's keys: xterm-style escape sequences with their
-// modifiers, control characters, and UTF-8 text converted to CP437.
+// modifiers, control characters, and UTF-8 text converted to CP437 (a
+// character the map has no byte for is the key NoCp437, so whoever reads
+// the keys can say it was refused).
 //
 // Pure: no terminal is needed, so every sequence can be tested.
 
@@ -17,8 +19,8 @@ namespace lr {
 
 class KeyDecoder {
  public:
-  // Maps a typed Unicode character to its CP437 byte (nullopt: not in CP437,
-  // the character is ignored).
+  // Maps a typed Unicode character to its CP437 byte (nullopt: none; the
+  // terminal's is cp437_closest).
   using CharMap = std::optional<uint8_t> (*)(char32_t);
   explicit KeyDecoder(CharMap to_cp437) : to_cp437_(to_cp437) {}
 

@@ -42,6 +42,7 @@ std::string key_name(Key k) {
     case Key::CtrlW: return "CtrlW";
     case Key::CtrlY: return "CtrlY";
     case Key::Resize: return "Resize";
+    case Key::NoCp437: return "NoCp437";
     case Key::AltFirst:
     case Key::AltLast: break;  // named above
   }

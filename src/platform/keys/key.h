@@ -45,6 +45,7 @@ enum class Key : int32_t {
   CtrlW,
   CtrlY,
   Resize,  // the terminal changed size (never reaches the program's screens)
+  NoCp437,  // a character was typed that CP437 has no letter for: refused
   // 0x220 .. 0x27E: Alt with a printable ASCII character, letters in small
   // (a terminal sends Esc and the character).
   AltFirst = 0x220,

@@ -148,7 +148,7 @@ CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit) {
   return s;
 }
 
-Terminal::Terminal() : decoder_(cp437_from_unicode) {
+Terminal::Terminal() : decoder_(cp437_closest) {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);

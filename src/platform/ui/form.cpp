@@ -149,6 +149,10 @@ ReadExit Get::read() {
       case Key::CtrlRight: buf_->word_right(); break;
       case Key::CtrlT: buf_->delete_word(); break;
       case Key::CtrlY: buf_->clear_to_end(); break;
+      case Key::NoCp437:
+        // Said, not dropped without a word: the tables hold CP437 only.
+        if (f.typing) form_.flash("Character not available");
+        break;
       default:
         if (is_char(k) && f.typing && buf_->type(char_of(k), ui_settings().insert) && buf_->typed_out() &&
             !form_.confirm)

@@ -45,6 +45,46 @@ TEST(Cp437, TypedCharactersBackToTheirByte) {
     EXPECT_FALSE(cp437_from_unicode(c).has_value()) << std::hex << uint32_t(c);
 }
 
+TEST(Cp437, ALetterCp437LacksIsStoredAsItsClosestLetter) {
+  const struct {
+    char32_t typed;
+    std::optional<uint8_t> stored;
+  } cases[] = {
+      {U'\u0141', 'L'},  {U'\u0142', 'l'},  {U'\u0151', 0x94}, {U'\u0150', 0x99},  // Ł ł ő Ő
+      {U'\u0171', 0x81}, {U'\u0170', 0x9A}, {U'\u20AC', 'E'},  {U'\u00C0', 'A'},   // ű Ű € À
+      {U'\u00C3', 'A'},  {U'\u00E3', 'a'},  {U'\u00D8', 'O'},  {U'\u00F8', 'o'},   // Ã ã Ø ø
+      {U'\u00DD', 'Y'},  {U'\u0160', 'S'},  {U'\u0161', 's'},  {U'\u017D', 'Z'},   // Ý Š š Ž
+      {U'\u017E', 'z'},  {U'\u0107', 'c'},  {U'\u010C', 'C'},  {U'\u0119', 'e'},   // ž ć Č ę
+      {U'\u011F', 'g'},  {U'\u0130', 'I'},  {U'\u0131', 'i'},  {U'\u015F', 's'},   // ğ İ ı ş
+      {U'\u021B', 't'},  {U'\u0144', 'n'},  {U'\u0178', 'Y'},  {U'\u017F', 's'},   // ț ń Ÿ ſ
+      {U'\u2019', '\''}, {U'\u201C', '"'},  {U'\u201E', '"'},  {U'\u2013', '-'},   // ’ “ „ –
+      // CP437's own letters are themselves.
+      {U'\u00E9', 0x82}, {U'\u00C9', 0x90}, {U'\u00F1', 0xA4}, {U'x', 'x'},
+      // No letter to stand in: refused.
+      {U'\u0152', std::nullopt}, {U'\u0133', std::nullopt}, {U'\u00DE', std::nullopt},  // Œ ĳ Þ
+      {U'\u00D7', std::nullopt}, {U'\u4E2D', std::nullopt}, {U'\U0001F600', std::nullopt},
+      {U'\u2026', std::nullopt}, {U'\t', std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437_closest(c.typed), c.stored) << std::hex << uint32_t(c.typed);
+  // Every stand-in is a letter of its own kind in CP437, never a control byte.
+  for (char32_t c = 0xC0; c < 0x180; ++c) {
+    const auto b = cp437_closest(c);
+    EXPECT_TRUE(!b || *b >= 0x20) << std::hex << uint32_t(c);
+  }
+}
+
+TEST(Cp437, TextFromAFileThroughTheClosestLetters) {
+  char32_t refused = 0;
+  EXPECT_EQ(cp437_from_utf8("\xc5\x81ukasz G\xc3\xb3rski", &refused), "Lukasz G\xa2rski");
+  EXPECT_EQ(refused, 0u);
+  EXPECT_EQ(cp437_from_utf8("Wang \xe4\xb8\xad", &refused), std::nullopt);
+  EXPECT_EQ(refused, U'\u4E2D');
+  EXPECT_EQ(cp437_from_utf8("line\nbreak", &refused), std::nullopt);
+  EXPECT_EQ(refused, U'\n');
+  EXPECT_EQ(cp437_from_utf8("bad \xff", &refused), std::nullopt);
+  EXPECT_EQ(refused, U'\uFFFD');
+}
+
 TEST(Cp437, HostTextInItsOwnLetters) {
   const std::pair<std::string, std::string> cases[] = {
       {"C:\\FALL89\\", "C:\\FALL89\\"},

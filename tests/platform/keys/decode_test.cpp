@@ -14,7 +14,8 @@ std::string names(const std::vector<Key>& keys) {
   return s;
 }
 
-std::vector<Key> decode(std::string_view bytes) { return decode_keys(bytes, cp437_from_unicode); }
+// As the terminal decodes.
+std::vector<Key> decode(std::string_view bytes) { return decode_keys(bytes, cp437_closest); }
 
 struct Case {
   const char* bytes;
@@ -59,8 +60,11 @@ TEST(KeyDecode, ControlCharactersAndText) {
       {"\xc3\xa9t\xc3\xa9", {key_of(0x82), key_of('t'), key_of(0x82)}},
       {"\xe2\x96\x88", {key_of(0xDB)}},           // full block
       {"\xc2\xa3", {key_of(0x9C)}},               // pound sign
-      {"\xe2\x82\xac", {}},                       // euro: not in CP437
-      {"\xf0\x9f\x98\x80x", {key_of('x')}},       // emoji ignored, the rest stays
+      {"\xe2\x82\xac", {key_of('E')}},            // euro: not in CP437, its closest letter
+      {"\xc5\x81ukasz", {key_of('L'), key_of('u'), key_of('k'), key_of('a'), key_of('s'), key_of('z')}},
+      {"\xc5\x91", {key_of(0x94)}},              // o double acute: o umlaut
+      {"\xf0\x9f\x98\x80x", {Key::NoCp437, key_of('x')}},  // emoji refused, not dropped
+      {"\xe4\xb8\xad", {Key::NoCp437}},
       {"\xc3(", {key_of('(')}},                   // broken sequence
       {"\xff\xbf", {}},                           // not UTF-8 at all
   };

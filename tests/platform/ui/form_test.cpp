@@ -320,6 +320,22 @@ TEST(Form, RangeMessageShowsUntilTheNextKey) {
   EXPECT_EQ(s.text(5, 10, 1), "7");
 }
 
+TEST(Form, ACharacterCp437LacksIsRefusedWithAWord) {
+  Session s;
+  std::string name(6, ' ');
+  Form form;
+  form.add({.row = 5, .col = 10, .name = "N", .bind = bind(name)});
+  test::RecordingKeys keys(s);
+  keys.type("ab");
+  keys.push(Key::NoCp437);
+  keys.type("c\r");
+  form.read();
+  EXPECT_EQ(name, "abc   ");
+  const int shown = keys.find(0, 57, "Character not available");
+  EXPECT_GE(shown, 0) << "the refusal is said";
+  EXPECT_EQ(s.row(0), "") << "and goes with the next key";
+}
+
 TEST(Form, RangeMessageGoesWithTheNextKey) {
   Session s;
   RangeForm g(3, {2, 5});
