@@ -30,7 +30,7 @@ Column from_form(std::string_view field, std::string alias = {}) {
   const MemberFormField& f = form_field(field);
   const bool text = f.picture.find('X') != std::string::npos || f.picture.find('!') != std::string::npos;
   return {.label = label_of(f.label), .alias = std::move(alias), .kind = text ? ColumnKind::Text : ColumnKind::Whole,
-          .field = f.field, .picture = f.picture};
+          .field = f.field, .picture = f.picture, .proper_on_add = f.check == MemberCheck::ProperOnAdd};
 }
 
 Column phone(std::string_view area_field, std::string_view number_field) {

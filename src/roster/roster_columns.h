@@ -22,13 +22,14 @@ enum class ColumnKind {
 };
 
 struct Column {
-  std::string label;         // the header ("Last Year's Avg")
-  std::string alias;         // a shorter header also taken ("Sex"), or empty
-  ColumnKind kind;
-  std::string field;         // the table field (the area code's for a phone)
-  std::string second_field;  // a phone's number field
-  std::string picture;       // the form's picture of the field
+  std::string label = {};         // the header ("Last Year's Avg")
+  std::string alias = {};         // a shorter header also taken ("Sex"), or empty
+  ColumnKind kind = ColumnKind::Text;
+  std::string field = {};         // the table field (the area code's for a phone)
+  std::string second_field = {};  // a phone's number field
+  std::string picture = {};       // the form's picture of the field
   int decimals = 0;          // a figure's decimals as written
+  bool proper_on_add = false;  // the Add form puts it in proper case
 };
 
 // BOWLER's columns: the member form's fields in its order, then games,

@@ -1,6 +1,7 @@
 #include "shell/command_table.h"
 
 #include "shell/check_commands.h"
+#include "shell/roster_commands.h"
 #include "shell/version.h"
 
 namespace lr {
@@ -30,6 +31,30 @@ const std::vector<CommandSpec> kCommands = {
              "be read goes into a new table, and the indexes\n"
              "are built again",
      .run = run_repair},
+    {.word = "--import-members",
+     .operands = {"FILE.csv"},
+     .league_directory = true,
+     .flags = {"--dry-run", "/5"},
+     .help = "add and change members from a CSV file (the\n"
+             "columns of --export-members, found by their\n"
+             "headings): every row is checked with the member\n"
+             "form's rules first, and one bad row writes\n"
+             "nothing; a row without a member number adds a\n"
+             "member; --dry-run only checks; /5 for five-pin",
+     .run = run_import_members},
+    {.word = "--import-teams",
+     .operands = {"FILE.csv"},
+     .league_directory = true,
+     .flags = {"--dry-run"},
+     .help = "add and rename teams from a CSV file, likewise",
+     .run = run_import_teams},
+    {.word = "--import-roster",
+     .operands = {"TEAMS.csv", "MEMBERS.csv"},
+     .league_directory = true,
+     .flags = {"--dry-run", "/5"},
+     .help = "both at once, as one step: the members may\n"
+             "join the teams the same run adds",
+     .run = run_import_roster},
     {.word = "--help", .help = "this text", .run = run_help},
     {.word = "--version", .help = "the version", .run = run_version},
 };
