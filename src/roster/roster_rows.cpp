@@ -73,8 +73,12 @@ std::optional<uint32_t> RowReader::number(const Column& c, WorkArea& area, const
 }
 
 std::optional<std::string> RowReader::text(const Column& c, int width, const std::string* stored) {
-  const auto s = cell(c);
+  auto s = cell(c);
   if (!s) return std::nullopt;
+  // The apostrophe the export puts before a text a spreadsheet would take
+  // for a formula.
+  if (s->size() >= 2 && (*s)[0] == '\'' && std::string_view("=+-@\t\r").find((*s)[1]) != std::string_view::npos)
+    s->remove_prefix(1);
   std::string why;
   auto t = field_text(*s, width, why);
   if (!t) {

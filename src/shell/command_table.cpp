@@ -31,6 +31,19 @@ const std::vector<CommandSpec> kCommands = {
              "be read goes into a new table, and the indexes\n"
              "are built again",
      .run = run_repair},
+    {.word = "--export-members",
+     .operands = {"FILE.csv"},
+     .league_directory = true,
+     .help = "write every member to a CSV file that\n"
+             "spreadsheets open: the member form's fields,\n"
+             "then games, average and handicap",
+     .run = run_export_members},
+    {.word = "--export-teams",
+     .operands = {"FILE.csv"},
+     .league_directory = true,
+     .help = "write every team to a CSV file: number, name\n"
+             "and points",
+     .run = run_export_teams},
     {.word = "--import-members",
      .operands = {"FILE.csv"},
      .league_directory = true,

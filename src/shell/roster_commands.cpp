@@ -1,6 +1,7 @@
 #include "shell/roster_commands.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "league/settings.h"
 #include "platform/core/visible_text.h"
 #include "platform/table/workarea.h"
+#include "roster/roster_export.h"
 #include "roster/roster_import.h"
 #include "shell/league_command.h"
 
@@ -93,7 +95,40 @@ int run_import(const CommandCall& call, std::FILE* out, std::FILE* err, const Fi
   });
 }
 
+// The file replaced whole: written beside itself, then renamed over it.
+bool write_file(const std::string& path, const std::string& bytes, std::FILE* err) {
+  const std::string temp = path + ".part";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (f.good() && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  }
+  std::fprintf(err, "laneroll: cannot write %s: %s\n", visible_on_stream(path).c_str(), std::strerror(errno));
+  std::remove(temp.c_str());
+  return false;
+}
+
+int run_export(const CommandCall& call, std::FILE* out, std::FILE* err, bool members) {
+  const std::string& file = call.operands.at(0);
+  return run_on_league(call, out, err, {}, [&](WorkAreas& areas, const std::string& dir) {
+    if (!league_is_ready(areas, dir, err)) return kExitFailed;
+    const roster::Export e = members ? roster::export_members(areas) : roster::export_teams(areas);
+    if (!write_file(file, e.bytes, err)) return kExitFailed;
+    std::fprintf(out, "%s: %d %s written\n", visible_on_stream(file).c_str(), e.rows, members ? "members" : "teams");
+    return kExitDone;
+  });
+}
+
 }  // namespace
+
+int run_export_members(const CommandCall& call, std::FILE* out, std::FILE* err) {
+  return run_export(call, out, err, true);
+}
+
+int run_export_teams(const CommandCall& call, std::FILE* out, std::FILE* err) {
+  return run_export(call, out, err, false);
+}
 
 int run_import_members(const CommandCall& call, std::FILE* out, std::FILE* err) {
   return run_import(call, out, err, {.members = call.operands.at(0)});

@@ -11,5 +11,7 @@ namespace lr {
 int run_import_members(const CommandCall& call, std::FILE* out, std::FILE* err);
 int run_import_teams(const CommandCall& call, std::FILE* out, std::FILE* err);
 int run_import_roster(const CommandCall& call, std::FILE* out, std::FILE* err);
+int run_export_members(const CommandCall& call, std::FILE* out, std::FILE* err);
+int run_export_teams(const CommandCall& call, std::FILE* out, std::FILE* err);
 
 }  // namespace lr
