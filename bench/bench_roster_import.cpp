@@ -1,4 +1,5 @@
-// The roster import at its largest: 10,000 members (with 100 teams) from a
+// The roster import at its largest: 9,999 members, as many as a league holds
+// (member numbers have four digits), with 100 teams, from a
 // CSV file into an empty league, every row checked and then written in one
 // transaction; and the same file imported again, when every row is checked
 // against its member and nothing changes. At most a second each.
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMembers = 10'000;
+constexpr int kMembers = 9'999;
 constexpr int kTeams = 100;
 
 // An empty league with the teams.
@@ -73,7 +74,7 @@ void copy_league(const std::string& from, const std::string& to) {
   for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), fs::path(to) / e.path().filename());
 }
 
-void BM_ImportTenThousandMembers(benchmark::State& state) {
+void BM_ImportAFullRoster(benchmark::State& state) {
   const std::string& league = league_dir();
   const std::string work = data_dir() + "/roster_run";
   const std::string csv = members_csv();
@@ -86,17 +87,21 @@ void BM_ImportTenThousandMembers(benchmark::State& state) {
     state.ResumeTiming();
     const auto r = roster::import_roster(areas, {std::nullopt, csv}, true);
     areas.close_all();
-    if (r.faulty() || r.members.added != kMembers) state.SkipWithError("the import was refused");
+    if (r.faulty() || r.members.added != kMembers) {
+      state.SkipWithError(r.members.faults.empty() ? "the import added too few"
+                                                   : r.members.faults.front().text("members.csv").c_str());
+      break;
+    }
   }
   state.counters["rows"] = kMembers;
   install_work_areas(nullptr);
   fs::remove_all(work);
 }
-BENCHMARK(BM_ImportTenThousandMembers)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportAFullRoster)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The round trip's second half: the exported file of 10,000 members read
+// The round trip's second half: the exported file of 9,999 members read
 // back, every row compared with its member, nothing written.
-void BM_ImportTenThousandUnchanged(benchmark::State& state) {
+void BM_ImportAFullRosterUnchanged(benchmark::State& state) {
   const std::string& league = league_dir();
   const std::string work = data_dir() + "/roster_same";
   WorkAreas areas;
@@ -106,15 +111,19 @@ void BM_ImportTenThousandUnchanged(benchmark::State& state) {
   roster::import_roster(areas, {std::nullopt, members_csv()}, true);
   areas.close_all();
   const std::string exported = roster::export_members(areas).bytes;
+  areas.close_all();
   for (auto _ : state) {
     const auto r = roster::import_roster(areas, {std::nullopt, exported}, true);
     areas.close_all();
-    if (r.faulty() || r.members.changed != 0) state.SkipWithError("the round trip changed members");
+    if (r.faulty() || r.members.changed != 0) {
+      state.SkipWithError("the round trip changed members");
+      break;
+    }
   }
   install_work_areas(nullptr);
   fs::remove_all(work);
 }
-BENCHMARK(BM_ImportTenThousandUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportAFullRosterUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace lr::bench
