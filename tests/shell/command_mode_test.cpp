@@ -16,6 +16,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/transaction.h"
 #include "shell/command_mode.h"
+#include "command_output.h"
 #include "support/earlier_journal.h"
 #include "support/session.h"
 
@@ -23,28 +24,6 @@ namespace lr {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Output {
-  std::optional<int> status;
-  std::string out, err;
-};
-
-Output run(const std::vector<std::string>& words) {
-  char* out_buf = nullptr;
-  char* err_buf = nullptr;
-  size_t out_len = 0, err_len = 0;
-  std::FILE* out = open_memstream(&out_buf, &out_len);
-  std::FILE* err = open_memstream(&err_buf, &err_len);
-  Output o;
-  o.status = run_command_mode(words, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  o.out.assign(out_buf, out_len);
-  o.err.assign(err_buf, err_len);
-  std::free(out_buf);
-  std::free(err_buf);
-  return o;
-}
 
 TEST(CommandMode, WordsForTheScreenProgramAreLeftToIt) {
   for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "-x"}})
