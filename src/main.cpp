@@ -17,6 +17,7 @@
 #include "platform/screen/terminal_check.h"
 #include "platform/table/workarea.h"
 #include "shell/command_mode.h"
+#include "shell/command_table.h"
 #include "shell/confirm_exit.h"
 #include "shell/laneroll.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
       if (const auto done = lr::run_command_mode(words, stdout, stderr)) return *done;
       if (const auto why = lr::terminal_refusal()) {
         std::fprintf(stderr, "laneroll: %s\n", why->c_str());
-        return 2;
+        return lr::kExitUsage;
       }
       lr::Terminal terminal;
       lr::SystemClock clock;

@@ -45,6 +45,7 @@ Environment:
                            by default /dev/lp0-2 and /dev/ttyS0-1
   TERM                     the terminal; it must be able to place the
                            cursor
+  NO_COLOR                 when not empty, no colours on the screen
 )";
 
 // "--publish OUTDIR [directory] [--dry-run]"
@@ -60,7 +61,7 @@ bool bare(const CommandSpec& c) { return c.operands.empty() && !c.league_directo
 
 const CommandSpec* find_command(std::string_view word) {
   for (const CommandSpec& c : command_table())
-    if (c.word == word) return &c;
+    if (c.word == word || std::find(c.aliases.begin(), c.aliases.end(), word) != c.aliases.end()) return &c;
   return nullptr;
 }
 
@@ -68,7 +69,30 @@ bool is_flag_of(const CommandSpec& c, std::string_view w) {
   return std::find(c.flags.begin(), c.flags.end(), w) != c.flags.end();
 }
 
-bool dashed(const std::string& w) { return w.rfind("--", 0) == 0; }
+// A word meant as an option of this host ("-v", "--colour"): the league
+// program's own words begin with "/".
+bool option_like(const std::string& w) { return w.size() > 1 && w[0] == '-'; }
+
+// One line for the error, one pointing to the whole help.
+int usage_error(std::FILE* err, const std::string& why) {
+  std::fprintf(err, "laneroll: %s\nTry 'laneroll --help' for the options and commands.\n", why.c_str());
+  return kExitUsage;
+}
+
+// The usage text's entry for one word: the word, then its lines of help
+// from column kColumn (under the word when it is too wide).
+void add_entry(std::string& u, const std::string& word, std::string_view help) {
+  constexpr size_t kColumn = 31;
+  std::string head = "  " + word;
+  head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ') : "\n" + std::string(kColumn, ' ');
+  u += head;
+  for (bool first = true; !help.empty(); first = false) {
+    const size_t nl = help.find('\n');
+    if (!first) u += std::string(kColumn, ' ');
+    (u += help.substr(0, nl)) += '\n';
+    help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
+  }
+}
 
 // The call the words make of command c (at index at); an error text when
 // they are not one.
@@ -85,19 +109,19 @@ std::variant<CommandCall, std::string> parse(const CommandSpec& c, const std::ve
   size_t next = at + 1;
   auto take = [&]() -> const std::string* {
     while (next < words.size() && used[next]) ++next;
-    if (next == words.size() || dashed(words[next])) return nullptr;
+    if (next == words.size() || option_like(words[next])) return nullptr;
     used[next] = true;
     return &words[next++];
   };
   for (std::string_view name : c.operands) {
     const std::string* w = take();
-    if (!w) return std::string(c.word) + " needs " + std::string(name);
+    if (!w) return words[at] + " needs " + std::string(name);
     call.operands.push_back(*w);
   }
   if (c.league_directory)
     if (const std::string* w = take()) call.directory = *w;
   for (size_t i = 0; i < words.size(); ++i)
-    if (!used[i]) return "the word " + words[i] + " does not go with " + std::string(c.word);
+    if (!used[i]) return "the word " + words[i] + " does not go with " + words[at];
   return call;
 }
 
@@ -119,21 +143,14 @@ std::string usage_text() {
   }
   if (!bare_line.empty()) ((u += "       laneroll ") += bare_line) += '\n';
   u += kAbout;
-  constexpr size_t kColumn = 31;
   for (const CommandSpec& c : command_table()) {
-    std::string head = "  " + synopsis(c);
-    head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ')
-                                      : "\n" + std::string(kColumn, ' ');
-    u += head;
-    std::string_view help = c.help;
-    for (bool first = true; !help.empty(); first = false) {
-      const size_t nl = help.find('\n');
-      if (!first) u += std::string(kColumn, ' ');
-      (u += help.substr(0, nl)) += '\n';
-      help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
-    }
+    std::string word = synopsis(c);
+    for (std::string_view a : c.aliases) (word += ", ") += a;
+    add_entry(u, word, c.help);
   }
   u += kEnvironment;
+  u += "\nExit status:\n";
+  for (const ExitStatus& e : exit_statuses()) add_entry(u, std::string(e.status), e.meaning);
   return u;
 }
 
@@ -141,17 +158,13 @@ std::optional<int> run_command_mode(const std::vector<std::string>& words, std::
   size_t at = 0;
   while (at < words.size() && !find_command(words[at])) ++at;
   if (at == words.size()) {
-    const auto unknown = std::find_if(words.begin(), words.end(), dashed);
+    const auto unknown = std::find_if(words.begin(), words.end(), option_like);
     if (unknown == words.end()) return std::nullopt;
-    std::fprintf(err, "laneroll: unknown option %s\n\n%s", unknown->c_str(), usage_text().c_str());
-    return kExitUsage;
+    return usage_error(err, "unknown option " + *unknown);
   }
   const CommandSpec& command = *find_command(words[at]);
   const auto parsed = parse(command, words, at);
-  if (const auto* why = std::get_if<std::string>(&parsed)) {
-    std::fprintf(err, "laneroll: %s\n\n%s", why->c_str(), usage_text().c_str());
-    return kExitUsage;
-  }
+  if (const auto* why = std::get_if<std::string>(&parsed)) return usage_error(err, *why);
   return command.run(std::get<CommandCall>(parsed), out, err);
 }
 

@@ -68,12 +68,29 @@ const std::vector<CommandSpec> kCommands = {
      .help = "both at once, as one step: the members may\n"
              "join the teams the same run adds",
      .run = run_import_roster},
-    {.word = "--help", .help = "this text", .run = run_help},
-    {.word = "--version", .help = "the version", .run = run_version},
+    {.word = "--help", .aliases = {"-h", "-?", "/?"}, .help = "this text", .run = run_help},
+    {.word = "--version", .aliases = {"-V"}, .help = "the version", .run = run_version},
+};
+
+const ExitStatus kExitStatuses[] = {
+    {"0", "the user left with Exit to DOS, or a command\n"
+          "did its work (--check: no damage found)"},
+    {"1", "the data directory does not exist, cannot be\n"
+          "written, or another copy of the program is\n"
+          "using it; an error was ended with Quit; a\n"
+          "command failed, or found damage (--check,\n"
+          "--repair) or faulty rows (the imports)"},
+    {"2", "words that are no option or command, a file\n"
+          "named on the command line that cannot be read,\n"
+          "or a terminal that cannot carry the screen"},
+    {"128+n", "ended by signal n (SIGTERM, SIGHUP, SIGINT),\n"
+              "after the tables were closed"},
 };
 
 }  // namespace
 
 std::span<const CommandSpec> command_table() { return kCommands; }
+
+std::span<const ExitStatus> exit_statuses() { return kExitStatuses; }
 
 }  // namespace lr

@@ -14,10 +14,19 @@
 
 namespace lr {
 
-// The exit statuses of every command.
+// The exit statuses of the program and of every command; exit_statuses()
+// says what each means, for --help and the manual page.
 inline constexpr int kExitDone = 0;      // done; for --check: no damage found
-inline constexpr int kExitFailed = 1;    // damage found or left, or the command failed
-inline constexpr int kExitUsage = 2;     // words that are no command, or a directory that is not there
+inline constexpr int kExitFailed = 1;    // the league could not be worked on, damage found or left, or a failure
+inline constexpr int kExitUsage = 2;     // words that are no option or command, or a terminal that cannot serve
+
+struct ExitStatus {
+  std::string_view status;   // "0", ..., "128+n"
+  std::string_view meaning;  // its lines of --help, one per \n
+};
+// Every exit status, in order. The manual page's EXIT STATUS says the same
+// (a test holds them together).
+std::span<const ExitStatus> exit_statuses();
 
 // The words that followed a command's own.
 struct CommandCall {
@@ -29,6 +38,7 @@ struct CommandCall {
 
 struct CommandSpec {
   std::string_view word;                       // "--check"
+  std::vector<std::string_view> aliases = {};  // other words for it ("-h", "/?")
   std::vector<std::string_view> operands = {};  // names of the required operands ("OUTDIR")
   bool league_directory = false;               // an optional [directory] may follow
   std::vector<std::string_view> flags = {};     // flags the command takes ("--dry-run")

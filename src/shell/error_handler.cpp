@@ -12,6 +12,7 @@
 #include "kit/keep_colour.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
+#include "shell/command_table.h"
 
 namespace lr {
 namespace {
@@ -68,7 +69,7 @@ void quit_on_error(const Error& e) {
     work_areas().close_all();
   } catch (...) {
   }
-  std::exit(1);
+  std::exit(kExitFailed);
 }
 
 ErrorAction handle_program_error(const Error& e) {

@@ -21,6 +21,7 @@
 #include "rules/rules_check.h"
 #include "db/rules_record.h"
 #include "shell/bowllogo.h"
+#include "shell/command_table.h"
 #include "shell/error_handler.h"
 #include "kit/ft_exist.h"
 #include "kit/help.h"
@@ -134,7 +135,7 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   const DataPath path = find_data_path(options, dos());
   if (!FT_EXIST(path.path)) {
     tell_and_end(bad_data_path_lines(path), start_colour, echo);
-    return 1;
+    return kExitFailed;
   }
   // Held until the program ends, so a second copy on this league's data is
   // turned away before it shows anything.
@@ -142,12 +143,12 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   const DirectoryLock claim(host_dir);
   if (claim.in_use()) {
     tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
-    return 1;
+    return kExitFailed;
   }
   // Said now, not at the first write after a form has been filled in.
   if (const auto ro = first_unwritable(host_dir, league_files())) {
     tell_and_end(read_only_data_lines(host_dir, ro->name, ro->reason), start_colour, echo);
-    return 1;
+    return kExitFailed;
   }
 
   RunWide run_wide;
@@ -173,7 +174,7 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   s.clear_all();
   s.set_cursor(0, 0);
   s.show_cursor(true);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace lr

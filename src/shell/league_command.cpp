@@ -29,7 +29,7 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
   std::error_code ec;
   if (!dir || !std::filesystem::is_directory(*dir, ec)) {
     std::fprintf(err, "laneroll: %s is not a directory\n", dir ? dir->c_str() : "the data path");
-    return kExitUsage;
+    return kExitFailed;
   }
   const DirectoryLock claim(*dir);
   if (claim.in_use()) {

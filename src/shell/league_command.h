@@ -23,8 +23,8 @@ struct LeagueAccess {
 // Runs body on the league's directory under its lock. body gets the work
 // areas (data directory set) and the directory as the user gave it, and
 // returns the exit status; a table failure it does not catch is written to
-// err and gives kExitFailed. A directory that is not there: kExitUsage; a
-// league another copy of the program is using: kExitFailed.
+// err and gives kExitFailed. A directory that is not there, or a league
+// another copy of the program is using: kExitFailed, as for the program.
 int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, LeagueAccess access,
                   const std::function<int(WorkAreas&, const std::string& dir)>& body);
 

@@ -1,6 +1,7 @@
 // The words that run without the screen: what they print, where, and the
 // exit status, on a league directory of the test's own.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/table/transaction.h"
 #include "shell/command_mode.h"
 #include "command_output.h"
+#include "shell/command_table.h"
 #include "support/earlier_journal.h"
 #include "support/session.h"
 
@@ -26,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CommandMode, WordsForTheScreenProgramAreLeftToIt) {
-  for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "-x"}})
+  for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "/X", "-"}})
     EXPECT_FALSE(run(words).status.has_value());
 }
 
@@ -43,25 +45,83 @@ TEST(CommandMode, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(version.out, "Laneroll 1.50a\n");
 }
 
-TEST(CommandMode, WordsThatAreNoCommandAreAnErrorWithTheUsage) {
+TEST(CommandMode, OtherWordsForHelpAndVersionAreTheSame) {
+  const Output help = run({"--help"});
+  for (const char* word : {"-h", "-?", "/?"}) {
+    const Output o = run({word});
+    EXPECT_EQ(o.status, 0) << word;
+    EXPECT_EQ(o.out, help.out) << word;
+  }
+  for (const char* word : {"-V", "--version"}) EXPECT_EQ(run({word}).out, "Laneroll 1.50a\n") << word;
+  EXPECT_NE(help.out.find("--help, -h, -?, /?"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--version, -V"), std::string::npos) << help.out;
+}
+
+TEST(CommandMode, WordsThatAreNoCommandAreOneLineAndAPointerToHelp) {
   struct Case {
     std::vector<std::string> words;
     const char* message;
   };
   const Case cases[] = {
       {{"--colour"}, "laneroll: unknown option --colour\n"},
+      {{"-v"}, "laneroll: unknown option -v\n"},
+      {{"/NL", "-x"}, "laneroll: unknown option -x\n"},
       {{"/NL", "--HELP"}, "laneroll: unknown option --HELP\n"},
       {{"--help", "now"}, "laneroll: the word now does not go with --help\n"},
+      {{"-h", "now"}, "laneroll: the word now does not go with -h\n"},
       {{"/NL", "--check"}, "laneroll: the word /NL does not go with --check\n"},
       {{"--check", "a", "b"}, "laneroll: the word b does not go with --check\n"},
+      {{"--check", "-q"}, "laneroll: the word -q does not go with --check\n"},
   };
   for (const Case& c : cases) {
     const Output o = run(c.words);
     EXPECT_EQ(o.status, 2) << c.message;
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err.substr(0, std::string(c.message).size()), c.message);
-    EXPECT_NE(o.err.find("Usage: laneroll"), std::string::npos);
+    EXPECT_EQ(o.err, std::string(c.message) + "Try 'laneroll --help' for the options and commands.\n");
   }
+}
+
+// The manual page's EXIT STATUS, each status with its text as one line
+// (roff's \- read as -).
+std::vector<std::pair<std::string, std::string>> manual_exit_statuses() {
+  std::ifstream in(std::string(LR_SOURCE_DIR) + "/docs/laneroll.1");
+  std::vector<std::pair<std::string, std::string>> found;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    for (size_t at; (at = line.find("\\-")) != std::string::npos;) line.replace(at, 2, "-");
+    if (line.rfind(".SH", 0) == 0) {
+      inside = line == ".SH EXIT STATUS";
+      continue;
+    }
+    if (!inside || line == ".TP") continue;
+    if (line.rfind(".B ", 0) == 0) {
+      found.emplace_back(line.substr(3), "");
+    } else if (!found.empty()) {
+      std::string& text = found.back().second;
+      (text += text.empty() ? "" : " ") += line;
+    }
+  }
+  return found;
+}
+
+TEST(CommandMode, ExitStatusesOfHelpAreThoseOfTheManualPage) {
+  std::vector<std::pair<std::string, std::string>> table;
+  for (const ExitStatus& e : exit_statuses()) {
+    std::string text(e.meaning);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    table.emplace_back(e.status, text);
+  }
+  EXPECT_EQ(manual_exit_statuses(), table);
+  const std::string help = run({"--help"}).out;
+  for (const ExitStatus& e : exit_statuses()) {
+    const std::string first_line(e.meaning.substr(0, e.meaning.find('\n')));
+    EXPECT_NE(help.find("  " + std::string(e.status) + std::string(29 - e.status.size(), ' ') + first_line),
+              std::string::npos)
+        << e.status << "\n" << help;
+  }
+  EXPECT_EQ(kExitDone, 0);
+  EXPECT_EQ(kExitFailed, 1);
+  EXPECT_EQ(kExitUsage, 2);
 }
 
 TEST(CommandMode, CheckAndRepairOfALeagueDirectory) {
@@ -75,7 +135,7 @@ TEST(CommandMode, CheckAndRepairOfALeagueDirectory) {
   s.tables().close_all();
 
   const Output missing = run({"--check", (dir.path() / "nowhere").string()});
-  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.status, 1) << "as for the program on a data directory that does not exist";
   EXPECT_NE(missing.err.find("nowhere is not a directory"), std::string::npos) << missing.err;
 
   const Output sound = run({"--check", dir.str()});
