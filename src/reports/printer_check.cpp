@@ -1,9 +1,14 @@
 #include "reports/printer_check.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "kit/yes_no.h"
 #include "league/settings.h"
+#include "platform/core/cp437.h"
 #include "platform/core/proc_scope.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/printer.h"
@@ -13,6 +18,26 @@ namespace lr {
 namespace {
 
 constexpr int kFilePort = 5;
+
+// For a port whose host device or file is not there (the printer "not
+// powered on"): what the port stands for on this computer and the variable
+// that points it elsewhere, on the information lines. False when the port
+// leads somewhere that exists.
+bool tell_missing_device(int port) {
+  const auto device = port_device(port);
+  const auto target = device ? host_target(*device) : std::nullopt;
+  std::error_code ec;
+  if (!target || target->kind != HostTarget::Kind::Path || std::filesystem::exists(target->text, ec)) return false;
+  const std::string var = "LANEROLL_" + *device;
+  const std::string path = host_text_on_screen(target->text);
+  if (target->configured)
+    SHOWINFO(var + " names " + path + ", which is not there.",
+             "Set it to a printer device, a file or |command (such as |lp) and start again.");
+  else
+    SHOWINFO(*device + " prints to " + path + ", which this computer does not have.",
+             "Set " + var + " to a printer device, a file or |command (|lp) and start again.");
+  return true;
+}
 
 }  // namespace
 
@@ -48,15 +73,21 @@ bool CHK_PRN(std::optional<double> port) {
   ProcScope scope("CHK_PRN");
   const double p = port ? *port : PRTPORT();
   if (p >= 3) return true;
+  bool told = false;
   for (;;) {
     const int status = LPTSTAT(p);
     if (status == 0) {
       SHOWERROR(" ");
+      if (told) SHOWINFO();
       return true;
     }
     SHOWERROR(lpt_message(status));
+    if (status == 3) told = tell_missing_device(static_cast<int>(p)) || told;
     SHOWTODO("Press Y to retry or Esc to exit");
-    if (!GETYORN()) return false;
+    if (!GETYORN()) {
+      if (told) SHOWINFO();
+      return false;
+    }
   }
 }
 

@@ -35,21 +35,33 @@ DataPath find_data_path(const StartOptions& o, const Dos& dos) {
   DataPath p;
   p.from_d = o.data_path.has_value();
   if (p.from_d) {
-    p.path = *o.data_path;
+    p.given = p.path = *o.data_path;
   } else {
-    p.path = ascii_upper(dos.getenv("BOWLDRV").value_or(""));
+    p.given = dos.getenv("BOWLDRV").value_or("");
+    p.path = ascii_upper(p.given);
     if (p.path.empty()) p.path = dos.current_path();
   }
   if (p.path.empty() || (p.path.back() != ':' && p.path.back() != '\\')) p.path += '\\';
   return p;
 }
 
+namespace {
+
+// The path as the message shows it: a host path as the user wrote it, a DOS
+// path with the program's "\".
+std::string shown_path(const DataPath& p) {
+  const bool host = !p.given.empty() && p.given.find_first_of("\\:") == std::string::npos;
+  return host ? p.given : p.path;
+}
+
+}  // namespace
+
 std::vector<std::string> bad_data_path_lines(const DataPath& p) {
   if (p.from_d)
     return {
         "The data path specified in the /D does not point to a valid drive or path",
         "",
-        "        Current setting -->LANEROLL /D" + p.path + "<--",
+        "        Current setting -->LANEROLL /D" + shown_path(p) + "<--",
         "",
         "Please correct your /D to ensure that it is specified correctly.",
         "",
@@ -63,12 +75,16 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p) {
         "",
         "       LANEROLL /DC:\\FALL89   or   LANEROLL /D\\FALL89",
         "",
+        "   If you store your data in /home/me/league on this computer use:",
+        "",
+        "       laneroll /D/home/me/league",
+        "",
         "Press Enter to continue ...",
     };
   return {
       "The DOS SET variable BOWLDRV does not point to a valid drive or path",
       "",
-      "        Current setting -->SET BOWLDRV=" + p.path + "<--",
+      "        Current setting -->SET BOWLDRV=" + shown_path(p) + "<--",
       "",
       "Please correct your SET BOWLDRV=x: or SET BOWLDRV=x:\\path\\ to",
       "ensure that it is specified correctly.",
@@ -82,6 +98,10 @@ std::vector<std::string> bad_data_path_lines(const DataPath& p) {
       "   If you store your data on drive C: in subdirectory FALL89 use:",
       "",
       "       SET BOWLDRV=C:\\FALL89\\   or   SET BOWLDRV=\\FALL89\\",
+      "",
+      "   If you store your data in /home/me/league on this computer use:",
+      "",
+      "       export BOWLDRV=/home/me/league",
       "",
       "Press Enter to continue ...",
   };

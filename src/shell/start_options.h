@@ -23,8 +23,9 @@ struct StartOptions {
 StartOptions read_options(bool colour_capable);
 
 struct DataPath {
-  std::string path;  // ends in ":" or "\"
-  bool from_d;       // given by /D (else BOWLDRV or the current directory)
+  std::string path;   // ends in ":" or "\"
+  bool from_d;        // given by /D (else BOWLDRV or the current directory)
+  std::string given;  // as typed after /D or set in BOWLDRV ("" for the current directory)
 };
 
 // The /D path, else BOWLDRV in capitals, else the current drive and
@@ -32,7 +33,8 @@ struct DataPath {
 DataPath find_data_path(const StartOptions& options, const Dos& dos);
 
 // The console lines telling the user that the data path does not exist
-// ("" for a blank line).
+// ("" for a blank line). A host path (no drive, no "\") is shown as it was
+// given; a DOS path as the program reads it.
 std::vector<std::string> bad_data_path_lines(const DataPath& p);
 
 // The console lines telling the user that another copy of the program is

@@ -37,6 +37,8 @@ bool room_for_backup(const FreeSpaceFn& free_space_of) {
   const std::string path = BKUPPATH();
   if (!path.empty() && !FT_EXIST(path)) {
     SHOWERROR("Backup directory path was not found. No backup performed.");
+    const ScreenLines host = backup_location_on_host();
+    SHOWINFO(host.first, host.second);
     press_enter();
     return false;
   }

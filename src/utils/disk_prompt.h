@@ -13,4 +13,13 @@ void ask_for_diskette();
 // characters.
 std::string backup_drive();
 
+// Where the backup location stands on this computer (the host directory its
+// drive letter stands for, or, when the letter stands for none, the variable
+// that maps it), for a user who has never seen a drive letter: two lines as
+// the screen shows them.
+struct ScreenLines {
+  std::string first, second;
+};
+ScreenLines backup_location_on_host();
+
 }  // namespace lr

@@ -5,6 +5,7 @@
 #include "db/keys.h"
 #include "db/score_records.h"
 #include "db/tables.h"
+#include "kit/ft_exist.h"
 #include "kit/notify.h"
 #include "kit/program_end.h"
 #include "kit/screen_lines.h"
@@ -86,6 +87,11 @@ void restore_databases() {
   SHOWERROR(" ");
   if (!whole_set_present()) {
     SHOWINFO("All of the backups were not found on " + BKUPPATH(), "Therefore the restore was not done.  ");
+    if (!BKUPPATH().empty() && !FT_EXIST(BKUPPATH())) {
+      const ScreenLines host = backup_location_on_host();
+      SHOWRESULT(host.first);
+      SHOWERROR(host.second);
+    }
     SHOWTODO(kPressEnter);
     wait_for_key();
     return;

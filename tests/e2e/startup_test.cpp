@@ -97,7 +97,7 @@ TEST(EndToEnd, BadDataPathEndsWithAnErrorStatusAndTheMessageStaysReadable) {
   EXPECT_EQ(t.text().find("Version 1.50a"), std::string::npos) << "no title screen";
   t.send_keys({"Enter"});
   ASSERT_TRUE(t.wait_for_text("laneroll ended 1")) << t.text();
-  EXPECT_NE(t.text().find("        Current setting -->LANEROLL /D/no/such/league\\<--"), std::string::npos)
+  EXPECT_NE(t.text().find("        Current setting -->LANEROLL /D/no/such/league<--"), std::string::npos)
       << t.text();
   expect_restored(t);
   EXPECT_TRUE(fs::directory_iterator(dir.path()) != fs::directory_iterator());  // only the pid file

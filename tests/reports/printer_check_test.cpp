@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -88,6 +89,35 @@ TEST_F(PrinterCheck, EscOrNoGivesUp) {
     EXPECT_FALSE(CHK_PRN(2));
     EXPECT_EQ(tp.status.ports_read, std::vector<int>{2});
     EXPECT_EQ(s.keys().left(), 0u);
+  }
+}
+
+TEST_F(PrinterCheck, APortLeadingToNothingSaysWhereItLeadsAndWhichVariableToSet) {
+  DosTree tree({{"LANEROLL_LPT1", "{tree}/no/lp9"}, {"LANEROLL_LPT2", "{tree}/lp"}}, "c");
+  tree.write_file("lp", "");
+  const std::string missing = tree.host("no/lp9").string();
+  const struct {
+    int port;
+    std::string info1, info2;
+  } cases[] = {
+      {0, "LANEROLL_LPT1 names " + missing + ", which is not there.",
+       "Set it to a printer device, a file or |command (such as |lp) and start again."},
+      {1, "", ""},  // there, only not ready
+      {2, "LPT3 prints to /dev/lp2, which this computer does not have.",
+       "Set LANEROLL_LPT3 to a printer device, a file or |command (|lp) and start again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    if (c.port == 2 && std::filesystem::exists("/dev/lp2")) continue;  // this machine has the device
+    shots.clear();
+    tp.status.bytes = {0xF8};
+    s.keys().push({Key::F10, Key::Esc});
+    EXPECT_FALSE(CHK_PRN(c.port));
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(trimmed(row(0, 23)).substr(0, 30), "Your printer is not powered on");
+    EXPECT_EQ(trimmed(row(0, 20)), c.info1);
+    EXPECT_EQ(trimmed(row(0, 21)), c.info2);
+    EXPECT_EQ(trimmed(s.row(20)) + trimmed(s.row(21)), "") << "cleared when the user gives up";
   }
 }
 

@@ -56,6 +56,10 @@ const std::vector<std::string> kBadDPath = {
     "",
     "       LANEROLL /DC:\\FALL89   or   LANEROLL /D\\FALL89",
     "",
+    "   If you store your data in /home/me/league on this computer use:",
+    "",
+    "       laneroll /D/home/me/league",
+    "",
     "Press Enter to continue ...",
 };
 
@@ -77,6 +81,10 @@ const std::vector<std::string> kBadBowldrv = {
     "",
     "       SET BOWLDRV=C:\\FALL89\\   or   SET BOWLDRV=\\FALL89\\",
     "",
+    "   If you store your data in /home/me/league on this computer use:",
+    "",
+    "       export BOWLDRV=/home/me/league",
+    "",
     "Press Enter to continue ...",
 };
 
@@ -93,6 +101,10 @@ TEST(BadDataPath, ConsoleLinesThenAKeyThenTheEnd) {
       {{"/D"}, {{"BOWLDRV", "c:\\nothere"}}, kBadBowldrv},  // /D alone: BOWLDRV decides
       {{}, {{"BOWLDRV", "C:\\NotHere"}}, kBadBowldrv},
       {{"/DAB:X"}, {}, {}},  // a colon anywhere but second
+      // Host paths as they were given: no "\" of the program's, no capitals.
+      {{"/D/no/such/League"}, {}, {}},
+      {{"/Dleague"}, {}, {}},
+      {{}, {{"BOWLDRV", "/no/such/League"}}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.empty() ? "(no words)" : c.words.back());
@@ -103,9 +115,13 @@ TEST(BadDataPath, ConsoleLinesThenAKeyThenTheEnd) {
     EXPECT_NE(LANEROLL(c.words), 0);
     EXPECT_EQ(s.keys().left(), 0u) << "waits for one key";
     std::vector<std::string> expected = c.lines;
-    if (expected.empty()) {
+    if (expected.empty() && !c.words.empty()) {
       expected = kBadDPath;
-      expected[2] = "        Current setting -->LANEROLL /DAB:X\\<--";
+      const std::string typed = c.words[0].substr(2);
+      expected[2] = "        Current setting -->LANEROLL /D" + typed + (typed == "AB:X" ? "\\" : "") + "<--";
+    } else if (expected.empty()) {
+      expected = kBadBowldrv;
+      expected[2] = "        Current setting -->SET BOWLDRV=/no/such/League<--";
     }
     if (c.words == std::vector<std::string>{"/dc:\\Fall89"})
       expected[2] = "        Current setting -->LANEROLL /Dc:\\Fall89\\<--";

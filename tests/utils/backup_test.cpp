@@ -129,15 +129,30 @@ TEST_F(Backup, ByteCountsTooWideForSevenPlacesAreShownWhole) {
   EXPECT_EQ(s.row(20), centred("Disk Space Required :" + need));
 }
 
-TEST_F(Backup, MissingBackupDirectoryIsRefusedWithoutMeasuring) {
-  BKUPPATH("C:\\NOWHERE\\");
-  keys.push({key_of(' '), Key::Enter});
-  backup_databases(plenty());
-  EXPECT_FALSE(measured);
-  EXPECT_EQ(s.row(23), centred("Backup directory path was not found. No backup performed."));
-  EXPECT_EQ(s.row(24), centred("Press Enter to continue ..."));
+TEST_F(Backup, MissingBackupDirectoryIsRefusedWithoutMeasuringAndSaysWhereItIsOnThisComputer) {
+  const struct {
+    const char* path;
+    std::string info1, info2;
+  } cases[] = {
+      {"C:\\NOWHERE\\", "C:\\NOWHERE\\ is " + tree.host("c/NOWHERE").string() + ", which does not exist.",
+       "Make that directory, or map drive C: to another with LANEROLL_DRIVE_C."},
+      {"E:", "Drive E: is not mapped to a directory on this computer.",
+       "Map it: start Laneroll with LANEROLL_DRIVE_E=/media/usb (any directory)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    BKUPPATH(c.path);
+    RecordingKeys k(s);
+    k.push({key_of(' '), Key::Enter});
+    backup_databases(plenty());
+    EXPECT_FALSE(measured);
+    EXPECT_EQ(s.row(23), centred("Backup directory path was not found. No backup performed."));
+    EXPECT_EQ(s.row(20), centred(c.info1));
+    EXPECT_EQ(s.row(21), centred(c.info2));
+    EXPECT_EQ(s.row(24), centred("Press Enter to continue ..."));
+    EXPECT_EQ(k.left(), 0u);
+  }
   EXPECT_FALSE(fs::exists(tree.host("c/NOWHERE")));
-  EXPECT_EQ(keys.left(), 0u);
 }
 
 }  // namespace

@@ -108,6 +108,17 @@ TEST_F(Restore, SetMissingOnlyItsAwardsBackupIsRefusedWhole) {
   EXPECT_EQ(keys.left(), 0u);
 }
 
+TEST_F(Restore, LocationThatIsNotThereSaysWhatItStandsForOnThisComputer) {
+  BKUPPATH("E:\\SAVE\\");  // a drive no variable maps
+  const Files before = snapshot(data_dir());
+  EXPECT_FALSE(run_restore());
+  EXPECT_EQ(snapshot(data_dir()), before);
+  EXPECT_EQ(s.row(20), centred("All of the backups were not found on E:\\SAVE\\"));
+  EXPECT_EQ(s.row(22), centred("Drive E: is not mapped to a directory on this computer."));
+  EXPECT_EQ(s.row(23), centred("Map it: start Laneroll with LANEROLL_DRIVE_E=/media/usb (any directory)."));
+  EXPECT_EQ(s.row(24), centred("Press Enter to continue ..."));
+}
+
 TEST_F(Restore, DisketteIsAskedForAndEscLeavesEverything) {
   const Files before = snapshot(data_dir());
   keys.push(Key::Esc);
