@@ -3,6 +3,7 @@
 // carry the screen, and on a league with a damaged table that --repair
 // brings back.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,18 +79,79 @@ bool has_reverse(const std::string& row) {
   return false;
 }
 
+// Whether a styled pane sets a colour anywhere (an SGR with 30-37, 38, 40-47,
+// 48 or 90-107; 39 and 49 are the terminal's own).
+bool has_colour(const std::string& styled) {
+  for (size_t at = styled.find("\x1b["); at != std::string::npos; at = styled.find("\x1b[", at + 1)) {
+    const size_t end = styled.find('m', at);
+    if (end == std::string::npos) break;
+    std::string params = styled.substr(at + 2, end - at - 2);
+    for (size_t from = 0; from <= params.size();) {
+      const size_t semi = std::min(params.find(';', from), params.size());
+      const int n = std::atoi(params.substr(from, semi - from).c_str());
+      if ((n >= 30 && n <= 48 && n != 39) || (n >= 90 && n <= 107)) return true;
+      from = semi + 1;
+    }
+  }
+  return false;
+}
+
 TEST(Home, WithoutColoursTheFieldBeingEditedAndTheLightBarAreInReverseVideo) {
+  SKIP_WITHOUT_TMUX();
+  // A terminal without colours, and one with colours whose user set NO_COLOR.
+  const Tmux::Env envs[] = {{{"TERM", "vt100"}}, {{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}};
+  for (const Tmux::Env& env : envs) {
+    SCOPED_TRACE(env.back().first + "=" + env.back().second);
+    TempDir league;
+    Tmux t(run_and_report(league, "/NL"), 80, 25, env);
+    ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
+    const std::string name_row = styled_row(t, "The name of your bowling league is");
+    EXPECT_TRUE(has_reverse(name_row)) << "the field being edited: " << name_row;
+    const std::string other_row = styled_row(t, "The handicap allowance shall be");
+    EXPECT_FALSE(has_reverse(other_row)) << "a field not being edited: " << other_row;
+    EXPECT_FALSE(has_colour(t.styled_text())) << t.styled_text();
+    ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t, "Main Menu"));
+    EXPECT_TRUE(has_reverse(styled_row(t, "Quit"))) << "the light bar: " << styled_row(t, "Quit");
+    EXPECT_FALSE(has_reverse(styled_row(t, "Awards Functions"))) << styled_row(t, "Awards Functions");
+    ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
+  }
+}
+
+TEST(Home, InTheCLocaleBoxesAreDrawnWithTheTerminalsLineDrawingSet) {
+  SKIP_WITHOUT_TMUX();
+  for (const char* term : {"vt100", "xterm", "linux"}) {
+    SCOPED_TRACE(term);
+    TempDir league;
+    Tmux t(run_and_report(league, "/NL"), 80, 25, {{"TERM", term}, {"LANG", "C"}});
+    ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t, "Main Menu"));
+    // tmux keeps a cell of the line-drawing set as its letter: l is the
+    // corner, q the line, x the side; ASCII would be + - |.
+    const std::vector<std::string> rows = t.rows();
+    ASSERT_GT(rows.size(), 14u);
+    EXPECT_EQ(rows[5].substr(28, 23), "l" + std::string(21, 'q') + "k") << t.text();
+    EXPECT_EQ(rows[6].substr(28, 1), "x") << t.text();
+    EXPECT_EQ(rows[14].substr(28, 23), "m" + std::string(21, 'q') + "j") << t.text();
+    EXPECT_NE(t.styled_text().find("\x0el"), std::string::npos) << "in the alternate set (SO)";
+    ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
+  }
+}
+
+TEST(Home, Vt100FunctionKeysTypeNothingIntoAField) {
   SKIP_WITHOUT_TMUX();
   TempDir league;
   Tmux t(run_and_report(league, "/NL"), 80, 25, {{"TERM", "vt100"}});
   ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
-  const std::string name_row = styled_row(t, "The name of your bowling league is");
-  EXPECT_TRUE(has_reverse(name_row)) << "the field being edited: " << name_row;
-  const std::string other_row = styled_row(t, "The handicap allowance shall be");
-  EXPECT_FALSE(has_reverse(other_row)) << "a field not being edited: " << other_row;
-  ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t, "Main Menu"));
-  EXPECT_TRUE(has_reverse(styled_row(t, "Quit"))) << "the light bar: " << styled_row(t, "Quit");
-  EXPECT_FALSE(has_reverse(styled_row(t, "Awards Functions"))) << styled_row(t, "Awards Functions");
+  // The bytes a vt100 sends for F5, F10 and F8, then a name.
+  t.send_text("\x1bOt\x1bOx\x1bOlFall League");
+  ASSERT_TRUE(t.wait_for_text("is Fall League")) << t.text();
+  EXPECT_NE(t.text().find("The name of your bowling league is Fall League\n"), std::string::npos)
+      << "no 4, 8 or l typed before it: " << t.text();
+  t.send_keys({"Escape"});
+  for (const char* page : {"League Rules 2/4", "League Rules 3/4", "League Rules 4/4"}) {
+    ASSERT_TRUE(t.wait_for_text(page)) << t.text();
+    t.send_keys({"Escape"});
+  }
+  ASSERT_NO_FATAL_FAILURE(past_help_warning(t, "Main Menu"));
   ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
 }
 

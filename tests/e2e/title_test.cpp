@@ -45,7 +45,9 @@ TEST(EndToEnd, GlyphsAndColoursFollowTheTerminal) {
     const char* bright;  // how bright white shows
   };
   const Case cases[] = {
-      {{{"LANG", "C"}}, "#", true, "97m"},                   // no UTF-8: ASCII stand-ins
+      // No UTF-8: the terminal's line-drawing set, whose checkerboard tmux
+      // keeps as the letter a (xterm has no solid block there).
+      {{{"LANG", "C"}}, "aaaaaaa", true, "97m"},
       {{{"TERM", "xterm-mono"}}, "\u2588", false, "\x1b[1m"},  // no colours: monochrome
       {{{"TERM", "xterm"}}, "\u2588", true, "\x1b[1m"},        // eight colours: bold
   };
@@ -56,7 +58,7 @@ TEST(EndToEnd, GlyphsAndColoursFollowTheTerminal) {
     ASSERT_TRUE(t.wait_for_text("Version 1.50a")) << t.text();
     const auto rows = t.rows();
     EXPECT_NE(rows.at(1).find(c.block), std::string::npos) << t.text();
-    EXPECT_EQ(rows.at(1).find("\u2588") != std::string::npos, std::string(c.block) != "#");
+    EXPECT_EQ(rows.at(1).find("\u2588") != std::string::npos, std::string(c.block) == "\u2588");
     const std::string styled = t.styled_text();
     EXPECT_EQ(styled.find("44m") != std::string::npos, c.colour) << styled;  // blue background
     EXPECT_NE(styled.find(c.bright), std::string::npos) << styled;

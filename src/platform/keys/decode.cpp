@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/utf8.h"
@@ -142,6 +143,7 @@ std::size_t KeyDecoder::parse_one(bool at_end) {
     return 1;
   }
   if (c == kEsc) {
+    if (const std::size_t used = parse_terminal(at_end)) return used == kWait ? 0 : used;
     if (in_.size() == 1) {
       if (!at_end) return 0;
       emit(Key::Esc);
@@ -172,6 +174,27 @@ std::size_t KeyDecoder::parse_one(bool at_end) {
       break;  // other control characters mean nothing here
   }
   return 1;
+}
+
+std::size_t KeyDecoder::parse_terminal(bool at_end) {
+  std::size_t best = 0;
+  Key key = Key::None;
+  bool may_grow = false;
+  for (const KeySequence& s : terminal_) {
+    const std::size_t n = std::min(s.bytes.size(), in_.size());
+    bool same = true;
+    for (std::size_t i = 0; same && i < n; ++i) same = in_[i] == static_cast<unsigned char>(s.bytes[i]);
+    if (!same) continue;
+    if (s.bytes.size() > in_.size()) {
+      may_grow = true;
+    } else if (s.bytes.size() > best) {
+      best = s.bytes.size();
+      key = s.key;
+    }
+  }
+  if (may_grow && !at_end) return kWait;
+  if (best) emit(key);
+  return best;
 }
 
 std::size_t KeyDecoder::parse_csi(bool at_end) {
@@ -263,8 +286,10 @@ std::size_t KeyDecoder::parse_utf8(bool at_end) {
   return len;
 }
 
-std::vector<Key> decode_keys(std::string_view bytes, KeyDecoder::CharMap to_cp437) {
+std::vector<Key> decode_keys(std::string_view bytes, KeyDecoder::CharMap to_cp437,
+                             const std::vector<KeySequence>& terminal) {
   KeyDecoder d(to_cp437);
+  d.set_terminal_sequences(terminal);
   for (unsigned char b : bytes) d.feed(b);
   d.finish();
   std::vector<Key> keys;

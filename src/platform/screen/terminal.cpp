@@ -17,6 +17,8 @@
 
 #include "platform/core/stop_signal.h"
 #include "platform/core/cp437.h"
+#include "platform/keys/terminfo.h"
+#include "platform/screen/line_drawing.h"
 
 namespace lr {
 namespace {
@@ -148,6 +150,8 @@ CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit) {
   return s;
 }
 
+bool no_colour_asked(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
+
 Terminal::Terminal() : decoder_(cp437_closest) {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -170,8 +174,15 @@ Terminal::Terminal() : decoder_(cp437_closest) {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   set_escdelay(25);
+  decoder_.set_terminal_sequences(terminal_key_sequences());
+  if (!utf8_) {
+    const char* acsc = tigetstr(const_cast<char*>("acsc"));
+    const char* smacs = tigetstr(const_cast<char*>("smacs"));
+    auto present = [](const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1) && *cap; };
+    if (present(acsc) && present(smacs)) acsc_ = acsc;
+  }
 
-  colours_ = has_colors() && start_color() == OK && COLOR_PAIRS >= 64;
+  colours_ = !no_colour_asked(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK && COLOR_PAIRS >= 64;
   if (colours_) {
     sixteen_ = COLORS >= 16 && COLOR_PAIRS > 8 * 16;
     const int fgs = sixteen_ ? 16 : 8;
@@ -284,9 +295,16 @@ void Terminal::draw_cell(int row, int col, const Cell& c) {
   if (st.reverse) at |= A_REVERSE;
   const short pair = colours_ ? static_cast<short>(pair_for(st.fg, st.bg)) : 0;
   wchar_t wc[2] = {L' ', L'\0'};
-  if (!st.blank && c.ch != 0)
-    wc[0] = utf8_ ? static_cast<wchar_t>(cp437_glyph(c.ch))
-                  : static_cast<wchar_t>(static_cast<unsigned char>(cp437_ascii(c.ch)));
+  if (!st.blank && c.ch != 0) {
+    if (utf8_) {
+      wc[0] = static_cast<wchar_t>(cp437_glyph(c.ch));
+    } else if (const auto letter = acs_letter(c.ch, acsc_)) {
+      wc[0] = static_cast<wchar_t>(*letter);
+      at |= A_ALTCHARSET;
+    } else {
+      wc[0] = static_cast<wchar_t>(static_cast<unsigned char>(cp437_ascii(c.ch)));
+    }
+  }
   cchar_t cc;
   setcchar(&cc, wc, at, pair, nullptr);
   mvwadd_wch(stdscr, row, col, &cc);  // the bottom-right cell reports ERR but is drawn

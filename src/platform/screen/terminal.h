@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/keys/decode.h"
 #include "platform/keys/keyboard.h"
@@ -38,6 +39,11 @@ struct CellStyle {
 };
 // colours: the terminal has colours; sixteen: it has the eight bright ones.
 CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit = false);
+
+// Whether the user asked for no colours: NO_COLOR (its value, nullptr when
+// unset) set to anything but the empty text, "0" included. The screen then
+// shows as on a terminal without colours (the monochrome look).
+bool no_colour_asked(const char* no_color);
 
 class Terminal : public ScreenBackend, public KeySource {
  public:
@@ -82,6 +88,9 @@ class Terminal : public ScreenBackend, public KeySource {
   bool colours_ = false;
   bool sixteen_ = false;
   bool utf8_ = false;
+  // The terminal's line-drawing set (acsc) when the locale cannot show the
+  // glyphs and the terminal can switch to it (smacs); else empty.
+  std::string acsc_;
   bool small_shown_ = false;
   bool asking_ = false;  // the quit question is being asked
   std::function<bool()> ask_quit_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/cp437.h"
+#include "platform/keys/terminfo.h"
 
 namespace lr {
 namespace {
@@ -141,6 +142,58 @@ TEST(KeyDecode, CursesKeyCodes) {
   }
   EXPECT_FALSE(key_from_curses(KEY_F(11)).has_value());
   EXPECT_FALSE(key_from_curses(KEY_MOUSE).has_value());
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+// The entries of terminals people run the program in; one the system does
+// not have is left out.
+const char* const kTerminals[] = {"vt100", "vt220", "xterm", "xterm-256color", "linux", "screen", "tmux",
+                                  "rxvt", "rxvt-unicode"};
+
+TEST(TerminalKeys, EveryKeyOfATerminalsEntryDecodesAsThatKey) {
+  int entries = 0;
+  for (const char* term : kTerminals) {
+    const std::vector<KeySequence> seqs = key_sequences_of(term);
+    if (seqs.empty()) continue;
+    ++entries;
+    for (const KeySequence& s : seqs) {
+      Key first = s.key;  // an entry giving two keys the same bytes: the first named wins
+      for (const KeySequence& o : seqs)
+        if (o.bytes == s.bytes) {
+          first = o.key;
+          break;
+        }
+      EXPECT_EQ(names(decode_keys(s.bytes, cp437_from_unicode, seqs)), key_name(first))
+          << term << " " << key_name(s.key);
+    }
+  }
+  EXPECT_GT(entries, 0) << "no terminfo entry of a known terminal";
+}
+
+TEST(TerminalKeys, Vt100FunctionKeysAreNoKeypadDigits) {
+  const std::vector<KeySequence> vt100 = key_sequences_of("vt100");
+  if (vt100.empty()) GTEST_SKIP() << "no vt100 entry";
+  const Case cases[] = {
+      {"\x1bOt", {Key::F5}}, {"\x1bOu", {Key::F6}}, {"\x1bOv", {Key::F7}},
+      {"\x1bOl", {Key::F8}}, {"\x1bOw", {Key::F9}}, {"\x1bOx", {Key::F10}},
+      {"\x1bOP\x1bOx", {Key::F1, Key::F10}},
+      {"\x1b[15~", {Key::F5}},  // what the entry leaves out, the built-in sequences still know
+      {"\x1bOy", {key_of('9')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names(decode_keys(c.bytes, cp437_from_unicode, vt100)), names(c.keys)) << c.bytes;
+  EXPECT_EQ(names(decode("\x1bOt")), "'4'") << "without the entry: the keypad in application mode";
+
+  KeyDecoder d(cp437_from_unicode);
+  d.set_terminal_sequences(vt100);
+  for (char b : std::string("\x1bO")) d.feed(static_cast<unsigned char>(b));
+  EXPECT_FALSE(d.next()) << "the start of F10 waits for the rest";
+  d.feed('x');
+  EXPECT_EQ(d.next(), Key::F10);
 }
 
 }  // namespace

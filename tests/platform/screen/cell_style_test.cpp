@@ -48,3 +48,17 @@ TEST(CellStyle, BrightIsABrightColourWithSixteenAndBoldWithEight) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(NoColour, AnyValueButTheEmptyTextAsksForNoColours) {
+  EXPECT_FALSE(no_colour_asked(nullptr));
+  EXPECT_FALSE(no_colour_asked(""));
+  EXPECT_TRUE(no_colour_asked("1"));
+  EXPECT_TRUE(no_colour_asked("0"));
+  EXPECT_TRUE(no_colour_asked("yes"));
+}
+
+}  // namespace
+}  // namespace lr
