@@ -5,6 +5,7 @@
 
 #include "db/convert.h"
 #include "db/layout_versions.h"
+#include "db/index_freshness.h"
 #include "db/indexes.h"
 #include "db/league_files.h"
 #include "db/table_salvage.h"
@@ -40,6 +41,8 @@ class DeletedShown {
 class Creator {
  public:
   bool created() const { return created_; }
+  // Something else was made that the user should have time to read about.
+  void made() { created_ = true; }
 
   // True when the file was missing and `make` made it.
   bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
@@ -149,6 +152,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
   make.table(kTScoresFile, tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
   make.make_missing(kTScoresIndexFile, "", "Creating League Team Scores Date Index",
                     build_tscores_index);
+  if (check_indexes_written_behind()) make.made();
   // An existing awards table has only ever had one layout.
   make.make_missing(kAwardsFile, ".DBF", "Creating League Awards Database", CRAWARDDB);
 

@@ -1,9 +1,7 @@
 #include "db/indexes.h"
 
+#include "db/record_bytes.h"
 #include "platform/table/ntx_order.h"
-
-#include <array>
-#include <cstring>
 
 namespace lr {
 namespace {
@@ -19,56 +17,16 @@ class RecordFields : public KeyFields {
   const Table& t_;
 };
 
-// A table's fields for a build, which asks for the same few names for every
-// record: each name is looked up once and then read by its position.
-class BuildFields : public KeyFields {
- public:
-  explicit BuildFields(const Table& t) : t_(t) {}
-  double number(std::string_view field) const override {
-    const int p = position(field);
-    return p ? t_.num(p) : t_.num(field);  // by name: the error names the field
-  }
-  std::string text(std::string_view field) const override {
-    const int p = position(field);
-    return p ? t_.str(p) : t_.str(field);
-  }
-  Date date(std::string_view field) const override {
-    const int p = position(field);
-    return p ? t_.date(p) : t_.date(field);
-  }
-
- private:
-  struct Known {
-    char name[11];
-    uint8_t size;
-    int position;
-  };
-  int position(std::string_view field) const {
-    for (size_t i = 0; i < used_; ++i)
-      if (known_[i].size == field.size() && std::memcmp(known_[i].name, field.data(), field.size()) == 0)
-        return known_[i].position;
-    const int p = t_.field_pos(field);
-    if (p != 0 && field.size() <= sizeof(Known::name) && used_ < known_.size()) {
-      Known& k = known_[used_++];
-      std::memcpy(k.name, field.data(), field.size());
-      k.size = static_cast<uint8_t>(field.size());
-      k.position = p;
-    }
-    return p;
-  }
-
-  const Table& t_;
-  mutable std::array<Known, 8> known_{};
-  mutable size_t used_ = 0;
-};
-
 }  // namespace
 
 ntx::ItemList record_keys(WorkArea& area, const KeyDef& key) {
   ntx::ItemList items(key.size);
   items.reserve(area.rec_count());
-  const BuildFields fields(area.table());
-  area.read_every_record([&](const RecordView& r) { items.add(key.build(fields), r.recno()); });
+  RecordBytes fields(area.table().fields());
+  area.read_every_record([&](const RecordView& r) {
+    fields.set(r.bytes());
+    items.add(key.build(fields), r.recno());
+  });
   return items;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/index_check.h"
 #include "db/indexes.h"
 #include "db/league_files.h"
 #include "platform/core/error.h"
@@ -49,28 +50,8 @@ TableExamination examine_league_table(WorkAreas& areas, const LeagueTable& table
 }
 
 std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index) {
-  ntx::OpenOptions options;
-  options.table_records = area.rec_count();
-  options.expected_keys = area.rec_count();
-  ntx::OpenResult opened = ntx::Index::open_file(areas.path_of(index.file, ".NTX"), std::string(index.file),
-                                                 index.key->key_spec(), options);
-  if (opened.status != ntx::OpenStatus::Ok) return opened.reason;
-  ntx::Index& ix = *opened.index;
-  const KeyFn key = key_fn(*index.key);
-  uint32_t stale = 0, first = 0;
-  for (ix.top(); !ix.eof(); ix.skip(1)) {
-    area.go_to(ix.recno());
-    std::string want = key(area.table());
-    want.resize(ix.key_size(), ' ');
-    if (ix.key() != want) {
-      if (!first) first = ix.recno();
-      ++stale;
-    }
-  }
-  if (stale)
-    return "the keys of " + std::to_string(stale) + " record" + (stale == 1 ? "" : "s") +
-           " do not match the table (the first is record " + std::to_string(first) + ")";
-  return "";
+  return lr::index_problem(area, areas.path_of(index.file, ".NTX"), std::string(index.file), *index.key,
+                           table_keys(area, *index.key));
 }
 
 std::vector<Finding> check_league(WorkAreas& areas) {

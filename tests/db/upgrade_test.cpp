@@ -61,6 +61,13 @@ class Upgrade : public ::testing::Test {
   void run() {
     BOWLINIT([this] { ++editor_calls_; });
   }
+  // Tables were written here without their indexes: a start checks those
+  // indexes and builds them again, as the next case expects to find them.
+  void written_behind_indexes() {
+    run();
+    console_.clear_lines();
+    t0_ = s_.clock().now();
+  }
   const std::vector<std::string>& lines() const { return console_.lines(); }
   double waited() { return s_.clock().now() - t0_; }
 
@@ -202,6 +209,7 @@ TEST_F(Upgrade, EachOldLayoutIsConvertedOnceKeepingEveryRecord) {
     EXPECT_EQ(editor_calls_, 0);
 
     write({std::string_view(c.key_spec).substr(0, std::string_view(c.key_spec).find(':'))});
+    written_behind_indexes();
   }
 }
 
@@ -320,6 +328,7 @@ TEST_F(Upgrade, WorkFileDisagreeingWithItsTableIsLeftAlone) {
       a.put(c.field, c.value);
       s_.tables().close_all();
     }
+    written_behind_indexes();
     write_as(key_spec(c.subject, "old"), c.subject.work_file);
     const std::string before = bytes(table), work = bytes(c.subject.work_file);
     console_.clear_lines();

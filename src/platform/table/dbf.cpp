@@ -655,6 +655,7 @@ void Table::settle() {
   rec_dirty_ = false;
   if (past_end()) return;
   header_dirty_ = true;
+  written_ = true;
   // The last record goes out with the end-of-file mark behind it.
   file_->write_at(rec_offset(recno_), rec_.data(), recno_ == count_ ? rec_len_ + 1 : rec_len_);
   if (recno_ >= win_first_ && recno_ < win_first_ + win_count_)
@@ -675,6 +676,7 @@ void Table::write_header() {
   for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
   file_->write_at(1, h, sizeof h);
   header_dirty_ = false;
+  written_ = true;
 }
 
 void Table::zap() {

@@ -125,6 +125,9 @@ class Table : private TxnParticipant {
   // A record appended and not written yet stays as it is.
   void revert();
 
+  // Whether anything was written to the file since it was opened.
+  bool written() const { return written_; }
+
   // Removes every record (and every memo).
   void zap();
   // Writes the current record and the header to the system.
@@ -199,6 +202,7 @@ class Table : private TxnParticipant {
   // 0 whenever that does not hold.
   uint32_t step_last_ = 0;
   bool held_ = false;
+  bool written_ = false;
 };
 
 // The current record as a pass over the table hands it to its callback:
@@ -217,6 +221,9 @@ class RecordView {
   bool logical(FieldRef f) const { return t_.logical(f); }
   Value get(FieldRef f) const { return t_.get(f); }
   std::string_view raw(FieldRef f) const { return t_.raw(f); }
+  // The whole record as stored (its deletion mark first), with
+  // kNumberReadBytes readable after it.
+  const char* bytes() const { return rec_; }
   const Table& table() const { return t_; }
 
  private:

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/table/ntx_walk.h"
 
 namespace lr::ntx {
 
@@ -98,8 +99,7 @@ void Index::rolled_back() {
   end_ = std::max<uint64_t>((size + kPageSize - 1) / kPageSize * kPageSize, kPageSize);
   uint8_t raw[kPageSize];
   if (file_->read_at(0, raw, kPageSize)) header_ = decode_header(raw);
-  uint64_t keys = 0;
-  if (walk(keys).empty()) key_count_ = keys;
+  key_count_.reset();  // counted again only when asked: a walk reads every page
 }
 
 Index::~Index() = default;
@@ -110,8 +110,18 @@ std::string Index::normalise(std::string_view key) const {
   return k;
 }
 
+namespace {
+// A damaged page met while an open probes the index.
+struct Damaged {
+  std::string why;
+};
+}  // namespace
+
 void Index::damaged(const std::string& why) const {
-  fail({"read", file_->name(), "the index is damaged (" + why + "); rebuild it"});
+  if (probing_) throw Damaged{why};
+  Error e{"read", file_->name(), "the index is damaged (" + why + "); rebuild it"};
+  e.damaged_table = true;
+  fail(std::move(e));
 }
 
 const Page* Index::fetch(uint32_t off, const char** why) const {
@@ -175,11 +185,7 @@ std::optional<uint32_t> Index::free_link(uint32_t off) const {
   if (!valid_page_offset(off, end_)) return std::nullopt;
   uint8_t raw[kPageSize];
   if (!file_->read_at(off, raw, kPageSize)) return std::nullopt;
-  // A free page links on through the child of its first item.
-  const size_t item = static_cast<size_t>(raw[2] | raw[3] << 8);
-  if (item + 4 > kPageSize) return std::nullopt;
-  return static_cast<uint32_t>(raw[item] | raw[item + 1] << 8 | raw[item + 2] << 16 |
-                               static_cast<uint32_t>(raw[item + 3]) << 24);
+  return free_link_in(raw);
 }
 
 void Index::free_page(uint32_t off) {
@@ -305,6 +311,21 @@ bool Index::find(std::string_view key, uint32_t recno) {
     positioned_ = false;
   }
   return found;
+}
+
+bool Index::probe(std::string_view key, uint32_t recno, std::string* damage) {
+  probing_ = true;
+  try {
+    const bool found = find(key, recno);
+    probing_ = false;
+    return found;
+  } catch (const Damaged& d) {
+    probing_ = false;
+    path_.clear();
+    positioned_ = false;
+    *damage = d.why;
+    return false;
+  }
 }
 
 bool Index::step_forward() {
@@ -438,7 +459,7 @@ void Index::insert(std::string_view key_in, uint32_t recno) {
     header_.root = at;
     header_dirty = true;
   }
-  ++key_count_;
+  if (key_count_) ++*key_count_;
   stale_ = true;
   if (header_dirty) write_header();
 }
@@ -495,7 +516,7 @@ bool Index::remove(std::string_view key_in, uint32_t recno) {
     write_page(c, leaf);
   }
   fix_underflow(path);
-  --key_count_;
+  if (key_count_) --*key_count_;
   stale_ = true;
   if (header_.free_list != free_before || header_.root != root_before) write_header();
   return true;

@@ -66,6 +66,13 @@ struct OpenOptions {
   // When given, the table's record count: every key must name a different
   // record from 1 to this (a stale or foreign index fails this).
   std::optional<uint64_t> table_records;
+  // How much of the file an open reads before it trusts it.
+  //  Whole: every page, with the checks above (what --check does).
+  //  Header: the header, the root page, and whether the file has room for
+  //  table_records keys; expected_keys is not looked at. A page that turns
+  //  out damaged later is an error when it is read (Index::damaged).
+  enum class Depth { Whole, Header };
+  Depth depth = Depth::Whole;
 };
 
 class Index : private TxnParticipant {
@@ -88,8 +95,11 @@ class Index : private TxnParticipant {
 
   const Header& header() const { return header_; }
   uint16_t key_size() const { return header_.key_size; }
-  uint64_t key_count() const { return key_count_; }
+  // Counted by a walk the first time it is asked after an open that did not
+  // walk, or after a rollback.
+  uint64_t key_count() const;
   const std::string& file_name() const { return file_->name(); }
+  const std::string& host_path() const { return file_->host_path(); }
 
   // --- cursor ---------------------------------------------------------
   void top();
@@ -100,6 +110,9 @@ class Index : private TxnParticipant {
   bool seek(std::string_view text, bool soft = false);
   // Goes to the item (key, recno); false (and at the end) when absent.
   bool find(std::string_view key, uint32_t recno);
+  // find() that reports a damaged page on the way as `*damage` (and false)
+  // instead of as an error: for the checks of an index being opened.
+  bool probe(std::string_view key, uint32_t recno, std::string* damage);
   // Moves n keys forward (negative: back). Returns how many it moved. Going
   // past the last key leaves the cursor at the end; going before the first
   // stays on the first and sets bof().
@@ -123,6 +136,8 @@ class Index : private TxnParticipant {
   // Everything written goes to the system / is on disk.
   void flush() { file_->flush(); }
   void commit();
+  // The file counts as written now (file_times.h): after its table.
+  void mark_written() noexcept { file_->mark_written(); }
 
   // Walks the whole tree: structure, order and free list. Returns the reason
   // it is damaged, or an empty text.
@@ -166,23 +181,15 @@ class Index : private TxnParticipant {
 
   void fix_underflow(std::vector<Level>& path);
 
-  struct Walk {
-    std::vector<bool> seen;  // pages met so far, by page number
-    int leaf_depth = -1;
-    std::string last_key;
-    uint32_t last_recno = 0;
-    bool have_last = false;
-    uint64_t keys = 0;
-    std::vector<bool> records;  // when not empty: records met so far, by number
-  };
+  class CachedPages;
   // With `records`, every key must name a different record of 1 to records.
   std::string walk(uint64_t& keys, std::optional<uint64_t> records = std::nullopt) const;
-  std::string walk_subtree(uint32_t off, int depth, Walk& w) const;
 
   std::unique_ptr<Storage> file_;
   Header header_;
   std::unique_ptr<Cache> cache_;
-  uint64_t key_count_ = 0;
+  mutable std::optional<uint64_t> key_count_;  // unknown until walked
+  bool probing_ = false;  // damaged() throws Damaged instead of failing
   uint64_t end_ = 0;  // where a new page goes when the free list is empty
 
   std::vector<Level> path_;

@@ -43,7 +43,10 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
                                 const std::function<ntx::ItemList()>& keys,
                                 const std::function<std::string(uint32_t)>& key_of) {
   OpenedIndex out;
-  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, {records, records});
+  ntx::OpenOptions options;
+  options.table_records = records;
+  options.depth = ntx::OpenOptions::Depth::Header;
+  ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, options);
   if (r.status == ntx::OpenStatus::Ok && key_of) {
     if (auto why = sampled_key_mismatch(*r.index, records, key_of)) {
       r.status = ntx::OpenStatus::NeedsRebuild;

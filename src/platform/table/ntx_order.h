@@ -30,6 +30,7 @@ class NtxOrder : public Order {
   void clear() override;
   void flush() override { ix_->flush(); }
   void commit() override { ix_->commit(); }
+  void table_written() override { ix_->mark_written(); }
 
   ntx::Index& index() { return *ix_; }
 
@@ -45,10 +46,13 @@ struct OpenedIndex {
 };
 
 // Opens the index at `host_path` (shown to the user as `shown`) for a table
-// of `records` records. An index that is missing or fails its checks (other
-// key, damaged, stale, or with key_of given: a sample of records whose keys
-// it does not hold, ntx_sample.h) is built afresh from keys(): every
-// record's key, deleted records included.
+// of `records` records without reading its tree: an index that is missing
+// or fails the checks of its header, its root page and its room for the
+// records (OpenOptions::Depth::Header), or with key_of given a sample of
+// records whose keys it does not hold (ntx_sample.h), is built afresh from
+// keys(): every record's key, deleted records included. What only a walk
+// of every page finds is the league check's (and, for a table another
+// program wrote after its index, the start's: db/index_freshness.h).
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
                                 const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<ntx::ItemList()>& keys,

@@ -10,9 +10,12 @@ std::optional<std::string> sampled_key_mismatch(ntx::Index& index, uint64_t reco
   constexpr uint64_t kSpread = 40;
   std::set<uint32_t> sample{1, static_cast<uint32_t>(records)};
   for (uint64_t i = 1; i <= kSpread; ++i) sample.insert(static_cast<uint32_t>(1 + (records - 1) * i / (kSpread + 1)));
-  for (uint32_t r : sample)
-    if (!index.find(key_of(r), r))
-      return "the key of record " + std::to_string(r) + " is not in the index: it belongs to other records";
+  for (uint32_t r : sample) {
+    std::string damage;
+    if (index.probe(key_of(r), r, &damage)) continue;
+    if (!damage.empty()) return damage;
+    return "the key of record " + std::to_string(r) + " is not in the index: it belongs to other records";
+  }
   return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ namespace lr {
 // Looks up the key of the first record, the last, and a few dozen spread
 // over the table (key_of(recno) gives a record's key from the record
 // itself); the reason for the first that the index does not hold under its
-// record number, nullopt when all are there.
+// record number (or the damage met on the way), nullopt when all are there.
 std::optional<std::string> sampled_key_mismatch(ntx::Index& index, uint64_t records,
                                                 const std::function<std::string(uint32_t)>& key_of);
 

@@ -44,6 +44,9 @@ class Order {
   virtual void clear() = 0;  // no entries left
   virtual void flush() = 0;
   virtual void commit() = 0;  // flush, and the bytes are on the disk
+  // Its table was written: a file of the order counts as written now, after
+  // the table (file_times.h).
+  virtual void table_written() {}
 };
 
 }  // namespace lr

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/table/file_times.h"
 
 namespace lr {
 namespace {
@@ -33,6 +34,7 @@ class FileStorage : public Storage {
   void lock() override { file_.lock(); }
   void replace(const std::string& host_path) override { file_.replace(host_path); }
   void discard() noexcept override { file_.discard(); }
+  void mark_written() noexcept override { mark_written_now(file_.host_path()); }
 
  private:
   File file_;

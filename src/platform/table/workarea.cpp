@@ -363,9 +363,16 @@ void WorkArea::set_order(int n) {
   synced_ = false;
 }
 
+void WorkArea::orders_after_table() {
+  if (!table_->written()) return;
+  table_->flush();
+  for (Attached& a : orders_) a.index->table_written();
+}
+
 void WorkArea::close_orders() {
   settle_keys();
   for (Attached& a : orders_) a.index->flush();
+  orders_after_table();
   orders_.clear();
   controlling_ = 0;
   synced_ = false;
@@ -376,6 +383,10 @@ void WorkArea::close_order(int n) {
   if (n < 1 || n > order_count())
     fail(Error{"close order", table_->name(), "there is no index number " + std::to_string(n)});
   orders_[static_cast<size_t>(n - 1)].index->flush();
+  if (table_->written()) {
+    table_->flush();
+    orders_[static_cast<size_t>(n - 1)].index->table_written();
+  }
   orders_.erase(orders_.begin() + (n - 1));
   if (controlling_ == n)
     controlling_ = 0;
@@ -627,6 +638,7 @@ void WorkAreas::close(WorkArea& area) {
   if (area.table().held())
     fail(Error{"close", area.table().name(), "the table cannot be closed while a pass over its records runs"});
   area.flush();
+  area.orders_after_table();
   for (auto& a : areas_)
     if (a) a->forget_child(&area);
   areas_[static_cast<size_t>(area.number() - 1)].reset();

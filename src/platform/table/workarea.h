@@ -152,6 +152,9 @@ class WorkArea : private TxnParticipant {
   };
 
   void flush_pending() override { flush(); }
+  // The table was written: every attached order is marked as written after
+  // it (file_times.h). When the area closes or lets go of orders.
+  void orders_after_table();
   // A transaction rolled back: keys waiting for the record to be left are
   // dropped with the record's changes.
   void rolled_back() override;

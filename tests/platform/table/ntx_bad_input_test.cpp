@@ -9,6 +9,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/ntx.h"
+#include "platform/table/ntx_tally.h"
 
 namespace lr::ntx {
 namespace {
@@ -56,40 +57,52 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
   }();
   ASSERT_EQ(Index::open(std::make_unique<MemoryStorage>(good), kSpec, {40, 40}).status, OpenStatus::Ok);
 
+  // The keys of the table the index belongs to, as its check digests them.
+  ItemDigest table;
+  for (uint32_t r = 1; r <= 40; ++r) table.add(key_of(static_cast<int>(r)), r);
+  {
+    MemoryStorage sound(good);
+    const IndexTally t = tally_index(&sound, kSpec, 40);
+    ASSERT_TRUE(t.sound && t.items == table);
+  }
+
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
+    // Found by an open that reads only the header and the root page (what
+    // opening for a work area does); the rest only by the whole walk.
+    bool header_open_finds;
     KeySpec expected = kSpec;
     std::optional<uint64_t> keys = 40;
     std::optional<uint64_t> records = 40;
   };
   const std::vector<Case> cases = {
-      {"empty file", [](auto& b) { b.clear(); }},
-      {"header cut short", [](auto& b) { b.resize(500); }},
-      {"not an index", [](auto& b) { put16(b, 0, 9); }},
-      {"other key expression", [](auto&) {}, KeySpec{"DTOC(SDATE)", kKey, 0}},
-      {"other key size", [](auto&) {}, KeySpec{"TESTKEY", 17, 0}},
-      {"item size disagrees", [](auto& b) { put16(b, 12, kKey + 4); }},
-      {"more keys a page than fit", [](auto& b) { put16(b, 18, 9); }},
-      {"unique index", [](auto& b) { b[278] = 1; }},
-      {"root past the end", [&](auto& b) { put32(b, 4, static_cast<uint32_t>(b.size())); }},
-      {"root not on a page", [](auto& b) { put32(b, 4, 1500); }},
-      {"root is the header", [](auto& b) { put32(b, 4, 0); }},
-      {"child outside the file", [&](auto& b) { put32(b, first_item(b, root), 0x7FFFFC00); }},
-      {"child loops to the root", [&](auto& b) { put32(b, first_item(b, root), root); }},
-      {"branch with a leaf's zero child", [&](auto& b) { put32(b, first_item(b, root), 0); }},
-      {"page with too many keys", [&](auto& b) { put16(b, leaf, 3); }},
-      {"item offset outside the page", [&](auto& b) { put16(b, leaf + 2, 1020); }},
-      {"two keys in one item", [&](auto& b) { put16(b, leaf + 4, get16(b, leaf + 2)); }},
-      {"keys out of order", [&](auto& b) { b[first_item(b, leaf) + 8] = 'Z'; }},
-      {"file cut inside the pages", [&](auto& b) { b.resize(b.size() - 3 * 1024); }},
-      {"free list holds a page in use", [&](auto& b) { put32(b, 8, leaf); }},
-      {"free list outside the file", [](auto& b) { put32(b, 8, 0x10000000); }},
-      {"stale: fewer keys than records", [](auto&) {}, kSpec, 41, 41},
-      {"stale: more records than pages can hold", [](auto&) {}, kSpec, std::nullopt, 1000000},
-      {"key of a record past the end", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 41); }},
-      {"key of record 0", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 0); }},
-      {"two keys of one record", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 40); }},
+      {"empty file", [](auto& b) { b.clear(); }, true},
+      {"header cut short", [](auto& b) { b.resize(500); }, true},
+      {"not an index", [](auto& b) { put16(b, 0, 9); }, true},
+      {"other key expression", [](auto&) {}, true, KeySpec{"DTOC(SDATE)", kKey, 0}},
+      {"other key size", [](auto&) {}, true, KeySpec{"TESTKEY", 17, 0}},
+      {"item size disagrees", [](auto& b) { put16(b, 12, kKey + 4); }, true},
+      {"more keys a page than fit", [](auto& b) { put16(b, 18, 9); }, true},
+      {"unique index", [](auto& b) { b[278] = 1; }, true},
+      {"root past the end", [&](auto& b) { put32(b, 4, static_cast<uint32_t>(b.size())); }, true},
+      {"root not on a page", [](auto& b) { put32(b, 4, 1500); }, true},
+      {"root is the header", [](auto& b) { put32(b, 4, 0); }, true},
+      {"child outside the file", [&](auto& b) { put32(b, first_item(b, root), 0x7FFFFC00); }, true},
+      {"child loops to the root", [&](auto& b) { put32(b, first_item(b, root), root); }, false},
+      {"branch with a leaf's zero child", [&](auto& b) { put32(b, first_item(b, root), 0); }, true},
+      {"page with too many keys", [&](auto& b) { put16(b, leaf, 3); }, false},
+      {"item offset outside the page", [&](auto& b) { put16(b, leaf + 2, 1020); }, false},
+      {"two keys in one item", [&](auto& b) { put16(b, leaf + 4, get16(b, leaf + 2)); }, false},
+      {"keys out of order", [&](auto& b) { b[first_item(b, leaf) + 8] = 'Z'; }, false},
+      {"file cut inside the pages", [&](auto& b) { b.resize(b.size() - 3 * 1024); }, true},
+      {"free list holds a page in use", [&](auto& b) { put32(b, 8, leaf); }, false},
+      {"free list outside the file", [](auto& b) { put32(b, 8, 0x10000000); }, true},
+      {"stale: fewer keys than records", [](auto&) {}, false, kSpec, 41, 41},
+      {"stale: more records than pages can hold", [](auto&) {}, true, kSpec, std::nullopt, 1000000},
+      {"key of a record past the end", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 41); }, false},
+      {"key of record 0", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 0); }, false},
+      {"two keys of one record", [&](auto& b) { put32(b, first_item(b, leaf) + 4, 40); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,7 +112,40 @@ TEST(NtxBadInput, DamagedFilesNeedARebuild) {
     EXPECT_EQ(r.status, OpenStatus::NeedsRebuild);
     EXPECT_FALSE(r.index);
     EXPECT_FALSE(r.reason.empty());
+
+    OpenOptions header_only{c.keys, c.records, OpenOptions::Depth::Header};
+    OpenResult h = Index::open(std::make_unique<MemoryStorage>(bytes), c.expected, header_only);
+    EXPECT_EQ(h.status == OpenStatus::NeedsRebuild, c.header_open_finds) << h.reason;
+
+    // The check's quick pass tells every damaged file from a sound one.
+    MemoryStorage file(bytes);
+    const IndexTally t = tally_index(&file, c.expected, c.records.value_or(40));
+    EXPECT_FALSE(t.sound && t.items == table);
   }
+}
+
+// Opened without a walk, a damaged page is met only when it is read: an
+// error that names the repair, not a crash or a wrong answer.
+TEST(NtxBadInput, DamageMetAfterAnOpenWithoutAWalkIsADamagedFileError) {
+  std::vector<uint8_t> bytes = good_file();
+  uint32_t leaf = get32(bytes, 4);
+  while (get32(bytes, first_item(bytes, leaf)) != 0) leaf = get32(bytes, first_item(bytes, leaf));
+  put16(bytes, leaf + 2, 1020);  // an item offset outside the first leaf
+  OpenResult r = Index::open(std::make_unique<MemoryStorage>(bytes), kSpec,
+                             {std::nullopt, 40, OpenOptions::Depth::Header});
+  ASSERT_EQ(r.status, OpenStatus::Ok) << r.reason;
+  try {
+    r.index->top();
+    FAIL() << "the damaged leaf was read";
+  } catch (const Failure& f) {
+    EXPECT_TRUE(f.error().damaged_table);
+    EXPECT_NE(f.error().message.find("the index is damaged (a page's item offset lies outside the page)"),
+              std::string::npos)
+        << f.error().message;
+  }
+  std::string damage;
+  EXPECT_FALSE(r.index->probe(key_of(1), 1, &damage));
+  EXPECT_EQ(damage, "a page's item offset lies outside the page");
 }
 
 TEST(NtxBadInput, FlippedBytesNeverCrash) {
