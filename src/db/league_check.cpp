@@ -39,24 +39,47 @@ std::optional<std::string> read_host_file(const std::string& host_path) {
   return std::move(s).str();
 }
 
-TableExamination examine_league_table(WorkAreas& areas, const LeagueTable& table, const std::string& bytes) {
+const ItemDigest* TableReading::keys_of(const LeagueIndex& index) const {
+  for (const auto& [ix, digest] : keys)
+    if (ix->file == index.file) return &digest;
+  return nullptr;
+}
+
+TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, TableBytes& file,
+                               const RecordVisitor& also) {
   std::optional<uint64_t> memo_blocks;
   for (const FieldDef& f : table.layouts.front())
     if (f.type == FieldType::Memo) {
-      const auto memo = read_host_file(memo_path_for(areas.path_of(table.file)));
-      memo_blocks = memo ? memo->size() / 512 + (memo->size() % 512 ? 1 : 0) : 0;
+      std::error_code ec;
+      const uint64_t size = std::filesystem::file_size(memo_path_for(areas.path_of(table.file)), ec);
+      memo_blocks = ec ? 0 : size / 512 + (size % 512 ? 1 : 0);
     }
-  return examine_table(bytes, std::string(table.file), table.layouts, memo_blocks);
+  // The keys are read by the current layout: an index of a table in any
+  // other is not checked against it.
+  std::vector<KeyDigest> digests;
+  TableReading out;
+  for (const LeagueIndex& ix : league_indexes())
+    if (ix.table == table.file) {
+      digests.emplace_back(*ix.key, table.layouts.front());
+      out.keys.emplace_back(&ix, ItemDigest{});
+    }
+  out.ex = examine_table(file, std::string(table.file), table.layouts, memo_blocks,
+                         [&](uint32_t recno, const char* record) {
+                           for (KeyDigest& d : digests) d.add(record, recno);
+                           if (also) also(recno, record);
+                         });
+  for (size_t i = 0; i < digests.size(); ++i) out.keys[i].second = digests[i].items();
+  return out;
 }
 
-std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index) {
-  return lr::index_problem(area, areas.path_of(index.file, ".NTX"), std::string(index.file), *index.key,
-                           table_keys(area, *index.key));
+std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index, const ItemDigest& keys) {
+  return lr::index_problem(area, areas.path_of(index.file, ".NTX"), std::string(index.file), *index.key, keys);
 }
 
 std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
-  std::vector<std::string> sound, old_layout;
+  std::vector<std::string> old_layout;
+  std::vector<std::pair<std::string, TableReading>> sound;
   if (journal_pending(areas.data_directory()))
     out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "
                                         "the next start or --repair finishes or undoes them"});
@@ -66,8 +89,8 @@ std::vector<Finding> check_league(WorkAreas& areas) {
       if (!t.supplied) out.push_back({name, "missing; the program creates it when it next starts", false});
       continue;
     }
-    const auto bytes = read_host_file(areas.path_of(t.file));
-    if (!bytes) {
+    const std::unique_ptr<TableBytes> file = host_table_bytes(areas.path_of(t.file));
+    if (!file) {
       out.push_back({name, "cannot be read"});
       continue;
     }
@@ -75,10 +98,10 @@ std::vector<Finding> check_league(WorkAreas& areas) {
       out.push_back({name, "its memo file is missing, so help is not available", false});
       continue;
     }
-    const TableExamination ex = examine_league_table(areas, t, *bytes);
-    add_table_findings(out, ex);
-    if (!ex.damaged()) sound.push_back(name);
-    if (!same_layout(ex.fields, t.layouts.front())) old_layout.push_back(name);
+    TableReading reading = read_league_table(areas, t, *file);
+    add_table_findings(out, reading.ex);
+    if (!same_layout(reading.ex.fields, t.layouts.front())) old_layout.push_back(name);
+    if (!reading.ex.damaged()) sound.emplace_back(name, std::move(reading));
   }
 
   for (const LeagueIndex& ix : league_indexes()) {
@@ -92,13 +115,14 @@ std::vector<Finding> check_league(WorkAreas& areas) {
       out.push_back({name, "built again when the next start upgrades its table", false});
       continue;
     }
-    if (std::find(sound.begin(), sound.end(), std::string(ix.table)) == sound.end()) {
+    const auto table = std::find_if(sound.begin(), sound.end(), [&](const auto& s) { return s.first == ix.table; });
+    if (table == sound.end()) {
       out.push_back({name, "not checked, its table is damaged; the repair builds it again"});
       continue;
     }
     try {
       WorkArea& area = areas.use(ix.table);
-      const std::string why = index_problem(areas, area, ix);
+      const std::string why = index_problem(areas, area, ix, *table->second.keys_of(ix));
       areas.close(area);
       if (!why.empty()) out.push_back({name, why});
     } catch (const Failure& f) {

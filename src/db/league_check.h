@@ -12,6 +12,7 @@
 
 #include "db/league_files.h"
 #include "db/table_salvage.h"
+#include "platform/table/item_digest.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
@@ -36,12 +37,21 @@ std::string journal_name(const WorkAreas& areas);
 // The bytes of a host file; nullopt when it cannot be read.
 std::optional<std::string> read_host_file(const std::string& host_path);
 
-// The examination of one table of the league in the data directory (the
-// memo file's size checked against its memo fields).
-TableExamination examine_league_table(WorkAreas& areas, const LeagueTable& table,
-                                      const std::string& bytes);
+// One table of the league in the data directory read once: its examination
+// (the memo file's size checked against its memo fields) and, on the same
+// pass, the digest of its records' keys for each of its permanent indexes
+// (of use only when the table is sound and in the current layout). `also`
+// sees each record too.
+struct TableReading {
+  TableExamination ex;
+  std::vector<std::pair<const LeagueIndex*, ItemDigest>> keys;
+  const ItemDigest* keys_of(const LeagueIndex& index) const;
+};
+TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, TableBytes& file,
+                               const RecordVisitor& also = {});
 
-// Why the index file does not agree with its table (open in `area`), or "".
-std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index);
+// Why the index file does not agree with its table (open in `area`), or "":
+// `keys`, the digest of the table's keys, from read_league_table.
+std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index, const ItemDigest& keys);
 
 }  // namespace lr

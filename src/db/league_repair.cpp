@@ -72,13 +72,18 @@ std::string move_aside(WorkAreas& areas, std::string_view file) {
   return kept;
 }
 
-// A new table under a work name holding the salvaged records, synced.
-void write_salvaged(const std::string& host_path, const TableExamination& ex, const std::string& bytes,
-                    Date today) {
+// A new table under a work name holding the salvaged records, synced;
+// how many records the repair marks as deleted.
+uint32_t write_salvaged(const std::string& host_path, const TableExamination& ex, TableBytes& bytes, Date today) {
   Table::create(host_path, ex.name, ex.fields, today);
   std::unique_ptr<Table> t = Table::open(host_path, ex.name, today);
+  RecordReader records(bytes, ex);
+  uint32_t marked = 0;
   for (uint32_t r = 1; r <= ex.records; ++r) {
-    const std::string rec = salvaged_record(ex, bytes, r);
+    const char* old = records.record(r);
+    if (!old) fail(Error{"read", ex.name, "the file could not be read at record " + std::to_string(r)});
+    const std::string rec = salvaged_record(ex, std::string_view(old, ex.rec_len));
+    if (old[0] != ' ' && old[0] != '*' && rec[0] == '*') ++marked;
     t->append_blank();
     size_t at = 1;
     for (int i = 1; i <= t->field_count(); ++i) {
@@ -89,15 +94,7 @@ void write_salvaged(const std::string& host_path, const TableExamination& ex, co
     if (rec[0] == '*') t->set_deleted(true);
   }
   t->commit();
-}
-
-uint32_t marked_by_repair(const TableExamination& ex, const std::string& bytes) {
-  uint32_t n = 0;
-  for (uint32_t r = 1; r <= ex.records; ++r) {
-    const char before = bytes[ex.header_len + size_t(r - 1) * ex.rec_len];
-    if (before != ' ' && before != '*' && salvaged_record(ex, bytes, r)[0] == '*') ++n;
-  }
-  return n;
+  return marked;
 }
 
 std::string plural(uint32_t n, const char* one) {
@@ -105,18 +102,18 @@ std::string plural(uint32_t n, const char* one) {
 }
 
 // The repair of one damaged league table; its report line.
-std::string repair_table(WorkAreas& areas, const TableExamination& ex, const std::string& bytes, Date today) {
+std::string repair_table(WorkAreas& areas, const TableExamination& ex, TableBytes& bytes, Date today) {
   const std::string target = areas.path_of(ex.name);
   const std::string stem = ex.name.substr(0, ex.name.find('.'));
   const std::string work = host_in(areas, stem + ".RP$");
-  write_salvaged(work, ex, bytes, today);
+  const uint32_t marked = write_salvaged(work, ex, bytes, today);
   const std::string kept = keep_original(areas, ex.name);
   if (::rename(work.c_str(), target.c_str()) != 0) fail_file("rename", stem + ".RP$", errno);
   sync_directory(areas.data_directory());
 
   std::string line = ex.name + ": repaired, " + plural(ex.records, "record") + " kept";
   if (ex.bad_values) line += ", " + plural(ex.bad_values, "value") + " that did not read blanked";
-  if (const uint32_t m = marked_by_repair(ex, bytes)) line += ", " + plural(m, "unreadable record") + " marked deleted";
+  if (marked) line += ", " + plural(marked, "unreadable record") + " marked deleted";
   if (ex.header_rebuilt) line += "; the header was made again from the table's layout";
   if (ex.partial_record) line += "; the record cut off at the end could not be read";
   return line + "; the damaged file is kept as " + kept;
@@ -163,17 +160,19 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     report.lines.push_back(journal_name(areas) + ": the steps it held are written to the tables again");
   else if (recovery.torn)
     report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
+  std::vector<TableReading> readings;
   for (const LeagueTable& t : league_tables()) {
     if (!areas.exists(t.file)) continue;
     const std::string name(t.file);
-    const auto bytes = read_host_file(areas.path_of(t.file));
+    const std::unique_ptr<TableBytes> bytes = host_table_bytes(areas.path_of(t.file));
     if (!bytes) {
       report.lines.push_back(name + ": cannot be read; left as it is");
       report.left_damaged = true;
       skip_index.push_back(name);
       continue;
     }
-    const TableExamination ex = examine_league_table(areas, t, *bytes);
+    readings.push_back(read_league_table(areas, t, *bytes));
+    const TableExamination& ex = readings.back().ex;
     // An index over a table of an earlier layout is the upgrade's business.
     if (!same_layout(ex.fields, t.layouts.front())) skip_index.push_back(name);
     if (!ex.damaged()) continue;
@@ -197,7 +196,10 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     const std::string name(ix.file);
     const bool present = areas.exists(ix.file, ".NTX");
     WorkArea& area = areas.use(ix.table);
-    const std::string why = present && !among(repaired, ix.table) ? index_problem(areas, area, ix) : "";
+    const ItemDigest* keys = nullptr;
+    for (const TableReading& r : readings)
+      if (r.ex.name == ix.table) keys = r.keys_of(ix);
+    const std::string why = present && !among(repaired, ix.table) ? index_problem(areas, area, ix, *keys) : "";
     if (present && why.empty() && !among(repaired, ix.table)) {
       areas.close(area);
       continue;

@@ -1,10 +1,17 @@
 #include "db/table_salvage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/core/date.h"
 #include "platform/core/text.h"
+#include "platform/table/field_codec.h"
 
 namespace lr {
 namespace {
@@ -106,55 +113,177 @@ bool same_layout(std::span<const FieldDef> a, std::span<const FieldDef> b) {
   return true;
 }
 
-std::string value_problem(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
-  if (blank(raw)) return "";
+ValueFault value_fault(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
+  const auto pad = [](char c) { return c == ' ' || c == '\0'; };
+  size_t i = 0, n = raw.size();
   switch (f.type) {
+    case FieldType::Character: return ValueFault::None;
     case FieldType::Numeric: {
-      size_t i = raw.find_first_not_of(kPad);
-      size_t n = raw.find_last_not_of(kPad) + 1;
+      while (i < n && pad(raw[i])) ++i;
+      if (i == n) return ValueFault::None;
+      while (pad(raw[n - 1])) --n;
       if (raw[i] == '-') ++i;
       int digits = 0, points = 0;
       for (size_t k = i; k < n; ++k) {
-        if (raw[k] >= '0' && raw[k] <= '9')
+        const char c = raw[k];
+        if (c >= '0' && c <= '9')
           ++digits;
-        else if (raw[k] == '.')
+        else if (c == '.')
           ++points;
         else
-          return "holds " + shown(raw) + ", not a number";
+          return ValueFault::NotNumber;
       }
-      if (digits == 0 || points > 1) return "holds " + shown(raw) + ", not a number";
-      return "";
+      return digits == 0 || points > 1 ? ValueFault::NotNumber : ValueFault::None;
     }
     case FieldType::Date:
-      if (Date::from_dtos(raw).blank()) return "holds " + shown(raw) + ", not a date";
-      return "";
+      if (blank(raw)) return ValueFault::None;
+      return Date::from_dtos(raw).blank() ? ValueFault::NotDate : ValueFault::None;
     case FieldType::Logical:
-      if (std::string_view("TFYNtfyn?").find(raw[0]) == std::string_view::npos)
-        return "holds " + shown(raw) + ", not a logical value";
-      return "";
+      if (blank(raw)) return ValueFault::None;
+      return std::string_view("TFYNtfyn?").find(raw[0]) == std::string_view::npos ? ValueFault::NotLogical
+                                                                                    : ValueFault::None;
     case FieldType::Memo: {
-      const std::string_view t = raw.substr(raw.find_first_not_of(kPad), raw.find_last_not_of(kPad) + 1 - raw.find_first_not_of(kPad));
+      while (i < n && pad(raw[i])) ++i;
+      if (i == n) return ValueFault::None;
+      while (pad(raw[n - 1])) --n;
       uint64_t block = 0;
-      for (char c : t) {
-        if (c < '0' || c > '9') return "holds " + shown(raw) + ", not a memo block number";
-        block = block * 10 + static_cast<uint64_t>(c - '0');
+      for (size_t k = i; k < n; ++k) {
+        if (raw[k] < '0' || raw[k] > '9') return ValueFault::NotMemoBlock;
+        block = block * 10 + static_cast<uint64_t>(raw[k] - '0');
       }
-      if (memo_blocks && (block == 0 || block >= *memo_blocks))
-        return "points to memo block " + std::to_string(block) + ", past the end of the memo file";
-      return "";
+      if (memo_blocks && (block == 0 || block >= *memo_blocks)) return ValueFault::PastMemoEnd;
+      return ValueFault::None;
     }
-    default: return "";
   }
+  return ValueFault::None;
+}
+
+std::string value_problem(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
+  switch (value_fault(f, raw, memo_blocks)) {
+    case ValueFault::None: return "";
+    case ValueFault::NotNumber: return "holds " + shown(raw) + ", not a number";
+    case ValueFault::NotDate: return "holds " + shown(raw) + ", not a date";
+    case ValueFault::NotLogical: return "holds " + shown(raw) + ", not a logical value";
+    case ValueFault::NotMemoBlock: return "holds " + shown(raw) + ", not a memo block number";
+    case ValueFault::PastMemoEnd: {
+      uint64_t block = 0;
+      for (char c : raw)
+        if (c >= '0' && c <= '9') block = block * 10 + static_cast<uint64_t>(c - '0');
+      return "points to memo block " + std::to_string(block) + ", past the end of the memo file";
+    }
+  }
+  return "";
+}
+
+size_t StringBytes::read(uint64_t off, char* buf, size_t n) {
+  if (off >= bytes_.size()) return 0;
+  const size_t take = static_cast<size_t>(std::min<uint64_t>(n, bytes_.size() - off));
+  std::memcpy(buf, bytes_.data() + off, take);
+  return take;
+}
+
+namespace {
+
+class HostBytes : public TableBytes {
+ public:
+  HostBytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~HostBytes() override { ::close(fd_); }
+  HostBytes(const HostBytes&) = delete;
+  HostBytes& operator=(const HostBytes&) = delete;
+  uint64_t size() const override { return size_; }
+  size_t read(uint64_t off, char* buf, size_t n) override {
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(fd_, buf + got, n - got, static_cast<off_t>(off + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+// The records are read in windows of about this many bytes.
+constexpr size_t kWindowBytes = 1 << 20;
+
+// Single bytes at any offset (the deletion marks a damaged header leaves to
+// be counted), read through a small window.
+class ByteAt {
+ public:
+  explicit ByteAt(TableBytes& file) : file_(file), window_(64 * 1024) {}
+  char operator()(uint64_t off) {
+    if (off < first_ || off >= first_ + have_) {
+      first_ = off;
+      have_ = file_.read(off, window_.data(), window_.size());
+      if (have_ == 0) return 0;
+    }
+    return window_[static_cast<size_t>(off - first_)];
+  }
+
+ private:
+  TableBytes& file_;
+  std::vector<char> window_;
+  uint64_t first_ = 0;
+  size_t have_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TableBytes> host_table_bytes(const std::string& host_path) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<HostBytes>(fd, static_cast<uint64_t>(st.st_size));
+}
+
+RecordReader::RecordReader(TableBytes& file, const TableExamination& ex)
+    : file_(file), header_len_(ex.header_len), rec_len_(ex.rec_len) {}
+
+const char* RecordReader::record(uint32_t recno) {
+  if (recno < first_ || recno >= first_ + count_) {
+    const uint32_t want = static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / rec_len_));
+    window_.resize(size_t{want} * rec_len_ + kNumberReadBytes);
+    const size_t got = file_.read(header_len_ + uint64_t(recno - 1) * rec_len_, window_.data(), size_t{want} * rec_len_);
+    std::fill(window_.begin() + static_cast<std::ptrdiff_t>(got), window_.end(), '\0');
+    first_ = recno;
+    count_ = static_cast<uint32_t>(got / rec_len_);
+    if (count_ == 0) return nullptr;
+  }
+  return window_.data() + size_t(recno - first_) * rec_len_;
 }
 
 TableExamination examine_table(std::string_view bytes, const std::string& name,
                                std::span<const std::vector<FieldDef>> known,
                                std::optional<uint64_t> memo_blocks) {
+  StringBytes file(bytes);
+  return examine_table(file, name, known, memo_blocks);
+}
+
+TableExamination examine_table(TableBytes& file, const std::string& name,
+                               std::span<const std::vector<FieldDef>> known,
+                               std::optional<uint64_t> memo_blocks, const RecordVisitor& visit) {
   TableExamination ex;
   ex.name = name;
   auto problem = [&](std::string why) { ex.header_problems.push_back(std::move(why)); };
   const std::vector<FieldDef>& current = known.front();
-  const size_t size = bytes.size();
+  uint64_t size = file.size();
+  // The header, as far as the longest field list and the byte after its
+  // end mark reach; the records are read from the file as they are needed.
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kDescriptor * (kMaxDescriptors + 3))), '\0');
+  if (const size_t got = file.read(0, head.data(), head.size()); got < head.size()) {
+    head.resize(got);
+    size = got;  // what cannot be read is not there
+  }
+  const std::string_view bytes = head;
+  ByteAt byte_at(file);
 
   // The field list: the file's own when every descriptor up to the end
   // mark is one, else none.
@@ -237,7 +366,7 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
   // after it are leftovers of no record.
   auto before_end_mark = [&] {
     uint32_t kept = 0;
-    while (kept < whole && bytes[ex.header_len + size_t(kept) * ex.rec_len] != 0x1A) ++kept;
+    while (kept < whole && byte_at(ex.header_len + uint64_t(kept) * ex.rec_len) != 0x1A) ++kept;
     return kept;
   };
   if (!header_count_usable) {
@@ -251,7 +380,7 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
     // off before it updated the header leaves them.
     uint32_t extra = 0;
     while (said_count + extra < whole &&
-           mark_ok(bytes[ex.header_len + size_t(said_count + extra) * ex.rec_len]))
+           mark_ok(byte_at(ex.header_len + uint64_t(said_count + extra) * ex.rec_len)))
       ++extra;
     if (extra > 0)
       problem("the file holds " + std::to_string(extra) + " record" + (extra == 1 ? "" : "s") +
@@ -261,12 +390,19 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
   // A cut-off record: bytes after the last whole one that are not the end mark.
   // (Bytes after the end mark are leftovers of no record.)
   ex.partial_record = ex.records == whole && rest > 1 && size >= ex.header_len &&
-                      mark_ok(bytes[ex.header_len + size_t(whole) * ex.rec_len]);
+                      mark_ok(byte_at(ex.header_len + uint64_t(whole) * ex.rec_len));
   if (ex.partial_record && header_count_usable && said_count <= whole)
     problem("the file ends inside a record");
 
+  RecordReader records(file, ex);
   for (uint32_t r = 1; r <= ex.records; ++r) {
-    const std::string_view rec = bytes.substr(ex.header_len + size_t(r - 1) * ex.rec_len, ex.rec_len);
+    const char* at_rec = records.record(r);
+    if (!at_rec) {  // the file changed while it was read
+      problem("the file could not be read at record " + std::to_string(r));
+      ex.records = r - 1;
+      break;
+    }
+    const std::string_view rec(at_rec, ex.rec_len);
     auto bad = [&](const std::string& what) {
       if (ex.value_problems.size() < kListedValueProblems)
         ex.value_problems.push_back("record " + std::to_string(r) + ": " + what);
@@ -275,21 +411,22 @@ TableExamination examine_table(std::string_view bytes, const std::string& name,
     if (!mark_ok(rec[0])) bad("the deletion mark is " + hex(static_cast<unsigned char>(rec[0])));
     size_t at = 1;
     for (const FieldDef& f : ex.fields) {
-      const std::string why = value_problem(f, rec.substr(at, static_cast<size_t>(f.width)), memo_blocks);
-      if (!why.empty()) bad(f.name + " " + why);
+      const std::string_view raw = rec.substr(at, static_cast<size_t>(f.width));
+      if (value_fault(f, raw, memo_blocks) != ValueFault::None) bad(f.name + " " + value_problem(f, raw, memo_blocks));
       at += static_cast<size_t>(f.width);
     }
+    if (visit) visit(r, at_rec);
   }
   return ex;
 }
 
-std::string salvaged_record(const TableExamination& ex, std::string_view bytes, uint32_t recno) {
-  std::string rec(bytes.substr(ex.header_len + size_t(recno - 1) * ex.rec_len, ex.rec_len));
+std::string salvaged_record(const TableExamination& ex, std::string_view record) {
+  std::string rec(record.substr(0, ex.rec_len));
   bool unreadable = false;
   size_t at = 1;
   for (const FieldDef& f : ex.fields) {
     const auto w = static_cast<size_t>(f.width);
-    if (!value_problem(f, std::string_view(rec).substr(at, w)).empty()) {
+    if (value_fault(f, std::string_view(rec).substr(at, w)) != ValueFault::None) {
       rec.replace(at, w, w, ' ');
       unreadable = true;
     }
