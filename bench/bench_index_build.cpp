@@ -57,7 +57,11 @@ BENCHMARK(BM_BuildScoresdFromTable)->Arg(1'000'000)->Unit(benchmark::kMillisecon
 void BM_ScoresdKeyTexts(benchmark::State& state) {
   Table t(static_cast<uint32_t>(state.range(0)));
   size_t keys = 0;
-  for (auto _ : state) keys += record_keys(*t.area, SCORESD_KEY).size();
+  for (auto _ : state) {
+    ntx::KeySorter sorter(SCORESD_KEY.size, ntx::spill_path_for(index_path()), "SCORESD.NTX");
+    add_record_keys(*t.area, SCORESD_KEY, sorter);
+    keys += sorter.size();
+  }
   benchmark::DoNotOptimize(keys);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -19,15 +19,12 @@ class RecordFields : public KeyFields {
 
 }  // namespace
 
-ntx::ItemList record_keys(WorkArea& area, const KeyDef& key) {
-  ntx::ItemList items(key.size);
-  items.reserve(area.rec_count());
+void add_record_keys(WorkArea& area, const KeyDef& key, ntx::KeySorter& sorter) {
   RecordBytes fields(area.table().fields());
   area.read_every_record([&](const RecordView& r) {
     fields.set(r.bytes());
-    items.add(key.build(fields), r.recno());
+    sorter.add(key.build(fields), r.recno());
   });
-  return items;
 }
 
 namespace {
@@ -37,6 +34,14 @@ std::string shown_name(std::string_view file) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
+}
+
+// A build of the index at `host_path` from the area's records.
+std::unique_ptr<ntx::Index> build_file(WorkArea& area, const std::string& host_path, const std::string& shown,
+                                       const KeyDef& key) {
+  ntx::KeySorter sorter(key.size, ntx::spill_path_for(host_path), shown);
+  add_record_keys(area, key, sorter);
+  return ntx::Index::build_file(host_path, shown, key.key_spec(), sorter);
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   const KeyFn of_record = key_fn(key);
   OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
                                            key.key_spec(), area.rec_count(),
-                                           [&] { return record_keys(area, key); },
+                                           [&](ntx::KeySorter& s) { add_record_keys(area, key, s); },
                                            [&](uint32_t r) {
                                              area.go_to(r);
                                              return of_record(area.table());
@@ -60,13 +65,12 @@ int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
 }
 
 int build_index(WorkArea& area, std::string_view file, const KeyDef& key) {
-  auto index = ntx::Index::build_file(work_areas().path_of(file, ".NTX"), shown_name(file), key.key_spec(),
-                                      record_keys(area, key));
+  auto index = build_file(area, work_areas().path_of(file, ".NTX"), shown_name(file), key);
   return area.add_order(std::make_unique<NtxOrder>(std::move(index)), key_fn(key));
 }
 
 void write_index_file(WorkArea& area, const std::string& host_path, std::string_view shown, const KeyDef& key) {
-  ntx::Index::build_file(host_path, shown_name(shown), key.key_spec(), record_keys(area, key));
+  build_file(area, host_path, shown_name(shown), key);
 }
 
 }  // namespace lr

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/keys.h"
+#include "platform/table/ntx_sort.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
@@ -14,9 +15,9 @@ namespace lr {
 // The key of a table's current record.
 KeyFn key_fn(const KeyDef& key);
 
-// Every record's key (deleted records included) for building an index,
-// read in one pass over the table: the key size plus a record number each.
-ntx::ItemList record_keys(WorkArea& area, const KeyDef& key);
+// Every record's key (deleted records included) into the sorter of an
+// index being built, read in one pass over the table.
+void add_record_keys(WorkArea& area, const KeyDef& key, ntx::KeySorter& sorter);
 
 // Attaches the index `file` of the data directory (SCORESD.NTX, ...) to the
 // area under `key`; a missing, foreign, damaged or stale file is rebuilt

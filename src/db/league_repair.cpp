@@ -140,9 +140,10 @@ std::string set_aside_help(WorkAreas& areas, const std::string& name) {
 
 // The index file written afresh from the table's records.
 void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
-  ntx::Index::build_file(areas.path_of(ix.file, ".NTX"), std::string(ix.file), ix.key->key_spec(),
-                         record_keys(area, *ix.key))
-      ->commit();
+  const std::string path = areas.path_of(ix.file, ".NTX");
+  ntx::KeySorter sorter(ix.key->size, ntx::spill_path_for(path), std::string(ix.file));
+  add_record_keys(area, *ix.key, sorter);
+  ntx::Index::build_file(path, std::string(ix.file), ix.key->key_spec(), sorter)->commit();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(LeagueIndexes, ScoresIndexIsBuiltKeptAndReused) {
 
   // Opened again: trusted as it is, and still in step with the table.
   auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 210,
-                                  [] { return ntx::ItemList(17); });
+                                  [](ntx::KeySorter&) {});
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   EXPECT_EQ(kept.order->index().check(), "");
 }
@@ -255,7 +255,7 @@ TEST_F(LeagueIndexes, ChangedKeyFieldMovesTheRecord) {
   EXPECT_EQ(w.recno(), 3u);
   s.tables().close_all();
   auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 3,
-                                  [] { return ntx::ItemList(17); });
+                                  [](ntx::KeySorter&) {});
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   kept.order->top();
   EXPECT_EQ(kept.order->key(), scoresd_key(d(2026, 8, 25), 1, 1, 11));
@@ -337,7 +337,7 @@ TEST_F(LeagueIndexes, PerlXBaseReadsOurIndexesInOurOrder) {
                                          std::tuple{"TSCORESD.NTX", &TSCORESD_KEY, 120}}) {
     SCOPED_TRACE(file);
     auto opened = open_or_build_index(path(file), file, key->key_spec(), static_cast<uint64_t>(count),
-                                      [&] { return ntx::ItemList(key->size); });
+                                      [](ntx::KeySorter&) {});
     ASSERT_FALSE(opened.rebuilt) << opened.reason;
     const std::vector<std::string> ours = lines(our_listing(opened.order->index()));
     opened.order.reset();

@@ -13,6 +13,7 @@
 // controlling order. Equal keys follow one another in record-number order.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ class ItemList {
   void reserve(size_t n);
   // A shorter key is padded with blanks, a longer one cut to the key size.
   void add(std::string_view key, uint32_t recno);
+  void clear() {
+    keys_.clear();
+    recnos_.clear();
+  }
   size_t size() const { return recnos_.size(); }
   uint16_t key_size() const { return key_size_; }
   std::string_view key(size_t i) const { return {keys_.data() + i * key_size_, key_size_}; }
@@ -50,6 +55,8 @@ class ItemList {
 };
 
 class Index;
+class KeySorter;
+class SortedItems;
 
 enum class OpenStatus { Ok, NeedsRebuild };
 
@@ -80,9 +87,13 @@ class Index : private TxnParticipant {
   // Writes a new index holding `items` into `file` (replacing what it held).
   static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
                                       const ItemList& items);
+  static std::unique_ptr<Index> build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
+                                      KeySorter& items);
   // `path` on the host; errors and reasons name it as `shown`.
   static std::unique_ptr<Index> build_file(const std::string& path, const std::string& shown,
                                            const KeySpec& key_spec, const ItemList& items);
+  static std::unique_ptr<Index> build_file(const std::string& path, const std::string& shown,
+                                           const KeySpec& key_spec, KeySorter& items);
   static OpenResult open(std::unique_ptr<Storage> file, const KeySpec& expected,
                          const OpenOptions& options = {});
   // A missing file is NeedsRebuild too.
@@ -151,6 +162,11 @@ class Index : private TxnParticipant {
   class Cache;
 
   Index(std::unique_ptr<Storage> file, Header h);
+  static std::unique_ptr<Index> build_sorted(std::unique_ptr<Storage> file, const KeySpec& key_spec,
+                                             SortedItems& items);
+  static std::unique_ptr<Index> build_file_sorted(const std::string& path, const std::string& shown,
+                                                  const KeySpec& key_spec,
+                                                  const std::function<std::unique_ptr<SortedItems>()>& items);
   // A transaction rolled back: header, pages and key count read again.
   void rolled_back() override;
   std::string normalise(std::string_view key) const;

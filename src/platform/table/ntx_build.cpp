@@ -1,14 +1,15 @@
-// Building an index from its keys: sorted once, the tree written bottom-up.
+// Building an index from its keys: the items taken in order (ntx_sort.h),
+// the tree written bottom-up.
 
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 
 #include "platform/core/error.h"
-#include "platform/table/ntx.h"
 #include "platform/table/file.h"
+#include "platform/table/ntx.h"
+#include "platform/table/ntx_sort.h"
 #include "platform/table/transaction.h"
 
 namespace lr::ntx {
@@ -27,51 +28,18 @@ void ItemList::add(std::string_view key, uint32_t recno) {
 
 namespace {
 
-// The first 12 key bytes of an item ride along with its number while it is
-// sorted, as big-endian words, so most comparisons never leave the array
-// (16 bytes an item on top of the list's key and record number).
-struct SortEntry {
-  uint64_t head;
-  uint32_t next;
-  uint32_t item;
-};
-
-uint64_t be_bytes(const char* p, size_t n) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 8; ++i) v = v << 8 | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
-  return v;
-}
-
-std::vector<SortEntry> sorted_order(const ItemList& items) {
-  const size_t ks = items.key_size();
-  const size_t tail_at = std::min<size_t>(ks, 12);
-  std::vector<SortEntry> entries(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    const char* k = items.key(i).data();
-    entries[i] = {be_bytes(k, std::min<size_t>(ks, 8)),
-                  static_cast<uint32_t>(ks > 8 ? be_bytes(k + 8, tail_at - 8) >> 32 : 0),
-                  static_cast<uint32_t>(i)};
-  }
-  std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
-    const int c = std::memcmp(items.key(a.item).data() + tail_at, items.key(b.item).data() + tail_at, ks - tail_at);
-    return c != 0 ? c < 0 : items.recno(a.item) < items.recno(b.item);
-  });
-  return entries;
-}
-
 // Writes the tree pages one after another: children before their parent,
 // so the file grows in order and each parent knows its children's offsets.
+// The items are taken in order, each once: a subtree's, then the key after
+// it in its parent, then the next subtree's.
 class TreeWriter {
  public:
-  TreeWriter(Storage& file, const ItemList& items, const std::vector<SortEntry>& order,
-             uint16_t max_items)
-      : file_(file), items_(items), order_(order), max_(max_items) {
+  TreeWriter(Storage& file, SortedItems& items, uint16_t max_items)
+      : file_(file), items_(items), max_(max_items) {
     // capacity_[h]: the most keys a tree of height h holds.
     uint64_t cap = max_;
     capacity_ = {0, cap};
-    while (cap < order.size()) {
+    while (cap < items.size()) {
       cap = cap * (max_ + 1u) + max_;
       capacity_.push_back(cap);
     }
@@ -79,47 +47,44 @@ class TreeWriter {
   }
 
   uint32_t write_all() {
-    const uint32_t root = emit(0, order_.size(), capacity_.size() - 1);
+    const uint32_t root = emit(items_.size(), capacity_.size() - 1);
     flush();
     return root;
   }
-  uint64_t end() const { return next_; }
 
  private:
   static constexpr size_t kBatch = 64;
 
-  uint32_t emit(size_t lo, size_t hi, size_t height) {
+  uint32_t emit(uint64_t n, size_t height) {
     Page p;
     p.clear(items_.key_size());
     p.keys.reserve(size_t{max_} * items_.key_size());
     if (height == 1) {
-      assert(hi - lo <= max_);
-      for (size_t i = lo; i < hi; ++i) add(p, order_[i].item, 0);
+      assert(n <= max_);
+      for (uint64_t i = 0; i < n; ++i) add(p, 0);
     } else {
       // As few children as hold the keys, the keys shared evenly among them.
-      const uint64_t n = hi - lo;
       const uint64_t sub = capacity_[height - 1];
       const uint64_t k = std::max<uint64_t>(2, (n + 1 + sub) / (sub + 1));
       const uint64_t rest = n - (k - 1);
-      size_t at = lo;
       for (uint64_t j = 0; j < k; ++j) {
-        const size_t cnt = rest / k + (j < rest % k ? 1 : 0);
-        const uint32_t c = emit(at, at + cnt, height - 1);
-        at += cnt;
+        const uint64_t cnt = rest / k + (j < rest % k ? 1 : 0);
+        const uint32_t c = emit(cnt, height - 1);
         if (j + 1 < k)
-          add(p, order_[at++].item, c);
+          add(p, c);
         else
           p.child.back() = c;
       }
-      assert(at == hi);
     }
     return put(p);
   }
 
-  void add(Page& p, uint32_t item, uint32_t left) {
+  // The next item, with `left` its left subtree.
+  void add(Page& p, uint32_t left) {
+    const SortedItem it = items_.next();
     const size_t n = p.count();
-    p.keys.append(items_.key(item));
-    p.recno.push_back(items_.recno(item));
+    p.keys.append(it.key, items_.key_size());
+    p.recno.push_back(it.recno);
     p.child[n] = left;
     p.child.push_back(0);
   }
@@ -142,8 +107,7 @@ class TreeWriter {
   }
 
   Storage& file_;
-  const ItemList& items_;
-  const std::vector<SortEntry>& order_;
+  SortedItems& items_;
   uint16_t max_;
   std::vector<uint64_t> capacity_;
   std::vector<uint8_t> buffer_;
@@ -153,8 +117,8 @@ class TreeWriter {
 
 }  // namespace
 
-std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
-                                    const ItemList& items) {
+std::unique_ptr<Index> Index::build_sorted(std::unique_ptr<Storage> file, const KeySpec& key_spec,
+                                           SortedItems& items) {
   if (items.key_size() != key_spec.key_size) fail({"create", file->name(), "the keys do not fit the index's key size"});
   Header h;
   h.key_size = key_spec.key_size;
@@ -167,10 +131,8 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
     fail({"create", file->name(), "the index key is too long"});
   if (items.size() > UINT32_MAX) fail({"create", file->name(), "too many keys for one index"});
 
-  const std::vector<SortEntry> order = sorted_order(items);
-
   file->truncate(0);
-  TreeWriter writer(*file, items, order, h.max_items);
+  TreeWriter writer(*file, items, h.max_items);
   h.root = writer.write_all();
   h.version = 1;
   uint8_t raw[kPageSize];
@@ -183,15 +145,27 @@ std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec
   return index;
 }
 
-std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
-                                         const KeySpec& key_spec, const ItemList& items) {
+std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& key_spec,
+                                    const ItemList& items) {
+  const std::unique_ptr<SortedItems> sorted = sorted_in_memory(items);
+  return build_sorted(std::move(file), key_spec, *sorted);
+}
+
+std::unique_ptr<Index> Index::build(std::unique_ptr<Storage> file, const KeySpec& key_spec, KeySorter& items) {
+  const std::unique_ptr<SortedItems> sorted = items.sorted();
+  return build_sorted(std::move(file), key_spec, *sorted);
+}
+
+std::unique_ptr<Index> Index::build_file_sorted(const std::string& path, const std::string& shown,
+                                                const KeySpec& key_spec,
+                                                const std::function<std::unique_ptr<SortedItems>()>& items) {
   // Outside a transaction the index is written whole under a temporary
   // name and renamed into place: a crash leaves the old index or the new.
-  if (Transaction::active()) return build(create_file(path, shown), key_spec, items);
+  if (Transaction::active()) return build_sorted(create_file(path, shown), key_spec, *items());
   const std::string temp = temporary_name(path);
   std::unique_ptr<Index> index;
   try {
-    index = build(create_file(temp, shown), key_spec, items);
+    index = build_sorted(create_file(temp, shown), key_spec, *items());
     index->file_->replace(path);
   } catch (...) {
     if (index) index->file_->discard();
@@ -199,6 +173,16 @@ std::unique_ptr<Index> Index::build_file(const std::string& path, const std::str
     throw;
   }
   return index;
+}
+
+std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
+                                         const KeySpec& key_spec, const ItemList& items) {
+  return build_file_sorted(path, shown, key_spec, [&] { return sorted_in_memory(items); });
+}
+
+std::unique_ptr<Index> Index::build_file(const std::string& path, const std::string& shown,
+                                         const KeySpec& key_spec, KeySorter& items) {
+  return build_file_sorted(path, shown, key_spec, [&] { return items.sorted(); });
 }
 
 }  // namespace lr::ntx

@@ -40,7 +40,7 @@ void NtxOrder::clear() {
 
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
                                 const ntx::KeySpec& key_spec, uint64_t records,
-                                const std::function<ntx::ItemList()>& keys,
+                                const std::function<void(ntx::KeySorter&)>& keys,
                                 const std::function<std::string(uint32_t)>& key_of) {
   OpenedIndex out;
   ntx::OpenOptions options;
@@ -61,7 +61,9 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
   r.index.reset();
   out.rebuilt = true;
   out.reason = r.reason;
-  out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, key_spec, keys()));
+  ntx::KeySorter sorter(key_spec.key_size, ntx::spill_path_for(host_path), shown);
+  keys(sorter);
+  out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, key_spec, sorter));
   return out;
 }
 

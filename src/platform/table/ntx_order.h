@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/table/ntx.h"
+#include "platform/table/ntx_sort.h"
 #include "platform/table/order.h"
 
 namespace lr {
@@ -50,12 +51,13 @@ struct OpenedIndex {
 // or fails the checks of its header, its root page and its room for the
 // records (OpenOptions::Depth::Header), or with key_of given a sample of
 // records whose keys it does not hold (ntx_sample.h), is built afresh from
-// keys(): every record's key, deleted records included. What only a walk
+// what keys() gives its sorter (ntx_sort.h): every record's key, deleted
+// records included. What only a walk
 // of every page finds is the league check's (and, for a table another
 // program wrote after its index, the start's: db/index_freshness.h).
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
                                 const ntx::KeySpec& key_spec, uint64_t records,
-                                const std::function<ntx::ItemList()>& keys,
+                                const std::function<void(ntx::KeySorter&)>& keys,
                                 const std::function<std::string(uint32_t)>& key_of = {});
 
 }  // namespace lr

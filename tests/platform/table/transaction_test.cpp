@@ -79,10 +79,8 @@ class TransactionTest : public ::testing::Test {
   }
   void attach(WorkArea& a) {
     const std::string path = areas_.path_of("PEOPLE.NTX", "");
-    OpenedIndex o = open_or_build_index(path, "PEOPLE.NTX", name_key(), a.rec_count(), [&] {
-      ntx::ItemList items(12);
+    OpenedIndex o = open_or_build_index(path, "PEOPLE.NTX", name_key(), a.rec_count(), [&](ntx::KeySorter& items) {
       for (const auto& [k, r] : a.collect_keys([](const Table& t) { return t.str("NAME"); })) items.add(k, r);
-      return items;
     });
     a.set_order(a.add_order(std::move(o.order), [](const Table& t) { return t.str("NAME"); }));
   }
