@@ -5,11 +5,11 @@
 #include "platform/table/ntx_tally.h"
 
 namespace lr {
-namespace {
 
 // The whole open (every page, every key naming a different record) and
 // then each key against its record's: what is wrong, in words.
-std::string explained(WorkArea& area, const std::string& host_path, const std::string& shown, const KeyDef& key) {
+std::string explained_index_problem(WorkArea& area, const std::string& host_path, const std::string& shown,
+                                    const KeyDef& key) {
   ntx::OpenOptions options;
   options.table_records = area.rec_count();
   options.expected_keys = area.rec_count();
@@ -33,8 +33,6 @@ std::string explained(WorkArea& area, const std::string& host_path, const std::s
   return "";
 }
 
-}  // namespace
-
 ItemDigest table_keys(WorkArea& area, const KeyDef& key) {
   KeyDigest d(key, area.table().fields());
   area.read_every_record([&](const RecordView& r) { d.add(r.bytes(), r.recno()); });
@@ -45,7 +43,7 @@ std::string index_problem(WorkArea& area, const std::string& host_path, const st
                           const KeyDef& key, const ItemDigest& keys) {
   const ntx::IndexTally t = ntx::tally_index_file(host_path, shown, key.key_spec(), area.rec_count());
   if (t.sound && t.items == keys) return "";
-  return explained(area, host_path, shown, key);
+  return explained_index_problem(area, host_path, shown, key);
 }
 
 }  // namespace lr

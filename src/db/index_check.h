@@ -12,24 +12,30 @@
 #include "db/keys.h"
 #include "db/record_bytes.h"
 #include "platform/table/item_digest.h"
+#include "platform/table/ntx_sort.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
 
-// The keys of a table's records, from their bytes, into a digest.
+// The keys of a table's records, from their bytes, into a digest (and,
+// when given one, into the sorter of an index being built from them).
 class KeyDigest {
  public:
-  KeyDigest(const KeyDef& key, std::span<const FieldDef> fields) : key_(key), record_(fields) {}
+  KeyDigest(const KeyDef& key, std::span<const FieldDef> fields, ntx::KeySorter* sorter = nullptr)
+      : key_(key), record_(fields), sorter_(sorter) {}
   // `record`: the record's bytes, kNumberReadBytes readable after it.
   void add(const char* record, uint32_t recno) {
     record_.set(record);
-    items_.add(record_key(key_, record_), recno);
+    const std::string key = record_key(key_, record_);
+    items_.add(key, recno);
+    if (sorter_) sorter_->add(key, recno);
   }
   const ItemDigest& items() const { return items_; }
 
  private:
   const KeyDef& key_;
   RecordBytes record_;
+  ntx::KeySorter* sorter_;
   ItemDigest items_;
 };
 
@@ -43,5 +49,10 @@ ItemDigest table_keys(WorkArea& area, const KeyDef& key);
 // caller's. Reads the index once when it agrees.
 std::string index_problem(WorkArea& area, const std::string& host_path, const std::string& shown,
                           const KeyDef& key, const ItemDigest& keys);
+// What a whole open of the index file and a comparison of each of its keys
+// with its record's find wrong, or "": the words of index_problem, for an
+// index whose tally (platform/table/ntx_tally.h) did not agree.
+std::string explained_index_problem(WorkArea& area, const std::string& host_path, const std::string& shown,
+                                    const KeyDef& key);
 
 }  // namespace lr

@@ -46,7 +46,7 @@ const ItemDigest* TableReading::keys_of(const LeagueIndex& index) const {
 }
 
 TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, TableBytes& file,
-                               const RecordVisitor& also) {
+                               const SorterFor& sorter_for) {
   std::optional<uint64_t> memo_blocks;
   for (const FieldDef& f : table.layouts.front())
     if (f.type == FieldType::Memo) {
@@ -60,13 +60,12 @@ TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, Table
   TableReading out;
   for (const LeagueIndex& ix : league_indexes())
     if (ix.table == table.file) {
-      digests.emplace_back(*ix.key, table.layouts.front());
+      digests.emplace_back(*ix.key, table.layouts.front(), sorter_for ? sorter_for(ix) : nullptr);
       out.keys.emplace_back(&ix, ItemDigest{});
     }
   out.ex = examine_table(file, std::string(table.file), table.layouts, memo_blocks,
                          [&](uint32_t recno, const char* record) {
                            for (KeyDigest& d : digests) d.add(record, recno);
-                           if (also) also(recno, record);
                          });
   for (size_t i = 0; i < digests.size(); ++i) out.keys[i].second = digests[i].items();
   return out;

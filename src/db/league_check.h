@@ -13,6 +13,7 @@
 #include "db/league_files.h"
 #include "db/table_salvage.h"
 #include "platform/table/item_digest.h"
+#include "platform/table/ntx_sort.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
@@ -40,15 +41,17 @@ std::optional<std::string> read_host_file(const std::string& host_path);
 // One table of the league in the data directory read once: its examination
 // (the memo file's size checked against its memo fields) and, on the same
 // pass, the digest of its records' keys for each of its permanent indexes
-// (of use only when the table is sound and in the current layout). `also`
-// sees each record too.
+// (of use only when the table is sound and in the current layout).
 struct TableReading {
   TableExamination ex;
   std::vector<std::pair<const LeagueIndex*, ItemDigest>> keys;
   const ItemDigest* keys_of(const LeagueIndex& index) const;
 };
+// `sorter_for` may give an index of the table a sorter that takes its keys
+// on the same pass (an index to be built again from them).
+using SorterFor = std::function<ntx::KeySorter*(const LeagueIndex&)>;
 TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, TableBytes& file,
-                               const RecordVisitor& also = {});
+                               const SorterFor& sorter_for = {});
 
 // Why the index file does not agree with its table (open in `area`), or "":
 // `keys`, the digest of the table's keys, from read_league_table.

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "db/index_check.h"
 #include "db/indexes.h"
 #include "db/league_check.h"
 #include "db/league_files.h"
 #include "platform/core/error.h"
 #include "platform/table/dbf.h"
 #include "platform/table/ntx.h"
+#include "platform/table/ntx_sort.h"
+#include "platform/table/ntx_tally.h"
 #include "platform/table/transaction.h"
 
 namespace lr {
@@ -138,19 +141,43 @@ std::string set_aside_help(WorkAreas& areas, const std::string& name) {
   return line + ", so that the help installed with the program is used";
 }
 
-// The index file written afresh from the table's records.
-void rebuild_index(WorkAreas& areas, WorkArea& area, const LeagueIndex& ix) {
+// The index file written afresh from the table's records (read for them
+// when `sorter` does not hold them already).
+void rebuild_index(WorkAreas& areas, const LeagueIndex& ix, ntx::KeySorter* sorter) {
   const std::string path = areas.path_of(ix.file, ".NTX");
-  ntx::KeySorter sorter(ix.key->size, ntx::spill_path_for(path), std::string(ix.file));
-  add_record_keys(area, *ix.key, sorter);
-  ntx::Index::build_file(path, std::string(ix.file), ix.key->key_spec(), sorter)->commit();
+  std::optional<ntx::KeySorter> own;
+  if (!sorter) {
+    WorkArea& area = areas.use(ix.table);
+    own.emplace(ix.key->size, ntx::spill_path_for(path), std::string(ix.file));
+    add_record_keys(area, *ix.key, *own);
+    areas.close(area);
+    sorter = &*own;
+  }
+  ntx::Index::build_file(path, std::string(ix.file), ix.key->key_spec(), *sorter)->commit();
+}
+
+std::string name_of(const LeagueIndex& ix) { return std::string(ix.file); }
+
+// A permanent index of a table being read: looked at before the table's
+// one pass, so that an index to be built again takes its keys from it.
+struct TableIndex {
+  const LeagueIndex* ix;
+  bool present;
+  ntx::IndexTally tally;
+  std::unique_ptr<ntx::KeySorter> sorter;  // when it is missing or unsound
+};
+
+// The record count a table's header gives (0 when it has none).
+uint32_t header_count(TableBytes& bytes) {
+  unsigned char c[4] = {};
+  if (bytes.read(4, reinterpret_cast<char*>(c), 4) != 4) return 0;
+  return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
 }
 
 }  // namespace
 
 RepairReport repair_league(WorkAreas& areas, Date today) {
   RepairReport report;
-  std::vector<std::string> repaired, skip_index;  // tables whose index is not ours to build
   // First the step a crash cut off, undone as the next start would: the
   // tables are then what they were before it.
   const bool pending = journal_pending(areas.data_directory());
@@ -161,58 +188,70 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     report.lines.push_back(journal_name(areas) + ": the steps it held are written to the tables again");
   else if (recovery.torn)
     report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
-  std::vector<TableReading> readings;
+  // The index lines follow the table lines, in the order of the indexes.
+  std::vector<std::string> index_lines;
   for (const LeagueTable& t : league_tables()) {
     if (!areas.exists(t.file)) continue;
     const std::string name(t.file);
     const std::unique_ptr<TableBytes> bytes = host_table_bytes(areas.path_of(t.file));
     if (!bytes) {
       report.lines.push_back(name + ": cannot be read; left as it is");
-      report.left_damaged = true;
-      skip_index.push_back(name);
+      report.left_damaged = report.recheck = true;
       continue;
     }
-    readings.push_back(read_league_table(areas, t, *bytes));
-    const TableExamination& ex = readings.back().ex;
+    std::vector<TableIndex> indexes;
+    for (const LeagueIndex& ix : league_indexes()) {
+      if (ix.table != t.file) continue;
+      TableIndex& i = indexes.emplace_back(TableIndex{&ix, areas.exists(ix.file, ".NTX"), {}, nullptr});
+      const std::string path = areas.path_of(ix.file, ".NTX");
+      if (i.present) i.tally = ntx::tally_index_file(path, name_of(ix), ix.key->key_spec(), header_count(*bytes));
+      if (!i.present || !i.tally.sound)
+        i.sorter = std::make_unique<ntx::KeySorter>(ix.key->size, ntx::spill_path_for(path), name_of(ix));
+    }
+    const TableReading reading = read_league_table(areas, t, *bytes, [&](const LeagueIndex& ix) {
+      for (TableIndex& i : indexes)
+        if (i.ix == &ix) return i.sorter.get();
+      return static_cast<ntx::KeySorter*>(nullptr);
+    });
+    const TableExamination& ex = reading.ex;
     // An index over a table of an earlier layout is the upgrade's business.
-    if (!same_layout(ex.fields, t.layouts.front())) skip_index.push_back(name);
-    if (!ex.damaged()) continue;
-    if (t.supplied) {
-      report.lines.push_back(set_aside_help(areas, name));
-    } else if (ex.foreign) {
-      report.lines.push_back(name + ": left as it is: " + ex.header_problems.front());
-      report.left_damaged = true;
-      skip_index.push_back(name);
-    } else {
-      report.lines.push_back(repair_table(areas, ex, *bytes, today));
-      repaired.push_back(name);
+    bool skip_index = !same_layout(ex.fields, t.layouts.front());
+    bool repaired = false;
+    if (ex.damaged()) {
+      report.recheck = true;
+      if (t.supplied) {
+        report.lines.push_back(set_aside_help(areas, name));
+      } else if (ex.foreign) {
+        report.lines.push_back(name + ": left as it is: " + ex.header_problems.front());
+        report.left_damaged = true;
+        skip_index = true;
+      } else {
+        report.lines.push_back(repair_table(areas, ex, *bytes, today));
+        repaired = true;
+      }
+    }
+    if (skip_index) continue;
+    for (TableIndex& i : indexes) {
+      const std::string index_name = name_of(*i.ix);
+      std::string why;
+      if (i.present && !repaired) {
+        if (i.tally.sound && i.tally.items == *reading.keys_of(*i.ix)) continue;
+        WorkArea& area = areas.use(i.ix->table);
+        why = explained_index_problem(area, areas.path_of(i.ix->file, ".NTX"), index_name, *i.ix->key);
+        areas.close(area);
+        if (why.empty()) continue;
+      }
+      std::string line = index_name + (i.present ? ": built again (" : ": built");
+      if (i.present)
+        line += (why.empty() ? std::string("its table was repaired") : why) + "); the old file is kept as " +
+                move_aside(areas, index_name);
+      // Keys taken on the pass are those of the records as they were read:
+      // a repaired table's are read again.
+      rebuild_index(areas, *i.ix, repaired ? nullptr : i.sorter.get());
+      index_lines.push_back(line);
     }
   }
-
-  auto among = [](const std::vector<std::string>& v, std::string_view n) {
-    return std::find(v.begin(), v.end(), std::string(n)) != v.end();
-  };
-  for (const LeagueIndex& ix : league_indexes()) {
-    if (!areas.exists(ix.table) || among(skip_index, ix.table)) continue;
-    const std::string name(ix.file);
-    const bool present = areas.exists(ix.file, ".NTX");
-    WorkArea& area = areas.use(ix.table);
-    const ItemDigest* keys = nullptr;
-    for (const TableReading& r : readings)
-      if (r.ex.name == ix.table) keys = r.keys_of(ix);
-    const std::string why = present && !among(repaired, ix.table) ? index_problem(areas, area, ix, *keys) : "";
-    if (present && why.empty() && !among(repaired, ix.table)) {
-      areas.close(area);
-      continue;
-    }
-    std::string line = name + (present ? ": built again (" : ": built");
-    if (present)
-      line += (why.empty() ? std::string("its table was repaired") : why) + "); the old file is kept as " +
-              move_aside(areas, name);
-    rebuild_index(areas, area, ix);
-    areas.close(area);
-    report.lines.push_back(line);
-  }
+  report.lines.insert(report.lines.end(), index_lines.begin(), index_lines.end());
   return report;
 }
 

@@ -17,11 +17,17 @@ namespace lr {
 struct RepairReport {
   std::vector<std::string> lines;  // one per file repaired or left alone
   bool left_damaged = false;       // something could not be mended
+  // A table was written, set aside or left damaged: what is left takes a
+  // check of the league (check_league). Otherwise every table was found
+  // sound and each index agrees with it or was built from it just now.
+  bool recheck = false;
 };
 
 // Repairs the league in the data directory of `areas` (which open no table
-// of it); `today` stamps the tables it writes. Failures of the table store
-// go to the error handler.
+// of it); `today` stamps the tables it writes. Each table and index is read
+// once when nothing is wrong with it; an index built again takes its keys
+// from its table's reading when the index was found unsound before it.
+// Failures of the table store go to the error handler.
 RepairReport repair_league(WorkAreas& areas, Date today);
 
 }  // namespace lr

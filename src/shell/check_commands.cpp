@@ -32,8 +32,9 @@ int run_repair(const CommandCall& call, std::FILE* out, std::FILE* err) {
     const RepairReport report = repair_league(areas, areas.today());
     for (const std::string& line : report.lines) std::fprintf(out, "%s\n", line.c_str());
     if (report.lines.empty()) std::fprintf(out, "Nothing to repair in %s.\n", dir.c_str());
-    // What is left, as the check sees it now.
-    const std::vector<Finding> left = check_league(areas);
+    // What is left, as the check sees it now (when nothing was left to
+    // see: the repair read every table and index).
+    const std::vector<Finding> left = report.recheck ? check_league(areas) : std::vector<Finding>{};
     if (any_damage(left)) {
       for (const Finding& f : left)
         if (f.damage) std::fprintf(out, "Still damaged: %s\n", f.line().c_str());
