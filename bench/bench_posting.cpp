@@ -15,6 +15,7 @@
 
 #include "db/tables.h"
 #include "kit/screen_lines.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "league/team_night.h"
 #include "league_gen.h"

@@ -3,7 +3,7 @@
 // with the colour palette start-up loads, scripted keys on a fixed day, and
 // work areas of its own, installed for the lifetime of the object.
 
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"

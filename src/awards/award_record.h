@@ -49,4 +49,10 @@ class LogAwardSink : public AwardSink {
   void award(const AwardNight& night, std::string_view text) override;
 };
 
+// check_awards under the league's settings, logging each award with
+// LOG_AWARD; true when there was one.
+bool CHK_AWARDS(Date date, char game_type, double member, const std::string& sex,
+                const Games3& games, const ScoreTypes3& types, double average, double handicap,
+                double games_count);
+
 }  // namespace lr

@@ -21,7 +21,7 @@
 #include "platform/ui/read_context.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "kit/shadbox.h"
 
 namespace lr {

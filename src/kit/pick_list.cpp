@@ -11,6 +11,7 @@
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "kit/screen_stack.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "kit/shadbox.h"
 

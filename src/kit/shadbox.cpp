@@ -2,7 +2,7 @@
 
 #include "platform/screen/screen.h"
 #include "kit/keep_colour.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 
 namespace lr {
 

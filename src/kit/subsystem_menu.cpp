@@ -5,7 +5,7 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/menu.h"
 #include "kit/screen_lines.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "kit/shadbox.h"
 
 namespace lr {

@@ -38,9 +38,4 @@ struct AwardLeague {
 // A five-pin league and the vacancy bowler earn nothing.
 bool check_awards(const AwardNight& night, const AwardLeague& league, AwardSink& sink);
 
-// The same under the league's settings, logging each award with LOG_AWARD.
-bool CHK_AWARDS(Date date, char game_type, double member, const std::string& sex,
-                const Games3& games, const ScoreTypes3& types, double average, double handicap,
-                double games_count);
-
 }  // namespace lr

@@ -5,7 +5,6 @@
 
 #include "platform/core/run_state.h"
 #include "platform/core/text.h"
-#include "platform/screen/screen.h"
 #include "league/handicap.h"
 
 namespace lr {
@@ -15,7 +14,6 @@ constexpr std::size_t kMaxCommandWords = 9;
 
 // The values before start-up.
 struct Store {
-  std::string ncolor, tcolor, hcolor, scolor, mcolor, trcolor;
   std::string datapath, bkuppath, prtfile, leaguename;
   double prtport = 0;
   double maxlpp = 62;
@@ -42,11 +40,6 @@ T put(T& slot, T v) {
   return slot;
 }
 
-const std::string& current(const std::string& colour) {
-  screen().set_colour(colour);
-  return colour;
-}
-
 bool blank_field(const std::string& f) { return f.empty() || f.front() == ' '; }
 
 std::string trim(std::string s) {
@@ -56,29 +49,6 @@ std::string trim(std::string s) {
 }
 
 }  // namespace
-
-std::string NCOLOR() { return current(store().ncolor); }
-std::string NCOLOR(std::string v) { return current(put(store().ncolor, std::move(v))); }
-std::string TCOLOR() { return current(store().tcolor); }
-std::string TCOLOR(std::string v) { return current(put(store().tcolor, std::move(v))); }
-std::string HCOLOR() { return current(store().hcolor); }
-std::string HCOLOR(std::string v) { return current(put(store().hcolor, std::move(v))); }
-std::string SCOLOR() { return current(store().scolor); }
-std::string SCOLOR(std::string v) { return current(put(store().scolor, std::move(v))); }
-std::string MCOLOR() { return current(store().mcolor); }
-std::string MCOLOR(std::string v) { return current(put(store().mcolor, std::move(v))); }
-std::string TRCOLOR() { return store().trcolor; }
-std::string TRCOLOR(std::string v) { return put(store().trcolor, std::move(v)); }
-
-void use_palette(const Palette& p) {
-  NCOLOR(p.normal);
-  TCOLOR(p.title);
-  HCOLOR(p.help);
-  SCOLOR(p.shadow);
-  MCOLOR(p.menu);
-  TRCOLOR(p.hot_key);
-  NCOLOR();
-}
 
 std::string DATAPATH() { return store().datapath; }
 std::string DATAPATH(std::string v) { return put(store().datapath, std::move(v)); }

@@ -2,9 +2,8 @@
 // The settings store: every value the whole program reads while it runs.
 // Each setting has one accessor named after it. Without an argument it returns
 // the value; with one it stores that value (even an empty one) and returns the
-// value just stored. The five colour accessors NCOLOR, TCOLOR, HCOLOR, SCOLOR
-// and MCOLOR also make their colour the screen's current colour on every call;
-// TRCOLOR does not. JDOEAVG(x) also sets JDOEHCAP to CALC_HCP(x).
+// value just stored. JDOEAVG(x) also sets JDOEHCAP to CALC_HCP(x). The
+// colours are the screen kit's (kit/colours.h).
 //
 // Nothing here is saved to disk: the rules editor writes the RULES record, and
 // start-up loads it into the store with load_rules().
@@ -13,26 +12,8 @@
 #include <vector>
 
 #include "platform/core/date.h"
-#include "platform/screen/colour.h"
 
 namespace lr {
-
-// --- colours (colour strings) ------------------------------------------------
-std::string NCOLOR();                 // screen body, forms, messages
-std::string NCOLOR(std::string v);
-std::string TCOLOR();                 // title line
-std::string TCOLOR(std::string v);
-std::string HCOLOR();                 // help window
-std::string HCOLOR(std::string v);
-std::string SCOLOR();                 // box shadows
-std::string SCOLOR(std::string v);
-std::string MCOLOR();                 // menus, boxes, instruction line
-std::string MCOLOR(std::string v);
-std::string TRCOLOR();                // hot-key letters of menu items
-std::string TRCOLOR(std::string v);
-// Puts the palette's six colours in the store and makes the normal colour
-// current (start-up, from the display and the colour words).
-void use_palette(const Palette& p);
 
 // --- paths and printing ----------------------------------------------------------
 std::string DATAPATH();               // data directory, ending in "\" or ":"

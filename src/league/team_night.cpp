@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/ui/picture.h"
+#include "platform/core/number_text.h"
 #include "league/absent.h"
 #include "league/basis.h"
 

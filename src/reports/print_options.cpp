@@ -10,6 +10,7 @@
 #include "kit/radio_group.h"
 #include "kit/screen_lines.h"
 #include "kit/screen_stack.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "platform/dos/dos.h"

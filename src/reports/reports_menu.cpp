@@ -9,7 +9,7 @@
 #include "db/tables.h"
 #include "kit/screen_lines.h"
 #include "kit/shadbox.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/keys/keyboard.h"

@@ -2,6 +2,7 @@
 
 #include "kit/radio_group.h"
 #include "kit/screen_lines.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "platform/core/error.h"
 #include "platform/printer/printer.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/browser.h"
 #include "platform/ui/picture.h"
 #include "scoring/team_points.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 
 namespace lr {
 namespace {

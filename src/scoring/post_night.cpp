@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "league/award_rules.h"
+#include "awards/award_record.h"
 #include "platform/core/text.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"

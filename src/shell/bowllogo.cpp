@@ -7,7 +7,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "shell/block_font.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "shell/version.h"
 
 namespace lr {

@@ -3,7 +3,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/menu.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "kit/shadbox.h"
 
 namespace lr {

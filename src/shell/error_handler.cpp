@@ -11,7 +11,7 @@
 #include "platform/ui/alert.h"
 #include "kit/keep_colour.h"
 #include "kit/screen_lines.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "shell/command_table.h"
 
 namespace lr {

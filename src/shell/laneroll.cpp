@@ -30,6 +30,7 @@
 #include "platform/table/file_swap.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "shell/start_options.h"
 

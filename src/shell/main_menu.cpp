@@ -14,7 +14,7 @@
 #include "shell/confirm_exit.h"
 #include "utils/utils.h"
 #include "kit/screen_lines.h"
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "kit/shadbox.h"
 
 namespace lr {

@@ -3,6 +3,7 @@
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 
 namespace lr::test {

@@ -1,8 +1,8 @@
 #pragma once
-// A headless session with the colour palette loaded into the settings store,
-// as start-up leaves it.
+// A headless session with the colour palette in place, as start-up leaves
+// it.
 
-#include "league/settings.h"
+#include "kit/colours.h"
 #include "platform/screen/colour.h"
 #include "support/session.h"
 
@@ -10,7 +10,7 @@ namespace lr::test {
 
 struct PaletteSession : Session {
   PaletteSession() { use_palette(kColourPalette); }
-  ~PaletteSession() { reset_settings(); }
+  ~PaletteSession() { reset_colours(); }
 };
 
 inline Attr attr_of(const char* colour, ColourSlot slot = kStandard) {

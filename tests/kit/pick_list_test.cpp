@@ -5,6 +5,7 @@
 #include "db/tables.h"
 #include "palette_fixture.h"
 #include "kit/screen_lines.h"
+#include "league/settings.h"
 
 namespace lr {
 namespace {

@@ -47,7 +47,6 @@ TEST_F(Settings, ValuesBeforeStartUp) {
   EXPECT_EQ(JDOEHCAP(), 0);
   EXPECT_EQ(DATAPATH(), "");
   EXPECT_EQ(BKUPPATH(), "");
-  EXPECT_EQ(TRCOLOR(), "");
   EXPECT_FALSE(ISFIVEPIN());
   EXPECT_FALSE(AS_DBEFOUN());
   EXPECT_TRUE(DFLTDATE().blank());
@@ -75,12 +74,6 @@ std::string text(Date d) {
 std::vector<Setting> every_setting() {
   const Date d = *Date::from_ymd(1989, 9, 12);
   return {
-      {"NCOLOR", [] { NCOLOR("W/B"); }, [] { return NCOLOR(); }, "W/B", ""},
-      {"TCOLOR", [] { TCOLOR("W/G"); }, [] { return TCOLOR(); }, "W/G", ""},
-      {"HCOLOR", [] { HCOLOR("W/R"); }, [] { return HCOLOR(); }, "W/R", ""},
-      {"SCOLOR", [] { SCOLOR("N/N"); }, [] { return SCOLOR(); }, "N/N", ""},
-      {"MCOLOR", [] { MCOLOR("N/W"); }, [] { return MCOLOR(); }, "N/W", ""},
-      {"TRCOLOR", [] { TRCOLOR("R/W"); }, [] { return TRCOLOR(); }, "R/W", ""},
       {"DATAPATH", [] { DATAPATH("C:\\FALL89\\"); }, [] { return DATAPATH(); }, "C:\\FALL89\\", ""},
       {"BKUPPATH", [] { BKUPPATH("B:\\SAVE\\"); }, [] { return BKUPPATH(); }, "B:\\SAVE\\", ""},
       {"PRTPORT", [] { PRTPORT(4); }, [] { return text(PRTPORT()); }, text(4.0), text(0.0)},
@@ -124,20 +117,6 @@ TEST_F(Settings, ResetPutsEverySettingBackAsBeforeStartUp) {
   for (const Setting& x : every_setting()) x.store();
   reset_settings();
   for (const Setting& x : every_setting()) EXPECT_EQ(x.read(), x.before) << x.name;
-}
-
-TEST_F(Settings, ColourAccessorsMakeTheEmptyColourCurrentBeforeStartUp) {
-  test::Session s;
-  struct Colour {
-    const char* name;
-    std::string (*get)();
-  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
-                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
-  for (const auto& c : colours) {
-    s.screen().set_colour("W+/B");
-    EXPECT_EQ(c.get(), "") << c.name;
-    EXPECT_EQ(s.screen().colour(), "") << c.name;
-  }
 }
 
 TEST_F(Settings, StoringAnEmptyValueStoresIt) {
@@ -271,49 +250,6 @@ TEST_F(Settings, BlankDriveFromTheRulesLeavesNoBackupLocation) {
   r.BKUPPATH = padded("\\SAVE", 40);
   load_rules(r);
   EXPECT_EQ(BKUPPATH(), "");
-}
-
-TEST_F(Settings, ColourAccessorsMakeTheirColourCurrent) {
-  test::Session s;
-  NCOLOR("W+/B,N/BG");
-  MCOLOR("N/W,W+/N");
-  EXPECT_EQ(s.screen().colour(), "N/W,W+/N");
-  EXPECT_EQ(NCOLOR(), "W+/B,N/BG");
-  EXPECT_EQ(s.screen().colour(), "W+/B,N/BG");
-  EXPECT_EQ(s.screen().attr(), 0x1F);  // bright white on blue
-  EXPECT_EQ(MCOLOR(), "N/W,W+/N");
-  EXPECT_EQ(s.screen().colour(), "N/W,W+/N");
-  TCOLOR("BG+/N");
-  HCOLOR("N/BG");
-  EXPECT_EQ(s.screen().colour(), "N/BG");
-  EXPECT_EQ(TCOLOR(), "BG+/N");
-  EXPECT_EQ(s.screen().colour(), "BG+/N");
-  EXPECT_EQ(SCOLOR(), "");  // never set: the empty colour is made current too
-  EXPECT_EQ(s.screen().colour(), "");
-  EXPECT_EQ(HCOLOR(), "N/BG");
-  EXPECT_EQ(s.screen().colour(), "N/BG");
-}
-
-TEST_F(Settings, EachColourMadeCurrentWhenStored) {
-  test::Session s;
-  struct Colour {
-    const char* name;
-    std::string (*set)(std::string);
-  } colours[] = {{"NCOLOR", NCOLOR}, {"TCOLOR", TCOLOR}, {"HCOLOR", HCOLOR},
-                 {"SCOLOR", SCOLOR}, {"MCOLOR", MCOLOR}};
-  for (const auto& c : colours) {
-    s.screen().set_colour("W/N");
-    EXPECT_EQ(c.set("GR+/B"), "GR+/B") << c.name;
-    EXPECT_EQ(s.screen().colour(), "GR+/B") << c.name;
-  }
-}
-
-TEST_F(Settings, HotKeyColourLeavesTheScreenAlone) {
-  test::Session s;
-  NCOLOR("W+/B,N/BG");
-  EXPECT_EQ(TRCOLOR("B/W,RG+/N"), "B/W,RG+/N");
-  EXPECT_EQ(TRCOLOR(), "B/W,RG+/N");
-  EXPECT_EQ(s.screen().colour(), "W+/B,N/BG");
 }
 
 TEST_F(Settings, CommandLineKeepsNineWords) {

@@ -1,6 +1,7 @@
 #include "league.h"
 
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 
 namespace lr::test {

@@ -7,6 +7,7 @@
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 
 namespace lr::test {

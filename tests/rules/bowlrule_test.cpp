@@ -14,6 +14,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/table/workarea.h"
 #include "kit/palette_fixture.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "support/session.h"
 

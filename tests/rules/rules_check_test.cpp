@@ -11,6 +11,7 @@
 
 #include "db/tables.h"
 #include "kit/palette_fixture.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "platform/table/workarea.h"
 #include "support/recording_keys.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "scoring/scoring_procs.h"
 

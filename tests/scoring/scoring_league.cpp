@@ -1,6 +1,7 @@
 #include "scoring_league.h"
 
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "scoring/scoring_procs.h"
 

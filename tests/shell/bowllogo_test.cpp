@@ -46,7 +46,7 @@ class Logo : public ::testing::Test {
   void TearDown() override {
     install_keyboard(nullptr);
     install_screen(nullptr);
-    reset_settings();
+    reset_colours();
   }
   // The first frame shown: the whole title at once.
   const SavedScreen& title() { return rec.frames.at(0); }

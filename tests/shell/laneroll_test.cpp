@@ -30,6 +30,7 @@
 #include "platform/table/workarea.h"
 #include "platform/ui/ui_settings.h"
 #include "helptext/help_table.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "support/dos_tree.h"
 #include "support/session.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-
+#include "kit/colours.h"
 #include "kit/screen_stack.h"
 #include "league/settings.h"
 #include "platform/core/error.h"
@@ -35,8 +35,8 @@ TEST(RunState, ASessionStartsFromAFreshRun) {
   }
 
   test::Session s;
-  EXPECT_EQ(NCOLOR(), fresh_colour) << "the settings store";
-  EXPECT_EQ(LEAGUENAME(), "");
+  EXPECT_EQ(NCOLOR(), fresh_colour) << "the colours";
+  EXPECT_EQ(LEAGUENAME(), "") << "the settings store";
   EXPECT_EQ(ui_settings().message_row, 24) << "the form and menu options";
   EXPECT_FALSE(ui_settings().insert);
   EXPECT_THROW(handle_error(Error{"open", "X.DBF", "gone", true, false}), Failure)

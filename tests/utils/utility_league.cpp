@@ -1,6 +1,7 @@
 #include "utility_league.h"
 
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "platform/core/text.h"
 #include "platform/table/file_swap.h"

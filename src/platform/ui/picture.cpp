@@ -1,8 +1,6 @@
 #include "platform/ui/picture.h"
 
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/ui/ui_settings.h"
 
@@ -88,37 +86,10 @@ std::string effective_mask(const Value& v, const Picture& p) {
   return {};
 }
 
-std::string number_text(double v, int width, int decimals) {
-  if (width <= 0) return {};
-  const double scale = std::pow(10.0, decimals);
-  // The tiny nudge keeps 2.675 from rounding down because its double lies
-  // just below it.
-  const double mag = std::round(std::fabs(v) * scale * (1 + 1e-12)) / scale;
-  const double r = v < 0 && mag != 0 ? -mag : mag;
-  char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
-  if (n < 0 || n > width) return std::string(static_cast<std::size_t>(width), '*');
-  return buf;
-}
-
 std::string number_mask(int width, int decimals) {
   if (decimals <= 0) return std::string(static_cast<std::size_t>(width), '9');
   return std::string(static_cast<std::size_t>(width - decimals - 1), '9') + "." +
          std::string(static_cast<std::size_t>(decimals), '9');
-}
-
-std::string plain_number(double v) {
-  char buf[64];
-  if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();  // a whole number too large for %.0f above
-    return s;
-  }
-  return buf;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/number_text.h"  // number_text and plain_number, which SAY formats with
 #include "platform/ui/value.h"
 
 namespace lr {
@@ -45,14 +46,8 @@ std::string effective_mask(const Value& v, const Picture& p);
 std::string transform(const Value& v, const Picture& p);
 std::string transform(const Value& v, std::string_view picture);
 
-// A number right-aligned in width with decimals, rounded half away from
-// zero; asterisks when it does not fit.
-std::string number_text(double v, int width, int decimals);
 // The template of a table's number field: width 6, decimals 2 -> "999.99".
 std::string number_mask(int width, int decimals);
-
-// A number without padding, as in the range message ("2", "0.5").
-std::string plain_number(double v);
 
 // Capital of a CP437 letter (ASCII and the accented letters that have one).
 unsigned char cp437_upper(unsigned char c);

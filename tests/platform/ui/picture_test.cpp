@@ -62,12 +62,6 @@ TEST(Picture, FourDigitYearsWidenDates) {
 TEST(Picture, NumberHelpers) {
   EXPECT_EQ(number_mask(6, 2), "999.99");
   EXPECT_EQ(number_mask(4, 0), "9999");
-  EXPECT_EQ(number_text(-0.001, 5, 2), " 0.00");  // no "-0.00"
-  EXPECT_EQ(plain_number(56), "56");
-  EXPECT_EQ(plain_number(0.5), "0.5");
-  EXPECT_EQ(plain_number(-3), "-3");
-  EXPECT_EQ(plain_number(1e15), "1000000000000000");
-  EXPECT_EQ(plain_number(-2.25), "-2.25");
 }
 
 TEST(Picture, ParsesFunctionsAndTemplate) {
