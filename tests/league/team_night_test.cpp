@@ -67,6 +67,37 @@ TEST(TeamNight, PlayersPresentDecideEachGame) {
   }
 }
 
+TEST(TeamNight, PrebowledGamesAreHeldOutOnlyAtAQuarterEndThatDoesNotCountThem) {
+  const struct {
+    const char* what;
+    char game_type;
+    bool prebowls_at_quarter_end;
+    bool held_out;
+  } cases[] = {
+      {"quarter end, prebowls do not count", kGameQuarterEnd, false, true},
+      {"quarter end, prebowls count", kGameQuarterEnd, true, false},
+      {"a regular night, prebowls do not count at quarter end", kGameRegular, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightRules r = rules();
+    r.prebowls_at_quarter_end = c.prebowls_at_quarter_end;
+    TeamNight n;
+    n.game_type = c.game_type;
+    n.positions = {member(1, 150, 45, {}), member(2, 160, 36, {160, 170, 180}),
+                   member(3, 140, 54, {140, 150, 160}), member(4, 155, 40, {155, 165, 175})};
+    n.positions[0].prebowl = true;
+    prepare_grid(n);
+    n.positions[0].scores = {200, 210, 190};
+    compute_night(n, r);
+    EXPECT_EQ(n.set_aside, c.held_out);
+    // Held out, the absentee score stands in for his games.
+    EXPECT_EQ(n.totals[0], (c.held_out ? 135 : 200) + 160 + 140 + 155);
+    EXPECT_EQ(n.positions[0].counted, c.held_out ? 0 : 3);
+    EXPECT_EQ(games_to_post(n.positions[0], n.set_aside).games, (Games3{200, 210, 190}));
+  }
+}
+
 TEST(TeamNight, QuarterEndPrebowlsAreHeldOutAndComeBackForCorrection) {
   TeamNight n;
   n.game_type = kGameQuarterEnd;

@@ -42,6 +42,8 @@ TEST(Tscore, PointsOfEachPlaceWithTiesAndGamesNotBowled) {
        {1, 2, 3, 4}, {1.5, 1.5, 1.5, 1.5}},
       {"a tie for last", {900, 600, 600},
        {1, 2, 3}, {2, 0.5, 0.5}},
+      {"two teams, the second better", {800, 900},
+       {2, 1}, {1, 0}},
       {"one team", {850}, {1}, {0}},
   };
   for (const Case& c : cases) {

@@ -32,6 +32,19 @@ struct MemberSeed {
   double last_hcap = 0;
 };
 
+// The team numbers the member forms refuse, on a league of teams 1 to 3 and
+// a deleted team 4: what the form then shows beside the team, and the alert.
+struct RefusedTeam {
+  const char* team;
+  const char* place;
+  const char* alert;
+};
+inline constexpr RefusedTeam kRefusedTeams[] = {
+    {"9", "Team does not exist", "The team entered does not exist."},
+    {"-1", "Team does not exist", "The team entered does not exist."},
+    {"4", "Team has been deleted", "The team entered has previously been deleted."},
+};
+
 class League : public ::testing::Test {
  protected:
   League();

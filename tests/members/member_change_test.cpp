@@ -93,16 +93,7 @@ TEST_F(ChangeMember, TeamIsCheckedOnlyWhenItDiffersFromTheMembersTeam) {
 }
 
 TEST_F(ChangeMember, RefusedTeamGoesBackAndEscStillPutsTheCopyBack) {
-  struct Case {
-    const char* team;
-    const char* place;
-    const char* alert;
-  };
-  const Case cases[] = {
-      {"9", "Team does not exist", "The team entered does not exist."},
-      {"4", "Team has been deleted", "The team entered has previously been deleted."},
-  };
-  for (const Case& c : cases) {
+  for (const RefusedTeam& c : kRefusedTeams) {
     SCOPED_TRACE(c.team);
     fresh_league();
     seed_teams(3);

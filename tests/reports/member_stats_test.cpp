@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/keys.h"
@@ -65,21 +67,45 @@ TEST_F(MemberStats, ByNameWomenThenMenWithSparesAndInactiveUnderTheirSubHeadings
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "REPORT.NTX"));
 }
 
-TEST_F(MemberStats, FirstPageStartsWithTheFirstSectionThatHasMembers) {
+// Members named "<prefix> <nn>", so that they sort in the order made.
+std::vector<MemberSeed> many(const char* prefix, int count, const char* type) {
+  std::vector<MemberSeed> m;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    m.push_back({.name = std::string(prefix) + " " + std::string(2 - std::min<std::size_t>(2, n.size()), '0') + n,
+                 .type = type, .sex = "F"});
+  }
+  return m;
+}
+
+std::vector<MemberSeed> operator+(std::vector<MemberSeed> a, const std::vector<MemberSeed>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(MemberStats, PagesStartWithTheirSectionOrSubHeading) {
+  using Starts = std::vector<std::pair<std::size_t, std::vector<std::string>>>;
   const struct {
     const char* what;
     std::vector<MemberSeed> members;
-    std::vector<std::string> first_lines;  // of page 1 after the heading
+    Starts starts;  // pages (from 0) and their first lines after the heading
     std::size_t pages;
   } cases[] = {
       {"no women: the men's regular members on page 1",
        {{.name = "Al Man", .sex = "M"}, {.name = "Bo Man", .sex = "M"}},
-       {"   " + fit("Al Man", 30), "   " + fit("Bo Man", 30)},
+       {{0, {"   " + fit("Al Man", 30), "   " + fit("Bo Man", 30)}}},
        1},
       {"a woman spare and no woman regular: the sub-heading under the heading",
        {{.name = "Sue Spare", .type = "S", .sex = "F"}, {.name = "Al Man", .sex = "M"}},
-       {" League Spares", "   " + fit("Sue Spare", 30)},
+       {{0, {" League Spares", "   " + fit("Sue Spare", 30)}}},
        2},
+      // 57 regulars leave no room for the blank line and the sub-heading:
+      // it opens page 2, right under the heading, and counts as those two
+      // lines, so 57 spares fill that page and the 58th starts page 3.
+      {"a sub-heading at the foot of a page opens the next one",
+       many("Reg", 57, "R") + many("Spa", 58, "S"),
+       {{1, {" League Spares", "   " + fit("Spa 01", 30)}}, {2, {"   " + fit("Spa 58", 30)}}},
+       3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,9 +115,11 @@ TEST_F(MemberStats, FirstPageStartsWithTheFirstSectionThatHasMembers) {
     BOWLRPMS();
     const auto pages = pages_of(printed());
     ASSERT_EQ(pages.size(), c.pages);
-    ASSERT_GE(pages[0].size(), 4 + c.first_lines.size());
-    for (std::size_t i = 0; i < c.first_lines.size(); ++i)
-      EXPECT_EQ(pages[0][4 + i].substr(0, c.first_lines[i].size()), c.first_lines[i]);
+    for (const auto& [page, lines] : c.starts) {
+      ASSERT_GE(pages[page].size(), 4 + lines.size()) << "page " << page;
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(pages[page][4 + i].substr(0, lines[i].size()), lines[i]) << "page " << page;
+    }
   }
 }
 
