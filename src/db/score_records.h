@@ -21,14 +21,15 @@ inline constexpr const char* kTeam = "STNO";
 inline constexpr const char* kPosition = "SPOSITION";
 }  // namespace scores_field
 
-// One member's three games of a night in one position.
+// One member's three games of a night in one position (three bowled games
+// of a regular night unless said otherwise).
 struct ScoreRecord {
   Date date;                         // SDATE
-  char game_type = ' ';              // SGTYPE
+  char game_type = kGameRegular;     // SGTYPE
   double member = 0;                 // SBNO; 0 the vacancy bowler
   double team = 0;                   // STNO; 0 counts for no team
   Games3 games{0, 0, 0};             // SSCORE1-3
-  ScoreTypes3 types{' ', ' ', ' '};  // SSTYPE1-3
+  ScoreTypes3 types{kScoreBowled, kScoreBowled, kScoreBowled};  // SSTYPE1-3
   double handicap = 0;               // SHCAP
   double position = 0;               // SPOSITION; 0 for no team
 };
@@ -63,7 +64,7 @@ inline constexpr const char* kPoints = "TSPOINTS";
 // points the ranking or the user gave it.
 struct TeamScoreRecord {
   Date date;                           // TSDATE
-  char game_type = ' ';                // TSGTYPE
+  char game_type = kGameRegular;       // TSGTYPE
   double team = 0;                     // TSTNO
   Games3 totals{0, 0, 0};              // TSCORE1-3, scratch; 0 for a game not bowled
   double handicap = 0;                 // TSHCAP

@@ -30,8 +30,8 @@ TEST_F(KeepAwards, PickListShowsTheMembersNameThroughTheAwardAndLeavesTheChoiceC
 }
 
 TEST_F(KeepAwards, ListShowsTheAverageSeriesAndPinsOverAverage) {
-  seed_award({.member = 2, .text = "300 Game", .average = 180.4, .handicap = 17, .games = {245, 170, 181},
-              .count = 57, .type = "T"});
+  seed_award({.type = 'T', .member = 2, .games = {245, 170, 181}, .average = 180.4, .handicap = 17,
+              .count = 57, .text = "300 Game"});
   keys.push({Key::Enter, Key::Esc});
   BOWLAWFL();
   const std::string shot = picture_at(24, 0, centred("Press Y to list another award or Esc to exit"));
@@ -55,7 +55,7 @@ TEST_F(KeepAwards, ListShowsTheAverageSeriesAndPinsOverAverage) {
 }
 
 TEST_F(KeepAwards, ChangingTheHandicapMovesTheSeriesWithHandicapAndEscPutsEverythingBack) {
-  seed_award({.member = 1, .text = "Old text", .average = 160, .handicap = 20, .games = {150, 160, 170}});
+  seed_award({.member = 1, .games = {150, 160, 170}, .average = 160, .handicap = 20, .text = "Old text"});
   const auto before = awards_on_disk();
   reopen();
   // Award text, average, then the handicap: entering it proposes CALC_HCP(160) = 36.
@@ -84,7 +84,7 @@ TEST_F(KeepAwards, ChangingTheHandicapMovesTheSeriesWithHandicapAndEscPutsEveryt
 }
 
 TEST_F(KeepAwards, EscOnTheChangeScreenLeavesEveryFieldAsItWas) {
-  seed_award({.member = 1, .text = "Old text", .average = 150.5, .handicap = 20});
+  seed_award({.member = 1, .average = 150.5, .handicap = 20, .text = "Old text"});
   const auto before = awards_on_disk();
   reopen();
   keys.push(Key::Enter);

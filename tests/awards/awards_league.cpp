@@ -34,51 +34,10 @@ void AwardsLeague::reopen() {
   a.select("AWARDS");
 }
 
-void AwardsLeague::seed_member(const std::string& name, bool deleted) {
-  WorkArea& b = *s.tables().find("BOWLER");
-  b.append_blank();
-  fill_new_bowler(b, s.clock().today());
-  b.set_str("BNAME", name);
-  b.set_str("BSTREET", "12 " + name + " Street");
-  b.set_str("BSEX", "F");
-  b.set_str("BTYPE", "R");
-  b.set_deleted(deleted);
-  b.go_top();
-}
-
 void AwardsLeague::seed_score(const ScoreSeed& sc) {
-  WorkArea& w = *s.tables().find("SCORES");
-  w.append_blank();
-  w.set_date("SDATE", sc.date);
-  w.set_str("SGTYPE", sc.type);
-  w.set_num("SBNO", sc.member);
-  w.set_num("STNO", sc.team);
-  w.set_num("SPOSITION", sc.position);
-  w.set_num("SSCORE1", sc.games[0]);
-  w.set_num("SSCORE2", sc.games[1]);
-  w.set_num("SSCORE3", sc.games[2]);
-  w.set_num("SHCAP", sc.handicap);
-  for (const char* t : {"SSTYPE1", "SSTYPE2", "SSTYPE3"}) w.set_str(t, "R");
-  w.go_top();
-}
-
-void AwardsLeague::seed_award(const AwardSeed& a) {
-  WorkArea& w = *s.tables().find("AWARDS");
-  w.append_blank();
-  w.set_date("ADATE", a.date);
-  w.set_str("AGTYPE", a.type);
-  w.set_num("ABNO", a.member);
-  w.set_num("ASCORE1", a.games[0]);
-  w.set_num("ASCORE2", a.games[1]);
-  w.set_num("ASCORE3", a.games[2]);
-  w.set_num("AAVG", a.average);
-  w.set_num("AHCAP", a.handicap);
-  w.set_num("AGAMES", a.count);
-  const double series = a.games[0] + a.games[1] + a.games[2];
-  w.set_num("ASERIES", series);
-  w.set_num("ASERIESH", series + 3 * a.handicap);
-  w.set_str("AAWARD", a.text);
-  w.go_top();
+  builder.score({.date = sc.date, .game_type = sc.type.at(0), .member = sc.member, .team = sc.team,
+                .games = {sc.games[0], sc.games[1], sc.games[2]}, .handicap = sc.handicap,
+                .position = sc.position});
 }
 
 std::vector<AwardRow> AwardsLeague::awards_on_disk() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/core/date.h"
 #include "platform/table/workarea.h"
 #include "support/pictures.h"
@@ -17,6 +18,8 @@
 
 namespace lr::test {
 
+// A member's night of an awards test: a team's first position, 150 three
+// times, unless said otherwise.
 struct ScoreSeed {
   Date date;
   double member = 0;
@@ -25,17 +28,6 @@ struct ScoreSeed {
   double games[3] = {150, 150, 150};
   double handicap = 0;
   std::string type = "R";
-};
-
-struct AwardSeed {
-  double member = 1;
-  std::string text = "Award";
-  double average = 150;
-  double handicap = 20;
-  double games[3] = {150, 160, 170};
-  double count = 30;
-  std::string type = "R";
-  Date date = *Date::from_ymd(2026, 10, 6);
 };
 
 // One AWARDS record as the file holds it.
@@ -50,9 +42,12 @@ class AwardsLeague : public ::testing::Test {
   AwardsLeague();
   ~AwardsLeague() override;
 
-  void seed_member(const std::string& name, bool deleted = false);
+  // A woman, regular, with a street of her own.
+  void seed_member(const std::string& name, bool deleted = false) {
+    builder.member({.name = name, .sex = "F", .street = "12 " + name + " Street", .deleted = deleted});
+  }
   void seed_score(const ScoreSeed& sc);
-  void seed_award(const AwardSeed& a);
+  void seed_award(const AwardSeed& a) { builder.award(a); }
 
   // Every AWARDS record read back from the file (closes every table).
   std::vector<AwardRow> awards_on_disk();
@@ -67,6 +62,7 @@ class AwardsLeague : public ::testing::Test {
   TempDir dir;
   Session s;
   RecordingKeys keys{s};
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 }  // namespace lr::test

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/table/workarea.h"
 #include "support/pictures.h"
 #include "support/read_back.h"
@@ -18,19 +19,6 @@
 #include "support/session.h"
 
 namespace lr::test {
-
-struct MemberSeed {
-  std::string name;
-  std::string type = "R";
-  double team = 0;
-  double position = 0;
-  double average = 0;
-  double handicap = 0;
-  double games = 0;
-  std::string sex = "M";
-  double start_avg = 0;
-  double last_hcap = 0;
-};
 
 // The team numbers the member forms refuse, on a league of teams 1 to 3 and
 // a deleted team 4: what the form then shows beside the team, and the alert.
@@ -50,13 +38,15 @@ class League : public ::testing::Test {
   League();
   ~League() override;
 
-  // Appends a member or a team as the add screens would (numbers are record
-  // numbers), straight into the open tables.
-  void seed_member(const MemberSeed& m);
-  void seed_team(const std::string& name, bool deleted = false);
+  // Appends a member or a team as the add screens would, straight into the
+  // open tables.
+  void seed_member(const MemberSeed& m) { builder.member(m); }
+  void seed_team(const std::string& name, bool deleted = false) {
+    builder.team({.name = name, .deleted = deleted});
+  }
+  void seed_teams(int count) { builder.teams(count); }
   // Makes record n of the table current (where a picker starts).
   void go_to(const std::string& alias, uint32_t n);
-  void seed_teams(int count);
 
   // Empty BOWLER and TEAM again, open, BOWLER selected.
   void fresh_league();
@@ -70,6 +60,7 @@ class League : public ::testing::Test {
   TempDir dir;
   Session s;
   RecordingKeys keys{s};
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 }  // namespace lr::test

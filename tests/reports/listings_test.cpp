@@ -119,8 +119,8 @@ TEST_F(Listings, AuditLeftInThePickerPrintsNothing) {
 }
 
 TEST_F(Listings, SparesListInMemberNumberOrder) {
-  seed_member(MemberSeed{.name = "Reg Ular", .avg = 170, .games = 9});
-  seed_member({.name = "Sue Spare", .type = "S", .hcap = 45, .avg = 150.46, .games = 12});
+  seed_member(MemberSeed{.name = "Reg Ular", .average = 170, .games = 9});
+  seed_member({.name = "Sue Spare", .type = "S", .average = 150.46, .handicap = 45, .games = 12});
   seed_member(MemberSeed{.name = "Al Spare", .type = "S"});
   seed_member(MemberSeed{.name = "In Active", .type = "I"});
   DFLTDATE(day("26.12.22"));
@@ -179,11 +179,11 @@ TEST_F(Listings, AddressListBlocksDoNotStartAtTheFootOfAPage) {
 
 TEST_F(Listings, AwardsListWithItsCountLine) {
   seed_member("Ann Smith");
-  seed_award({.date = "26.10.01", .member = 1, .s1 = 200, .s2 = 210, .s3 = 190, .avg = 180, .hcap = 20, .games = 30,
-              .series = 600, .award = "Triplicate"});
+  seed_award({.date = day("26.10.01"), .member = 1, .games = {200, 210, 190}, .average = 180, .handicap = 20,
+              .count = 30, .text = "Triplicate"});
   // A member number past the last record; the whole part of 179.9999 is 179.
-  seed_award({.date = "26.10.08", .member = 99, .s1 = 250, .s2 = 150, .s3 = 160, .avg = 179.9999, .hcap = 18,
-              .games = 21, .series = 560, .award = "250 Game"});
+  seed_award({.date = day("26.10.08"), .member = 99, .games = {250, 150, 160}, .average = 179.9999,
+              .handicap = 18, .count = 21, .text = "250 Game"});
   DFLTDATE(day("26.12.22"));
   BOWLRPAW();
   EXPECT_EQ(readable(printed()), readable(golden("awards_list.txt")));

@@ -28,18 +28,21 @@ struct MemberStats : ReportLeague {
     t.set_num("THISERIES", 2400);
     t.set_num("THISERIESH", 2790);
     t.commit();
-    seed_member({.name = "Bob Smith", .sex = "F", .team = 1, .position = 1, .hcap = 10, .avg = 180.3333,
-                 .games = 12, .high_game = 225, .high_game_h = 235, .high_series = 610, .high_series_h = 640});
-    seed_member({.name = "Smith, Anne", .sex = "F", .team = 3, .position = 1, .hcap = 30, .avg = 140, .games = 3,
-                 .high_game = 150, .high_game_h = 180, .high_series = 420, .high_series_h = 510});
-    seed_member({.name = "Cher", .type = "S", .sex = "F", .hcap = 5, .avg = 190, .games = 6, .high_game = 201,
-                 .high_game_h = 206, .high_series = 580, .high_series_h = 595});
-    seed_member({.name = "Mary Ann Jones", .sex = "F", .team = 1, .position = 2, .hcap = 25, .avg = 150.5,
-                 .games = 9, .high_game = 190, .high_game_h = 215, .high_series = 500, .high_series_h = 575});
+    seed_member({.name = "Bob Smith", .sex = "F", .team = 1, .position = 1, .average = 180.3333,
+                 .handicap = 10, .games = 12, .high_game = 225, .high_game_h = 235, .high_series = 610,
+                 .high_series_h = 640});
+    seed_member({.name = "Smith, Anne", .sex = "F", .team = 3, .position = 1, .average = 140, .handicap = 30,
+                 .games = 3, .high_game = 150, .high_game_h = 180, .high_series = 420, .high_series_h = 510});
+    seed_member({.name = "Cher", .type = "S", .sex = "F", .average = 190, .handicap = 5, .games = 6,
+                 .high_game = 201, .high_game_h = 206, .high_series = 580, .high_series_h = 595});
+    seed_member({.name = "Mary Ann Jones", .sex = "F", .team = 1, .position = 2, .average = 150.5,
+                 .handicap = 25, .games = 9, .high_game = 190, .high_game_h = 215, .high_series = 500,
+                 .high_series_h = 575});
     seed_member({.name = "Zed Adams", .sex = "M", .team = 2, .position = 1});
-    seed_member({.name = "Pat Other", .sex = "X", .hcap = 1, .avg = 100, .games = 3});
-    seed_member({.name = "Al Brown", .type = "I", .sex = "M", .team = 2, .position = 2, .hcap = 12, .avg = 170.1,
-                 .games = 30, .high_game = 230, .high_game_h = 242, .high_series = 620, .high_series_h = 656});
+    seed_member({.name = "Pat Other", .sex = "X", .average = 100, .handicap = 1, .games = 3});
+    seed_member({.name = "Al Brown", .type = "I", .sex = "M", .team = 2, .position = 2, .average = 170.1,
+                 .handicap = 12, .games = 30, .high_game = 230, .high_game_h = 242, .high_series = 620,
+                 .high_series_h = 656});
   }
 };
 

@@ -20,21 +20,25 @@ struct RankedLists : ReportLeague {
   // one decimal and on the best game with handicap; a spare, an inactive
   // member and a member of another sex code have the best figures of all.
   void league() {
-    seed_member({.name = "Ann Able", .sex = "F", .hcap = 16, .avg = 180.01, .games = 12, .high_game = 210,
-                 .high_game_h = 240, .high_series = 560, .high_series_h = 608, .start_avg = 175.0});
-    seed_member({.name = "Beth Best", .sex = "F", .hcap = 15, .avg = 180.04, .games = 9, .high_game = 225,
-                 .high_game_h = 240, .high_series = 540, .high_series_h = 585, .start_avg = 185.5});
-    seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6, .high_game = 250,
-                 .high_game_h = 250, .high_series = 700, .high_series_h = 700, .start_avg = 190});
-    seed_member({.name = "Carl Cole", .sex = "M", .hcap = 27, .avg = 165.3, .games = 10, .high_game = 201,
-                 .high_game_h = 228, .high_series = 570, .high_series_h = 651, .start_avg = 170.0});
-    seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .avg = 210, .games = 30, .high_game = 279,
-                 .high_game_h = 279, .high_series = 750, .high_series_h = 750, .start_avg = 200});
-    seed_member({.name = "Dan Dean", .sex = "M", .hcap = 39, .avg = 150.55, .games = 6, .high_game = 190,
-                 .high_game_h = 229, .high_series = 520, .high_series_h = 637, .start_avg = 140.0});
+    seed_member({.name = "Ann Able", .sex = "F", .average = 180.01, .handicap = 16, .games = 12,
+                 .start_avg = 175.0, .high_game = 210, .high_game_h = 240, .high_series = 560,
+                 .high_series_h = 608});
+    seed_member({.name = "Beth Best", .sex = "F", .average = 180.04, .handicap = 15, .games = 9,
+                 .start_avg = 185.5, .high_game = 225, .high_game_h = 240, .high_series = 540,
+                 .high_series_h = 585});
+    seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .average = 200, .games = 6, .start_avg = 190,
+                 .high_game = 250, .high_game_h = 250, .high_series = 700, .high_series_h = 700});
+    seed_member({.name = "Carl Cole", .sex = "M", .average = 165.3, .handicap = 27, .games = 10,
+                 .start_avg = 170.0, .high_game = 201, .high_game_h = 228, .high_series = 570,
+                 .high_series_h = 651});
+    seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .average = 210, .games = 30, .start_avg = 200,
+                 .high_game = 279, .high_game_h = 279, .high_series = 750, .high_series_h = 750});
+    seed_member({.name = "Dan Dean", .sex = "M", .average = 150.55, .handicap = 39, .games = 6,
+                 .start_avg = 140.0, .high_game = 190, .high_game_h = 229, .high_series = 520,
+                 .high_series_h = 637});
     seed_member(MemberSeed{.name = "Cora New", .sex = "F"});
-    seed_member({.name = "Pat Other", .sex = "X", .hcap = 8, .avg = 190, .games = 3, .high_game = 200,
-                 .high_game_h = 208, .high_series = 560, .high_series_h = 584, .start_avg = 150});
+    seed_member({.name = "Pat Other", .sex = "X", .average = 190, .handicap = 8, .games = 3, .start_avg = 150,
+                 .high_game = 200, .high_game_h = 208, .high_series = 560, .high_series_h = 584});
   }
 };
 
@@ -101,8 +105,8 @@ TEST_F(RankedLists, GameAndSeriesListsRankTheirOwnFigure) {
 }
 
 TEST_F(RankedLists, AListOfMenOnlyStartsWithTheMenOnTheFirstPage) {
-  seed_member({.name = "Carl Cole", .sex = "M", .hcap = 27, .avg = 165.3, .games = 10});
-  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6});
+  seed_member({.name = "Carl Cole", .sex = "M", .average = 165.3, .handicap = 27, .games = 10});
+  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .average = 200, .games = 6});
   BOWLRPAL();
   const auto pages = pages_of(printed());
   ASSERT_EQ(pages.size(), 1u);
@@ -120,8 +124,8 @@ TEST_F(RankedLists, SixtyWomenTakeTwoPagesThenTheMenAThird) {
       {56, {51, 9, 1}},
   };
   for (int w = 1; w <= 60; ++w)
-    seed_member({.name = "Woman " + std::to_string(w), .sex = "F", .avg = 200.0 - w, .games = 3});
-  seed_member({.name = "Only Man", .sex = "M", .avg = 150, .games = 3});
+    seed_member({.name = "Woman " + std::to_string(w), .sex = "F", .average = 200.0 - w, .games = 3});
+  seed_member({.name = "Only Man", .sex = "M", .average = 150, .games = 3});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page_length);
     MAXLPP(c.page_length);
@@ -139,9 +143,9 @@ TEST_F(RankedLists, SixtyWomenTakeTwoPagesThenTheMenAThird) {
 }
 
 TEST_F(RankedLists, MostImprovedNeedsARegularMemberWithLastYearsAverage) {
-  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 200, .games = 6, .start_avg = 190});
-  seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .avg = 210, .games = 30, .start_avg = 200});
-  seed_member({.name = "No Start", .sex = "M", .avg = 150, .games = 3});
+  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .average = 200, .games = 6, .start_avg = 190});
+  seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .average = 210, .games = 30, .start_avg = 200});
+  seed_member({.name = "No Start", .sex = "M", .average = 150, .games = 3});
   BOWLRPIA();
   EXPECT_EQ(printed(), "");
 }
@@ -150,11 +154,11 @@ TEST_F(RankedLists, MostImprovedNeedsARegularMemberWithLastYearsAverage) {
 // (150.0 - 145.3 lies just below 4.7, 151.4 - 146.7 just above), and the
 // falls come after, the smallest first.
 TEST_F(RankedLists, MostImprovedTiesOnOneDecimalAndOrdersTheFalls) {
-  seed_member({.name = "Ann Low", .sex = "F", .avg = 150.0, .games = 9, .start_avg = 145.3});
-  seed_member({.name = "Bea High", .sex = "F", .avg = 151.4, .games = 9, .start_avg = 146.7});
-  seed_member({.name = "Cat Fall", .sex = "F", .avg = 160.0, .games = 9, .start_avg = 165.5});
-  seed_member({.name = "Dee Dip", .sex = "F", .avg = 160.04, .games = 9, .start_avg = 160.5});
-  seed_member({.name = "Eve Even", .sex = "F", .avg = 139.96, .games = 9, .start_avg = 140.0});
+  seed_member({.name = "Ann Low", .sex = "F", .average = 150.0, .games = 9, .start_avg = 145.3});
+  seed_member({.name = "Bea High", .sex = "F", .average = 151.4, .games = 9, .start_avg = 146.7});
+  seed_member({.name = "Cat Fall", .sex = "F", .average = 160.0, .games = 9, .start_avg = 165.5});
+  seed_member({.name = "Dee Dip", .sex = "F", .average = 160.04, .games = 9, .start_avg = 160.5});
+  seed_member({.name = "Eve Even", .sex = "F", .average = 139.96, .games = 9, .start_avg = 140.0});
   BOWLRPIA();
   const auto pages = pages_of(printed());
   ASSERT_EQ(pages.size(), 1u);

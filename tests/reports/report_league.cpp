@@ -110,113 +110,19 @@ ReportLeague::~ReportLeague() {
   reset_settings();
 }
 
-void ReportLeague::seed_team(const TeamSeed& t) {
-  WorkArea& w = s.tables().select("TEAM");
-  w.append_blank();
-  fill_new_team(w, s.clock().today());
-  w.set_num("TNO", w.recno());
-  w.set_str("TNAME", t.name);
-  w.set_num("TPTSQ1", t.q1);
-  w.set_num("TPTSQ2", t.q2);
-  w.set_num("TPTSQ3", t.q3);
-  w.set_num("TPTSQ4", t.q4);
-  w.set_num("TPTSYTD", t.ytd);
-  w.commit();
-}
-
-void ReportLeague::seed_member(const std::string& name) {
-  WorkArea& w = s.tables().select("BOWLER");
-  w.append_blank();
-  fill_new_bowler(w, s.clock().today());
-  w.set_num("BNO", w.recno());
-  w.set_str("BNAME", name);
-  w.commit();
-}
-
-void ReportLeague::seed_member(const MemberSeed& m) {
-  WorkArea& w = s.tables().select("BOWLER");
-  w.append_blank();
-  fill_new_bowler(w, s.clock().today());
-  w.set_num("BNO", w.recno());
-  w.set_str("BNAME", m.name);
-  w.set_str("BTYPE", m.type);
-  w.set_str("BSEX", m.sex);
-  w.set_num("BTEAMNO", m.team);
-  w.set_num("BPOSITION", m.position);
-  w.set_num("BHCAP", m.hcap);
-  w.set_num("BAVG", m.avg);
-  w.set_num("BNGAMES", m.games);
-  w.set_num("BHIGAME", m.high_game);
-  w.set_num("BHIGAMEH", m.high_game_h);
-  w.set_num("BHISERIES", m.high_series);
-  w.set_num("BHISERIESH", m.high_series_h);
-  w.set_num("BSTARTAVG", m.start_avg);
-  w.set_str("BSTREET", m.street);
-  w.set_str("BCITYPROV", m.city);
-  w.set_str("BPOSTALCD", m.postal);
-  w.set_str("BABCWIBCNO", m.abc);
-  w.set_num("BHAREACD", m.home_area);
-  w.set_num("BHPHONE", m.home_phone);
-  w.set_num("BWAREACD", m.work_area);
-  w.set_num("BWPHONE", m.work_phone);
-  w.set_num("BWEXT", m.work_ext);
-  w.commit();
-}
-
-void ReportLeague::seed_award(const AwardSeed& a) {
-  WorkArea& w = s.tables().select("AWARDS");
-  w.append_blank();
-  w.set_date("ADATE", day(a.date));
-  w.set_str("AGTYPE", "R");
-  w.set_num("ABNO", a.member);
-  w.set_num("ASCORE1", a.s1);
-  w.set_num("ASCORE2", a.s2);
-  w.set_num("ASCORE3", a.s3);
-  w.set_num("AAVG", a.avg);
-  w.set_num("AHCAP", a.hcap);
-  w.set_num("AGAMES", a.games);
-  w.set_num("ASERIES", a.series);
-  w.set_num("ASERIESH", a.series + 3 * a.hcap);
-  w.set_str("AAWARD", a.award);
-  w.commit();
-}
-
 void ReportLeague::seed_night(const NightSeed& n) {
-  WorkArea& w = s.tables().select("TSCORES");
-  w.append_blank();
-  w.set_date("TSDATE", day(n.date));
-  w.set_str("TSGTYPE", n.type);
-  w.set_num("TSTNO", n.team);
-  w.set_num("TSCORE1", n.g1);
-  w.set_num("TSCORE2", n.g2);
-  w.set_num("TSCORE3", n.g3);
-  w.set_num("TSHCAP", n.hcap);
-  w.set_num("TSERIES", n.g1 + n.g2 + n.g3);
-  w.set_num("TSERIESH", n.g1 + n.g2 + n.g3 + 3 * n.hcap);
-  w.set_num("TSPOINTS1", n.p1);
-  w.set_num("TSPOINTS2", n.p2);
-  w.set_num("TSPOINTS3", n.p3);
-  w.set_num("TSPOINTSB", n.bonus);
-  w.set_num("TSPOINTS", n.total);
-  w.commit();
+  TeamScoreRecord t{.date = day(n.date), .game_type = n.type.at(0), .team = n.team,
+                    .totals = {n.g1, n.g2, n.g3}, .handicap = n.hcap, .points = {n.p1, n.p2, n.p3, n.bonus},
+                    .total_points = n.total};
+  t.series = series_of(t.totals);
+  t.series_handicap = t.series + 3 * n.hcap;
+  builder.team_night(t);
 }
 
 void ReportLeague::seed_score(const ScoreSeed& sd) {
-  WorkArea& w = s.tables().select("SCORES");
-  w.append_blank();
-  w.set_date("SDATE", day(sd.date));
-  w.set_str("SGTYPE", "R");
-  w.set_num("STNO", sd.team);
-  w.set_num("SPOSITION", sd.position);
-  w.set_num("SBNO", sd.member);
-  w.set_num("SSCORE1", sd.g1);
-  w.set_num("SSCORE2", sd.g2);
-  w.set_num("SSCORE3", sd.g3);
-  w.set_num("SHCAP", sd.hcap);
-  w.set_str("SSTYPE1", sd.types.substr(0, 1));
-  w.set_str("SSTYPE2", sd.types.substr(1, 1));
-  w.set_str("SSTYPE3", sd.types.substr(2, 1));
-  w.commit();
+  builder.score({.date = day(sd.date), .member = sd.member, .team = sd.team, .games = {sd.g1, sd.g2, sd.g3},
+                .types = {sd.types.at(0), sd.types.at(1), sd.types.at(2)}, .handicap = sd.hcap,
+                .position = sd.position});
 }
 
 std::string ReportLeague::printed() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/status.h"
 #include "support/session.h"
@@ -41,12 +42,8 @@ class TestPrinter {
   Printer* before_;
 };
 
-struct TeamSeed {
-  std::string name;
-  double q1 = 0, q2 = 0, q3 = 0, q4 = 0, ytd = 0;
-};
-
-struct NightSeed {  // one TSCORES record
+// A row of one TSCORES record.
+struct NightSeed {
   std::string date;  // "yy.mm.dd" in 20yy
   double team = 0;
   double g1 = 0, g2 = 0, g3 = 0, hcap = 0;
@@ -54,33 +51,14 @@ struct NightSeed {  // one TSCORES record
   std::string type = "R";  // TSERIES and TSERIESH are the games' sums
 };
 
-struct ScoreSeed {  // one SCORES record
+// A row of one SCORES record.
+struct ScoreSeed {
   std::string date;
   double team = 0;
   double position = 0;
   double member = 0;
   double g1 = 0, g2 = 0, g3 = 0, hcap = 0;
   std::string types = "RRR";
-};
-
-struct MemberSeed {  // one BOWLER record; BNO is its record number
-  std::string name;
-  std::string type = "R";
-  std::string sex = "M";
-  double team = 0, position = 0;
-  double hcap = 0, avg = 0, games = 0;
-  double high_game = 0, high_game_h = 0, high_series = 0, high_series_h = 0;
-  double start_avg = 0;
-  std::string street{}, city{}, postal{}, abc{};
-  double home_area = 0, home_phone = 0, work_area = 0, work_phone = 0, work_ext = 0;
-};
-
-struct AwardSeed {  // one AWARDS record
-  std::string date;
-  double member = 0;
-  double s1 = 0, s2 = 0, s3 = 0;
-  double avg = 0, hcap = 0, games = 0, series = 0;
-  std::string award;
 };
 
 // A date of the tests: "26.12.15" is 2026-12-15.
@@ -101,12 +79,12 @@ class ReportLeague : public ::testing::Test {
   ReportLeague();
   ~ReportLeague() override;
 
-  void seed_team(const TeamSeed& t);
-  // A member with a name (other fields blank or zero).
-  void seed_member(const std::string& name);
-  void seed_member(const MemberSeed& m);
+  void seed_team(const TeamSeed& t) { builder.team(t); }
+  // A member with a name (other fields as a new member's).
+  void seed_member(const std::string& name) { builder.member({.name = name}); }
+  void seed_member(const MemberSeed& m) { builder.member(m); }
   void seed_night(const NightSeed& n);
-  void seed_award(const AwardSeed& a);
+  void seed_award(const AwardSeed& a) { builder.award(a); }
   void seed_score(const ScoreSeed& s);
 
   // The report file: the output goes there from the start (PRTPORT 5).
@@ -116,6 +94,7 @@ class ReportLeague : public ::testing::Test {
   Session s;
   TestPrinter tp;
   std::filesystem::path out;
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 }  // namespace lr::test

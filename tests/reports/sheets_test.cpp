@@ -31,21 +31,27 @@ struct Sheets : ReportLeague {
     seed_team({"Alley Cats"});
     seed_team({"Pin Pals"});
     seed_team({"Lone Stars"});
-    seed_member({.name = "Dora Dunn", .sex = "F", .team = 2, .position = 2, .hcap = 17, .avg = 179.94, .games = 9});
-    seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .hcap = 16, .avg = 179.96, .games = 12});
-    seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .team = 1, .position = 2, .hcap = 1, .avg = 199,
+    seed_member({.name = "Dora Dunn", .sex = "F", .team = 2, .position = 2, .average = 179.94, .handicap = 17,
+                 .games = 9});
+    seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .average = 179.96, .handicap = 16,
                  .games = 12});
-    seed_member({.name = "Earl East", .sex = "M", .team = 2, .position = 1, .hcap = 8, .avg = 190, .games = 20});
-    seed_member({.name = "Beth Best", .sex = "F", .team = 1, .position = 2, .hcap = 40, .avg = 150, .games = 6,
-                 .start_avg = 152.6});
-    seed_member({.name = "Fay Fox", .sex = "F", .team = 2, .position = 4, .hcap = 50});
-    seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .team = 1, .position = 3, .hcap = 2, .avg = 198,
-                 .games = 30});
-    seed_member({.name = "Gus Gray", .sex = "M", .team = 2, .position = 4, .hcap = 24, .avg = 170, .games = 10});
-    seed_member({.name = "Carl Cole", .sex = "M", .team = 1, .position = 3, .hcap = 30, .avg = 150, .games = 3});
-    seed_member({.name = "Hal Hunt", .sex = "M", .team = 2, .position = 5, .hcap = 32, .avg = 160, .games = 10});
-    seed_member({.name = "Lou Lone", .sex = "M", .team = 3, .position = 1, .avg = 200, .games = 15});
-    seed_member({.name = "Nat None", .sex = "M", .hcap = 3, .avg = 230, .games = 15});
+    seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .team = 1, .position = 2, .average = 199,
+                 .handicap = 1, .games = 12});
+    seed_member({.name = "Earl East", .sex = "M", .team = 2, .position = 1, .average = 190, .handicap = 8,
+                 .games = 20});
+    seed_member({.name = "Beth Best", .sex = "F", .team = 1, .position = 2, .average = 150, .handicap = 40,
+                 .games = 6, .start_avg = 152.6});
+    seed_member({.name = "Fay Fox", .sex = "F", .team = 2, .position = 4, .handicap = 50});
+    seed_member({.name = "Ivan Idle", .type = "I", .sex = "M", .team = 1, .position = 3, .average = 198,
+                 .handicap = 2, .games = 30});
+    seed_member({.name = "Gus Gray", .sex = "M", .team = 2, .position = 4, .average = 170, .handicap = 24,
+                 .games = 10});
+    seed_member({.name = "Carl Cole", .sex = "M", .team = 1, .position = 3, .average = 150, .handicap = 30,
+                 .games = 3});
+    seed_member({.name = "Hal Hunt", .sex = "M", .team = 2, .position = 5, .average = 160, .handicap = 32,
+                 .games = 10});
+    seed_member({.name = "Lou Lone", .sex = "M", .team = 3, .position = 1, .average = 200, .games = 15});
+    seed_member({.name = "Nat None", .sex = "M", .average = 230, .handicap = 3, .games = 15});
   }
 };
 
@@ -69,7 +75,8 @@ TEST_F(Sheets, ScoreSheetAverageOfAMemberAsHisGamesGrow) {
   HCAPMIN(0);
   ESTAVG(9);
   seed_team({"Alley Cats"});
-  seed_member({.name = "Ned Grow", .team = 1, .position = 1, .hcap = 17, .avg = 179.94, .start_avg = 152.6});
+  seed_member({.name = "Ned Grow", .team = 1, .position = 1, .average = 179.94, .handicap = 17,
+               .start_avg = 152.6});
   WorkArea& bowler = s.tables().select("BOWLER");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.games);
@@ -98,7 +105,8 @@ TEST_F(Sheets, ScoreSheetTeamCopyStartsBelowTheHalfPage) {
       {57, 25 + 5 + 2},  // half 29.5
   };
   seed_team({"Alley Cats"});
-  seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .hcap = 16, .avg = 180, .games = 12});
+  seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .average = 180, .handicap = 16,
+               .games = 12});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page_length);
     MAXLPP(c.page_length);
@@ -115,8 +123,10 @@ TEST_F(Sheets, ScoreSheetTeamCopyStartsBelowTheHalfPage) {
 TEST_F(Sheets, TurkeyShootSheetsOfFiveFiveAndOne) {
   league();
   TEAMMAXP(5);
-  seed_member({.name = "Kim King", .sex = "F", .team = 3, .position = 2, .hcap = 8, .avg = 190, .games = 9});
-  seed_member({.name = "Max Moor", .sex = "M", .team = 3, .position = 3, .hcap = 64, .avg = 120.5, .games = 12});
+  seed_member({.name = "Kim King", .sex = "F", .team = 3, .position = 2, .average = 190, .handicap = 8,
+               .games = 9});
+  seed_member({.name = "Max Moor", .sex = "M", .team = 3, .position = 3, .average = 120.5, .handicap = 64,
+               .games = 12});
   BOWLRPTS();
   EXPECT_EQ(readable(printed()), readable(golden("turkey_sheets.txt")));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "REPORT.NTX"));
@@ -152,7 +162,7 @@ TEST_F(Sheets, FeeStatementsOfFivePlayersAtSixtyTwoLines) {
 TEST_F(Sheets, NoRegularMemberOnATeamPrintsNothing) {
   seed_team({"Alley Cats"});
   seed_member({.name = "Sue Spare", .type = "S", .team = 1, .position = 1});
-  seed_member(MemberSeed{.name = "Nat None", .avg = 150, .games = 9});
+  seed_member(MemberSeed{.name = "Nat None", .average = 150, .games = 9});
   for (void (*report)() : {BOWLRPSS, BOWLRPTS, BOWLRPFS}) {
     report();
     EXPECT_EQ(printed(), "");

@@ -24,24 +24,24 @@ TEST_F(Summary, RecordHoldersOfTeamsAndMembers) {
   seed_night({.date = "26.09.10", .team = 2, .g1 = 500, .g2 = 500, .g3 = 500, .type = "T"});
   seed_night({.date = "26.09.10", .team = 1, .g1 = 800, .g2 = 1000, .g3 = 990, .hcap = 90});
   seed_night({.date = "26.09.17", .team = 2, .g1 = 1300, .g2 = 1300, .g3 = 1300, .type = "A"});
-  seed_member({.name = "Ann Able", .sex = "F", .avg = 165.04, .high_game = 200, .high_game_h = 230,
-               .high_series = 550, .high_series_h = 640, .start_avg = 160});
+  seed_member({.name = "Ann Able", .sex = "F", .average = 165.04, .start_avg = 160, .high_game = 200,
+               .high_game_h = 230, .high_series = 550, .high_series_h = 640});
   // 165.03 - 160 beats the 5.0 kept for Ann; 165.03 beats the 165.0 kept.
-  seed_member({.name = "Beth Best", .sex = "F", .avg = 165.03, .high_game = 200, .high_game_h = 240,
-               .high_series = 560, .high_series_h = 630, .start_avg = 160});
-  seed_member({.name = "Carl Cool", .sex = "M", .avg = 190.25, .high_game = 250, .high_game_h = 260,
+  seed_member({.name = "Beth Best", .sex = "F", .average = 165.03, .start_avg = 160, .high_game = 200,
+               .high_game_h = 240, .high_series = 560, .high_series_h = 630});
+  seed_member({.name = "Carl Cool", .sex = "M", .average = 190.25, .high_game = 250, .high_game_h = 260,
                .high_series = 700, .high_series_h = 730});
-  seed_member({.name = "Dan Dee", .sex = "X", .avg = 185, .high_game = 240, .high_game_h = 270,
-               .high_series = 650, .high_series_h = 740, .start_avg = 190});
-  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .avg = 220, .high_game = 299, .high_game_h = 299,
-               .high_series = 800, .high_series_h = 800, .start_avg = 100});
+  seed_member({.name = "Dan Dee", .sex = "X", .average = 185, .start_avg = 190, .high_game = 240,
+               .high_game_h = 270, .high_series = 650, .high_series_h = 740});
+  seed_member({.name = "Sue Spare", .type = "S", .sex = "F", .average = 220, .start_avg = 100,
+               .high_game = 299, .high_game_h = 299, .high_series = 800, .high_series_h = 800});
   BOWLRPSM();
   EXPECT_EQ(readable(printed()), readable(golden("summary.txt")));
 }
 
 TEST_F(Summary, NoScoresNoWomenNoStartAveragesLeaveOnlyTheHeadingsAndBlankLines) {
   seed_team({"Alley Cats"});
-  seed_member({.name = "Carl Cool", .sex = "M", .avg = 190, .high_game = 250});
+  seed_member({.name = "Carl Cool", .sex = "M", .average = 190, .high_game = 250});
   BOWLRPSM();
   const auto pages = pages_of(printed());
   ASSERT_EQ(pages.size(), 1u);

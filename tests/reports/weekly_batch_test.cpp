@@ -39,17 +39,19 @@ struct WeeklyBatch : ReportLeague {
   WeeklyBatch() {
     seed_team({"Alley Cats", 10, 0, 0, 0, 10});
     seed_team({"Pin Pals", 8, 0, 0, 0, 8});
-    seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .hcap = 20, .avg = 160.2, .games = 6,
-                 .high_game = 190, .high_game_h = 210, .high_series = 500, .high_series_h = 560, .start_avg = 155});
-    seed_member({.name = "Bob Best", .sex = "M", .team = 1, .position = 2, .hcap = 10, .avg = 181, .games = 6,
-                 .high_game = 220, .high_game_h = 230, .high_series = 590, .high_series_h = 620, .start_avg = 175});
-    seed_member({.name = "Cy Cole", .sex = "M", .team = 2, .position = 1, .hcap = 30, .avg = 150, .games = 6,
-                 .high_game = 170, .high_game_h = 200, .high_series = 470, .high_series_h = 560});
-    seed_member({.name = "Di Spare", .type = "S", .sex = "F", .hcap = 25, .avg = 155, .games = 3});
+    seed_member({.name = "Ann Able", .sex = "F", .team = 1, .position = 1, .average = 160.2, .handicap = 20,
+                 .games = 6, .start_avg = 155, .high_game = 190, .high_game_h = 210, .high_series = 500,
+                 .high_series_h = 560});
+    seed_member({.name = "Bob Best", .sex = "M", .team = 1, .position = 2, .average = 181, .handicap = 10,
+                 .games = 6, .start_avg = 175, .high_game = 220, .high_game_h = 230, .high_series = 590,
+                 .high_series_h = 620});
+    seed_member({.name = "Cy Cole", .sex = "M", .team = 2, .position = 1, .average = 150, .handicap = 30,
+                 .games = 6, .high_game = 170, .high_game_h = 200, .high_series = 470, .high_series_h = 560});
+    seed_member({.name = "Di Spare", .type = "S", .sex = "F", .average = 155, .handicap = 25, .games = 3});
     seed_night({.date = "26.12.15", .team = 1, .g1 = 700, .g2 = 720, .g3 = 690, .hcap = 60});
     seed_night({.date = "26.12.15", .team = 2, .g1 = 650, .g2 = 640, .g3 = 660, .hcap = 90});
-    seed_award({.date = "26.12.15", .member = 2, .s1 = 220, .s2 = 200, .s3 = 210, .avg = 181, .hcap = 10,
-                .games = 6, .series = 630, .award = "Series 100 Over"});
+    seed_award({.date = day("26.12.15"), .member = 2, .games = {220, 200, 210}, .average = 181,
+                .handicap = 10, .count = 6, .text = "Series 100 Over"});
   }
 
   // One report alone into a fresh report file.

@@ -15,9 +15,10 @@ class Import : public RosterLeague {
     seed_team("Pin Pals");
     seed_team("Gutter Gang", true);  // deleted
     seed_team("Split Ends");
-    seed_member({.name = "Ann Smith", .sex = "F", .team = 1, .position = 1, .start_avg = 150, .last_hcap = 45});
-    seed_member({.name = "Bob Jones", .team = 3, .position = 2, .start_avg = 170, .last_hcap = 27, .games = 9,
-                 .average = 171.3333});
+    seed_member({.name = "Ann Smith", .sex = "F", .team = 1, .position = 1, .start_avg = 150,
+                 .last_hcap = 45});
+    seed_member({.name = "Bob Jones", .team = 3, .position = 2, .average = 171.3333, .games = 9,
+                 .start_avg = 170, .last_hcap = 27});
   }
 };
 

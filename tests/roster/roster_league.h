@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "league_support/league_builder.h"
 #include "roster/roster_import.h"
 #include "support/crash_points.h"
 #include "support/read_back.h"
@@ -15,20 +16,15 @@
 
 namespace lr::test {
 
-struct Seed {
-  std::string name;
-  std::string sex = "M";
-  std::string type = "R";
-  double team = 0, position = 0, start_avg = 0, last_hcap = 0, games = 0, average = 0;
-};
-
 class RosterLeague : public ::testing::Test {
  protected:
   RosterLeague();
   ~RosterLeague() override;
 
-  void seed_member(const Seed& m);
-  void seed_team(const std::string& name, bool deleted = false);
+  void seed_member(const MemberSeed& m) { builder.member(m); }
+  void seed_team(const std::string& name, bool deleted = false) {
+    builder.team({.name = name, .deleted = deleted});
+  }
 
   // Imports the texts (nullopt: no such file) and closes every table.
   roster::ImportResults import(std::optional<std::string> teams, std::optional<std::string> members,
@@ -48,6 +44,7 @@ class RosterLeague : public ::testing::Test {
 
   ScratchDir dir;
   Session s;
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 // The header of a members file with every column the import takes.

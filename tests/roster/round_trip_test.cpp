@@ -16,9 +16,10 @@ class RoundTrip : public RosterLeague {
     seed_team("Pin Pals");
     seed_team("Gone", true);
     seed_team("=SUM(A1)");  // a spreadsheet must not take it for a formula
-    seed_member({.name = "Jos\x82 N\xA3\xA4" "ez", .team = 1, .position = 1, .start_avg = 150.5, .last_hcap = 44});
-    seed_member({.name = "Ann, \"Annie\" Lee", .sex = "F", .type = "S", .start_avg = 0});
-    seed_member({.name = "-Dash", .team = 3, .position = 5, .games = 12, .average = 181.4167});
+    seed_member({.name = "Jos\x82 N\xA3\xA4" "ez", .team = 1, .position = 1, .start_avg = 150.5,
+                 .last_hcap = 44});
+    seed_member({.name = "Ann, \"Annie\" Lee", .type = "S", .sex = "F", .start_avg = 0});
+    seed_member({.name = "-Dash", .team = 3, .position = 5, .average = 181.4167, .games = 12});
     WorkArea& b = s.tables().select("BOWLER");
     b.go_to(1);
     b.set_str("BSTREET", "12 Rue de l'\x90glise");

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/core/date.h"
 #include "platform/ui/value.h"
-#include "support/recording_keys.h"
-#include "support/session.h"
 #include "support/pictures.h"
 #include "support/read_back.h"
-
+#include "support/recording_keys.h"
+#include "support/session.h"
 
 namespace lr::test {
 
-// A team's night record as posting writes it: scratch totals (0 for a game
-// lost to the legal-lineup rule) and the team handicap; points 0.
+// A row of a team's night as posting writes it (as_posted): scratch totals
+// (0 for a game lost to the legal-lineup rule) and the team handicap; points 0.
 struct TeamNightSeed {
   double team;
   std::array<double, 3> totals;
@@ -30,7 +30,7 @@ struct TeamNightSeed {
   std::string type = "R";
 };
 
-// One bowler's record of a team's night.
+// A row of one bowler's record of a team's night.
 struct ScoreSeed {
   double member;  // 0: vacancy
   double team;
@@ -56,9 +56,11 @@ class PostedLeague : public ::testing::Test {
   // created and opened.
   void fresh_league();
 
-  void seed_teams(int count);  // "Team 1" ...
-  void seed_team(const std::string& name, bool deleted = false);
-  void seed_member(const std::string& name, double team = 0);
+  void seed_teams(int count) { builder.teams(count); }  // "Team 1" ...
+  void seed_team(const std::string& name, bool deleted = false) {
+    builder.team({.name = name, .deleted = deleted});
+  }
+  void seed_member(const std::string& name, double team = 0) { builder.member({.name = name, .team = team}); }
   // The night's TSCORES record per team.
   void post_night(Date day, const std::vector<TeamNightSeed>& teams);
   void post_scores(Date day, const std::vector<ScoreSeed>& scores);
@@ -78,8 +80,7 @@ class PostedLeague : public ::testing::Test {
   TempDir dir;
   Session s;
   RecordingKeys keys{s};
+  LeagueBuilder builder{s.tables(), *Date::from_ymd(2026, 9, 1)};
 };
-
-
 
 }  // namespace lr::test

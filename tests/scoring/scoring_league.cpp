@@ -42,38 +42,14 @@ void ScoringLeague::fresh_league() {
 
 ScoringLeague::~ScoringLeague() { reset_settings(); }
 
-double ScoringLeague::add_bowler(const Bowler& m) {
-  const int was = s.tables().selected();
-  WorkArea& b = s.tables().select("BOWLER");
-  b.append_blank();
-  fill_new_bowler(b, s.clock().today());
-  b.set_str("BNAME", m.name);
-  b.set_str("BTYPE", m.type);
-  b.set_str("BSEX", m.sex);
-  b.set_num("BTEAMNO", m.team);
-  b.set_num("BPOSITION", m.position);
-  b.set_num("BAVG", m.average);
-  b.set_num("BHCAP", m.handicap);
-  b.set_num("BNGAMES", m.games);
-  b.set_num("BSTARTAVG", m.start_avg);
-  b.set_deleted(m.deleted);
-  const double n = b.recno();
-  b.go_top();
-  s.tables().select(was);
-  return n;
+double ScoringLeague::add_bowler(const Bowler& b) {
+  return builder.member({.name = b.name, .type = b.type, .sex = b.sex, .team = b.team, .position = b.position,
+                        .average = b.average, .handicap = b.handicap, .games = b.games,
+                        .start_avg = b.start_avg, .deleted = b.deleted});
 }
 
 double ScoringLeague::add_team(const std::string& name, bool deleted) {
-  const int was = s.tables().selected();
-  WorkArea& t = s.tables().select("TEAM");
-  t.append_blank();
-  fill_new_team(t, s.clock().today());
-  t.set_str("TNAME", name);
-  t.set_deleted(deleted);
-  const double n = t.recno();
-  t.go_top();
-  s.tables().select(was);
-  return n;
+  return builder.team({.name = name, .deleted = deleted});
 }
 
 void ScoringLeague::night(char game_type, double number) {

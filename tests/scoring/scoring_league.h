@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/core/date.h"
 #include "platform/ui/value.h"
 #include "support/pictures.h"
@@ -19,6 +20,8 @@
 
 namespace lr::test {
 
+// A member of a scoring test: an average of 150 over 30 games unless said
+// otherwise.
 struct Bowler {
   std::string name;
   double team = 0;
@@ -64,6 +67,7 @@ class ScoringLeague : public ::testing::Test {
   TempDir dir;
   Session s;
   RecordingKeys keys{s};
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 }  // namespace lr::test

@@ -74,50 +74,18 @@ uint64_t UtilityLeague::expect_each_crash_leaves_before_or_after(const std::func
 
 void UtilityLeague::seed_league() {
   WorkAreas& a = s.tables();
-  WorkArea& b = a.use("BOWLER");
-  for (const char* name : {"Ann Smith", "Bob Jones", "Cy Brown"}) {
-    b.append_blank();
-    fill_new_bowler(b, s.clock().today());
-    b.set_str("BNAME", name);
-    b.set_str("BTYPE", "R");
-    b.set_num("BTEAMNO", 1);
-    b.set_num("BAVG", 170.25);
-    b.set_num("BHCAP", 27);
-    b.set_num("BNGAMES", 9);
-  }
-  WorkArea& t = a.use("TEAM");
-  for (const char* name : {"Pin Pals", "Gutter Kings"}) {
-    t.append_blank();
-    fill_new_team(t, s.clock().today());
-    t.set_str("TNAME", name);
-    t.set_num("TPTSYTD", 14.5);
-  }
-  WorkArea& sc = a.use("SCORES");
-  for (int i = 1; i <= 40; ++i) {
-    sc.append_blank();
-    sc.set_date("SDATE", *Date::from_ymd(2026, 9 + i / 20, 1 + i % 20));
-    sc.set_str("SGTYPE", "R");
-    sc.set_num("SBNO", 1 + i % 3);
-    sc.set_num("STNO", 1 + i % 2);
-    sc.set_num("SPOSITION", 1 + i % 3);
-    sc.set_num("SSCORE1", 150 + i);
-    sc.set_num("SSCORE2", 160);
-    sc.set_num("SSCORE3", 170);
-  }
-  WorkArea& ts = a.use("TSCORES");
-  for (int i = 1; i <= 6; ++i) {
-    ts.append_blank();
-    ts.set_date("TSDATE", *Date::from_ymd(2026, 9, i));
-    ts.set_num("TSTNO", 1 + i % 2);
-    ts.set_num("TSCORE1", 700 + i);
-  }
-  WorkArea& aw = a.use("AWARDS");
-  for (const char* text : {"High Game", "Triplicate", "Deleted one"}) {
-    aw.append_blank();
-    aw.set_num("ABNO", 1);
-    aw.set_str("AAWARD", text);
-  }
-  aw.set_deleted(true);
+  for (const char* table : {"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS"}) a.use(table);
+  for (const char* name : {"Ann Smith", "Bob Jones", "Cy Brown"})
+    builder.member({.name = name, .team = 1, .average = 170.25, .handicap = 27, .games = 9});
+  for (const char* name : {"Pin Pals", "Gutter Kings"}) builder.team({.name = name, .ytd = 14.5});
+  for (int i = 1; i <= 40; ++i)
+    builder.score({.date = *Date::from_ymd(2026, 9 + i / 20, 1 + i % 20), .member = 1.0 + i % 3,
+                  .team = 1.0 + i % 2, .games = {150.0 + i, 160, 170}, .position = 1.0 + i % 3});
+  for (int i = 1; i <= 6; ++i)
+    builder.team_night({.date = *Date::from_ymd(2026, 9, i), .team = 1.0 + i % 2,
+                        .totals = {700.0 + i, 0, 0}});
+  for (const char* text : {"High Game", "Triplicate"}) builder.award({.text = text});
+  builder.award({.text = "Deleted one", .deleted = true});
   WorkArea& r = a.use("RULES");
   r.append_blank();
   fill_new_rules(r);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "league_support/league_builder.h"
 #include "platform/table/workarea.h"
 #include "support/crash_points.h"
 #include "support/dos_tree.h"
@@ -47,6 +48,7 @@ class UtilityLeague : public ::testing::Test {
   DosTree tree{DosTree::Env{{"LANEROLL_DRIVE_B", "{tree}/b"}}, "c"};
   Session s;
   RecordingKeys keys{s};
+  LeagueBuilder builder{s.tables(), s.clock().today()};
 };
 
 }  // namespace lr::test
