@@ -13,6 +13,7 @@
 #include "platform/core/proc_scope.h"
 #include "platform/core/text.h"
 #include "platform/keys/keyboard.h"
+#include "platform/printer/printer.h"
 #include "platform/screen/screen.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/menu.h"
@@ -142,7 +143,23 @@ void open_tables() {
 std::span<const BatchReport> weekly_reports() { return kWeekly; }
 
 void run_batch(std::span<const BatchReport> reports) {
-  for (const BatchReport& r : reports) r.run();
+  // The batch's reports go out together: a PDF file is made once, at the
+  // end, with the reports printed before one that was abandoned.
+  printer().hold();
+  try {
+    for (const BatchReport& r : reports) r.run();
+  } catch (const ReportAbandoned&) {
+    printer().release();
+    throw;
+  } catch (...) {
+    try {
+      printer().release();
+    } catch (const PrinterError&) {
+      // The failure on its way out is the one to tell.
+    }
+    throw;
+  }
+  printer().release();
 }
 
 void BOWLRPTM() {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "report_league.h"
+#include "reports/report_names.h"
+#include "support/pdf_read.h"
 #include "reports/frame.h"
 #include "reports/report_procs.h"
 #include "reports/reports_menu.h"
@@ -114,6 +117,44 @@ TEST_F(WeeklyBatch, EscDuringTheThirdReportLeavesExactlyThree) {
   EXPECT_FALSE(run_guarded([&] { run_batch(batch); }));
   EXPECT_EQ(readable(printed()), readable(singles[0] + singles[1] + singles[2]));
   EXPECT_EQ(pages_of(printed()).size(), 3u) << "the standings, the summary and the roster, a page each";
+}
+
+// The batch into WEEK.PDF: the printer's pages one for one, their text in
+// its columns, a bookmark at each report's first page.
+TEST_F(WeeklyBatch, IntoAPdfFileAsOnePdfPageForPageWithABookmarkPerReport) {
+  run_batch(weekly_reports());
+  const std::string text = printed();
+  const auto week = dir.path() / "WEEK.PDF";
+  tp.printer.direct_to_file(week);
+  run_batch(weekly_reports());
+  EXPECT_EQ(pdf_page_count(week), std::count(text.begin(), text.end(), '\f'));
+  EXPECT_EQ(pdf_page_lines(week), printed_page_lines(text));
+  std::vector<std::pair<std::string, int>> marks;
+  int page = 1;
+  for (const std::string& single : each_alone()) {
+    marks.emplace_back(std::string(report_name(weekly_reports()[marks.size()].name)), page);
+    page += static_cast<int>(std::count(single.begin(), single.end(), '\f'));
+  }
+  EXPECT_EQ(pdf_bookmarks(week), marks);
+}
+
+TEST_F(WeeklyBatch, EscLeavesAPdfOfTheReportsPrintedOrNone) {
+  const std::vector<std::string> singles = each_alone();
+  const auto week = dir.path() / "WEEK.PDF";
+  g_keys = &s.keys();
+  {
+    tp.printer.direct_to_file(week);
+    std::vector<BatchReport> batch(weekly_reports().begin(), weekly_reports().end());
+    batch[2].run = third_with_esc;
+    EXPECT_FALSE(run_guarded([&] { run_batch(batch); }));
+    s.keyboard().flush();
+    EXPECT_EQ(pdf_page_lines(week), printed_page_lines(singles[0] + singles[1] + singles[2]));
+    EXPECT_EQ(pdf_bookmarks(week).size(), 3u);
+  }
+  tp.printer.direct_to_file(week);
+  s.keys().push(Key::Esc);
+  EXPECT_FALSE(run_guarded([&] { run_batch(weekly_reports()); }));
+  EXPECT_FALSE(std::filesystem::exists(week)) << "nothing printed, no file";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/core/text.h"
 #include "platform/dos/dos.h"
 
 namespace lr {
@@ -31,6 +32,10 @@ std::optional<std::string> port_device(int port) {
   return std::string(kDevices[static_cast<std::size_t>(port)].name);
 }
 
+bool names_pdf(std::string_view name) {
+  return name.size() >= 4 && ascii_iequal(name.substr(name.size() - 4), ".pdf");
+}
+
 std::optional<HostTarget> host_target(std::string_view device) {
   for (const DefaultDevice& d : kDevices) {
     if (device != d.name) continue;
@@ -41,11 +46,14 @@ std::optional<HostTarget> host_target(std::string_view device) {
       return t;
     }
     t.configured = true;
-    if ((*set)[0] == '|') {
+    const std::string_view value = *set;
+    if (value[0] == '|' || (value.size() > 3 && ascii_iequal(value.substr(0, 4), "pdf|"))) {
       t.kind = HostTarget::Kind::Command;
-      t.text = set->substr(1);
+      t.pdf = value[0] != '|';
+      t.text = value.substr(value.find('|') + 1);
     } else {
-      t.text = *set;
+      t.text = value;
+      t.pdf = names_pdf(value);
     }
     return t;
   }

@@ -2,7 +2,9 @@
 // Where the program's printer devices lead on the host. LPT1-LPT3 and
 // COM1-COM2 are /dev/lp0-2 and /dev/ttyS0-1 unless LANEROLL_LPT1 (and so on)
 // names another device or file, or "|command": a command run by /bin/sh that
-// takes each report on its standard input (the system's print spooler).
+// takes each report on its standard input (the system's print spooler). A
+// file whose name ends in ".pdf" (any case) and "pdf|command" get the
+// reports as PDF.
 
 #include <optional>
 #include <string>
@@ -19,7 +21,11 @@ struct HostTarget {
   Kind kind = Kind::Path;
   std::string text;        // the host path, or the command for /bin/sh
   bool configured = false;  // named by a LANEROLL_ variable (not a default)
+  bool pdf = false;         // the reports go to it as PDF
 };
+
+// A file name that ends in ".pdf", in any case.
+bool names_pdf(std::string_view name);
 
 // The host target of "LPT1" ... "COM2" (upper case), read from the
 // environment of the run-wide DOS; nullopt for any other name.

@@ -9,7 +9,9 @@
 #include "platform/core/cp437.h"
 #include "platform/core/run_state.h"
 #include "platform/printer/destination.h"
+#include "platform/dos/dos.h"
 #include "platform/printer/job.h"
+#include "platform/printer/pdf_output.h"
 
 namespace lr {
 
@@ -22,32 +24,60 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 Printer::Printer(StatusSource& status) : status_(status) {}
 
-Printer::~Printer() {
-  abort();
-  if (file_fd_ >= 0) ::close(file_fd_);
-}
+Printer::~Printer() { close_destination(); }
 
-void Printer::direct_to_device(std::string_view device) {
-  if (!host_target(device)) throw std::invalid_argument("no printer device " + std::string(device));
+void Printer::close_destination() noexcept {
   abort();
   if (file_fd_ >= 0) ::close(file_fd_);
   file_fd_ = -1;
   file_.clear();
+  pdf_file_.reset();
+  device_.clear();
+}
+
+void Printer::direct_to_device(std::string_view device) {
+  if (!host_target(device)) throw std::invalid_argument("no printer device " + std::string(device));
+  close_destination();
   device_ = device;
 }
 
 void Printer::direct_to_file(const std::filesystem::path& file) {
+  if (names_pdf(file.string())) {
+    font();  // a missing font is told when the file is chosen
+    auto pdf = std::make_unique<PdfFile>(file, "report file " + file.string(), timeout_);
+    pdf->start_empty();
+    close_destination();
+    pdf_file_ = std::move(pdf);
+    file_ = file;
+    return;
+  }
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0)
     throw PrinterError("The report file " + file.string() + " could not be created.", std::strerror(errno));
-  abort();
-  if (file_fd_ >= 0) ::close(file_fd_);
+  close_destination();
   file_fd_ = fd;
   file_ = file;
-  device_.clear();
 }
 
-std::string Printer::destination() const { return file_fd_ >= 0 ? file_.string() : device_; }
+std::string Printer::destination() const { return file_.empty() ? device_ : file_.string(); }
+
+void Printer::set_font_search(pdf::FontSearch search) {
+  font_search_ = std::move(search);
+  font_.reset();
+}
+
+const pdf::Font& Printer::font() {
+  if (!font_) {
+    try {
+      font_ = std::make_unique<pdf::Font>(pdf::find_font(font_search_));
+    } catch (const pdf::PdfError& e) {
+      throw PrinterError(e.what(), e.detail());
+    }
+  }
+  return *font_;
+}
+
+pdf::Paper Printer::paper() const { return pdf::system_paper(dos().getenv("PAPERSIZE")); }
 
 std::string job_name(const JobInfo& job) {
   const auto trimmed = [](std::string_view s) {
@@ -67,15 +97,28 @@ void Printer::begin(const JobInfo& job) {
 }
 
 void Printer::open_job() {
+  if (pdf_file_ && !file_.empty()) {
+    job_ = pdf_file_job(*pdf_file_, info_, font(), paper());
+    return;
+  }
   if (file_fd_ >= 0) {
     job_ = fd_job(file_fd_, "the report file " + file_.string(), timeout_);
     return;
   }
   const HostTarget t = *host_target(device_);
-  if (t.kind == HostTarget::Kind::Command)
+  if (t.kind == HostTarget::Kind::Command && t.pdf) {
+    const pdf::Font& f = font();
+    job_ = pdf_command_job(command_job(t.text, job_name(info_), timeout_), info_, f, paper());
+  } else if (t.kind == HostTarget::Kind::Command) {
     job_ = command_job(t.text, job_name(info_), timeout_);
-  else
+  } else if (t.pdf) {
+    // The port's file holds the reports printed to it since the output was
+    // directed there.
+    if (!pdf_file_) pdf_file_ = std::make_unique<PdfFile>(t.text, "printer " + device_ + " (" + t.text + ")", timeout_);
+    job_ = pdf_file_job(*pdf_file_, info_, font(), paper());
+  } else {
     job_ = device_job(t.text, t.configured, device_ + " (" + t.text + ")", timeout_);
+  }
 }
 
 void Printer::write(std::string_view bytes) {
@@ -103,12 +146,18 @@ void Printer::end() {
   try {
     flush();
     if (job_) job_->finish();
+    if (pdf_file_ && !held_) pdf_file_->commit();
   } catch (...) {
     abort();
     throw;
   }
   job_.reset();
   on_ = false;
+}
+
+void Printer::release() {
+  held_ = false;
+  if (pdf_file_) pdf_file_->commit();
 }
 
 void Printer::abort() noexcept {

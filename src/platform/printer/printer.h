@@ -8,6 +8,14 @@
 // report reaches a command destination ("|lp") as one job. A report file is
 // created empty when it is chosen and stays open; each report is added to it
 // and written out when the report ends.
+//
+// A file whose name ends in ".pdf" (a report file, or a port's file named
+// by the environment) and a "pdf|command" port get PDF: the same bytes as
+// pages in DejaVu Sans Mono on the system's paper. A PDF file holds every
+// report printed to it since it was chosen, written under a temporary name
+// and renamed over the file when a report ends (or, while the output is
+// held, when it is released); a command gets each report as a PDF of its
+// own.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pdf/font.h"
+#include "platform/pdf/paper.h"
 #include "platform/printer/status.h"
 
 namespace lr {
@@ -35,8 +45,8 @@ class PrinterError : public std::runtime_error {
 // What one report's printing is known by: the report's name and the
 // league's (CP437, as the tables hold them), and the page length it keeps.
 struct JobInfo {
-  std::string title;
-  std::string league;
+  std::string title{};
+  std::string league{};
   int page_length = 62;
 };
 
@@ -45,6 +55,8 @@ struct JobInfo {
 // command destination gets it in the variable LANEROLL_JOB, never in its
 // command line.
 std::string job_name(const JobInfo& job);
+
+class PdfFile;
 
 class Printer {
  public:
@@ -61,8 +73,9 @@ class Printer {
   // (std::invalid_argument).
   void direct_to_device(std::string_view device);
   // Directs the output to a host file, created empty now (replacing a file of
-  // that name). Throws PrinterError when it cannot be created; the old
-  // destination then stays.
+  // that name; a PDF file is removed until a report is written to it).
+  // Throws PrinterError when it cannot be created, or for a PDF when the
+  // font cannot be found; the old destination then stays.
   void direct_to_file(const std::filesystem::path& file);
   // "LPT1" ... "COM2", or the report file's host path.
   std::string destination() const;
@@ -81,6 +94,15 @@ class Printer {
   void abort() noexcept;
   bool printing() const { return on_; }
 
+  // While held, the reports ended in a PDF file are written out together at
+  // release() instead of each at its end (a batch is made once). release()
+  // throws PrinterError when the file cannot be written.
+  void hold() { held_ = true; }
+  void release();
+
+  // Where the font of PDF output is looked for.
+  void set_font_search(pdf::FontSearch search);
+
   // How long a device or command may take to accept output, and a command to
   // end once its input is complete, before it counts as failed.
   void set_timeout(double seconds) { timeout_ = seconds; }
@@ -90,16 +112,23 @@ class Printer {
  private:
   void flush();
   void open_job();
+  void close_destination() noexcept;
+  const pdf::Font& font();
+  pdf::Paper paper() const;
 
   StatusSource& status_;
   std::string device_ = "LPT1";
   std::filesystem::path file_;
   int file_fd_ = -1;
   std::unique_ptr<Job> job_;
+  std::unique_ptr<PdfFile> pdf_file_;  // the destination's PDF file, when it is one
   std::string pending_;
   JobInfo info_;
   bool on_ = false;
+  bool held_ = false;
   double timeout_ = 60;
+  pdf::FontSearch font_search_;
+  std::unique_ptr<pdf::Font> font_;
 };
 
 // Directs the run-wide printer to the device of destination number 0-4

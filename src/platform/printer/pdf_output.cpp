@@ -1,0 +1,209 @@
+#include "platform/printer/pdf_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/cp437.h"
+#include "platform/core/text.h"
+
+namespace lr {
+
+namespace {
+
+// A library failure as the printer's own.
+template <class F>
+void as_printer_error(F&& f) {
+  try {
+    f();
+  } catch (const pdf::PdfError& e) {
+    throw PrinterError(e.what(), e.detail());
+  }
+}
+
+std::string trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : rtrim(s.substr(first));
+}
+
+std::string bookmark(const JobInfo& job) {
+  const std::string title = trimmed(job.title);
+  return title.empty() ? "Report" : utf8_from_cp437(title);
+}
+
+void begin(pdf::Document& doc, const JobInfo& job) { doc.begin_report(bookmark(job), job.page_length); }
+
+// Syncs a directory, so a rename in it outlasts a power cut.
+void sync_directory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+// The document being made in its temporary file.
+struct PdfFile::Render {
+  std::filesystem::path temp;
+  int fd = -1;
+  std::unique_ptr<Printer::Job> out;
+  std::unique_ptr<pdf::Document> doc;
+  ~Render() {
+    doc.reset();
+    out.reset();
+    if (fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+  }
+};
+
+PdfFile::PdfFile(std::filesystem::path file, std::string label, double timeout)
+    : file_(std::move(file)), label_(std::move(label)), timeout_(timeout) {}
+
+PdfFile::~PdfFile() = default;
+
+void PdfFile::fail(const std::string& what, int error) { throw PrinterError(what, std::strerror(error)); }
+
+void PdfFile::create_temp(Render& r) {
+  static std::atomic<unsigned> serial{0};
+  const std::string name = "." + file_.filename().string() + "." + std::to_string(::getpid()) + ".";
+  for (;;) {
+    r.temp = file_.parent_path() / (name + std::to_string(serial++));
+    r.fd = ::open(r.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (r.fd >= 0) return;
+    if (errno != EEXIST) break;
+  }
+  r.temp.clear();
+  fail("The " + label_ + " could not be created.", errno);
+}
+
+void PdfFile::start_empty() {
+  Render probe;
+  create_temp(probe);
+  if (::unlink(file_.c_str()) != 0 && errno != ENOENT) fail("The " + label_ + " could not be created.", errno);
+}
+
+void PdfFile::open_render(const pdf::Font& font, const pdf::Paper& paper) {
+  auto r = std::make_unique<Render>();
+  create_temp(*r);
+  r->out = fd_job(r->fd, "the " + label_, timeout_);
+  Printer::Job& out = *r->out;
+  r->doc = std::make_unique<pdf::Document>(font, paper, [&out](std::string_view b) { out.write(b); });
+  render_ = std::move(r);
+  // The reports already in the file come first again.
+  for (const Report& w : written_) {
+    begin(*render_->doc, w.job);
+    render_->doc->write(w.bytes);
+    render_->doc->end_report();
+  }
+}
+
+void PdfFile::begin_report(const JobInfo& job, const pdf::Font& font, const pdf::Paper& paper) {
+  current_.reset();
+  try {
+    as_printer_error([&] {
+      if (!render_) open_render(font, paper);
+      begin(*render_->doc, job);
+    });
+  } catch (...) {
+    abort();
+    throw;
+  }
+  current_ = Report{job, {}};
+}
+
+void PdfFile::write(std::string_view bytes) {
+  current_->bytes.append(bytes);
+  as_printer_error([&] { render_->doc->write(bytes); });
+}
+
+void PdfFile::end_report() {
+  as_printer_error([&] { render_->doc->end_report(); });
+  waiting_.push_back(std::move(*current_));
+  current_.reset();
+}
+
+void PdfFile::commit() {
+  if (waiting_.empty() || !render_) return;
+  try {
+    const std::size_t reports = written_.size() + waiting_.size();
+    const JobInfo& last = waiting_.back().job;
+    const std::string league = utf8_from_cp437(trimmed(last.league));
+    as_printer_error([&] { render_->doc->finish(reports == 1 ? job_name(last) : league.empty() ? "Laneroll" : league); });
+    const std::string failed = "The report could not be written to the " + label_ + ".";
+    if (::fsync(render_->fd) != 0) fail(failed, errno);
+    const int fd = render_->fd;
+    render_->fd = -1;
+    if (::close(fd) != 0) fail(failed, errno);
+    if (::rename(render_->temp.c_str(), file_.c_str()) != 0) fail(failed, errno);
+    render_->temp.clear();
+    sync_directory(file_.parent_path());
+  } catch (...) {
+    abort();
+    throw;
+  }
+  for (Report& r : waiting_) written_.push_back(std::move(r));
+  waiting_.clear();
+  render_.reset();
+}
+
+void PdfFile::abort() noexcept {
+  render_.reset();
+  waiting_.clear();
+  current_.reset();
+}
+
+namespace {
+
+class PdfFileJob : public Printer::Job {
+ public:
+  explicit PdfFileJob(PdfFile& file) : file_(file) {}
+  void write(std::string_view bytes) override { file_.write(bytes); }
+  void finish() override { file_.end_report(); }
+  void abort() noexcept override { file_.abort(); }
+
+ private:
+  PdfFile& file_;
+};
+
+class PdfCommandJob : public Printer::Job {
+ public:
+  PdfCommandJob(std::unique_ptr<Printer::Job> command, const JobInfo& job, const pdf::Font& font,
+                const pdf::Paper& paper)
+      : command_(std::move(command)),
+        job_(job),
+        doc_(font, paper, [this](std::string_view b) { command_->write(b); }) {
+    begin(doc_, job_);
+  }
+  void write(std::string_view bytes) override {
+    as_printer_error([&] { doc_.write(bytes); });
+  }
+  void finish() override {
+    as_printer_error([&] { doc_.finish(job_name(job_)); });
+    command_->finish();
+  }
+  void abort() noexcept override { command_->abort(); }
+
+ private:
+  std::unique_ptr<Printer::Job> command_;
+  JobInfo job_;
+  pdf::Document doc_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer::Job> pdf_file_job(PdfFile& file, const JobInfo& job, const pdf::Font& font,
+                                           const pdf::Paper& paper) {
+  file.begin_report(job, font, paper);
+  return std::make_unique<PdfFileJob>(file);
+}
+
+std::unique_ptr<Printer::Job> pdf_command_job(std::unique_ptr<Printer::Job> command, const JobInfo& job,
+                                              const pdf::Font& font, const pdf::Paper& paper) {
+  return std::make_unique<PdfCommandJob>(std::move(command), job, font, paper);
+}
+
+}  // namespace lr
