@@ -1,5 +1,6 @@
 // Reports on full-size leagues: the weekly batch of a league of 48 teams and
-// 300 members over a 36-night season (52,000 score records), and the member
+// 300 members over a 36-night season (52,000 score records), as text and as
+// PDF, and the member
 // scores audit of one member over 1,000,000 score records. The output goes
 // to a report file; the screen is headless and the keys scripted. Run each
 // alone (--benchmark_filter) to read its own peak memory.
@@ -153,9 +154,12 @@ struct Run : HeadlessRun {
   std::uintmax_t printed(const std::string& file) { return std::filesystem::file_size(file); }
 };
 
-void BM_WeeklyBatch48Teams(benchmark::State& state) {
+// The weekly batch into a report file: weekly.prn gets the text,
+// weekly.pdf the same pages as PDF (one document, made once at the end of
+// the batch). The PDF batch is to take at most three times the text's.
+void weekly_batch_into(benchmark::State& state, const char* file) {
   const std::string dir = make_league();
-  const std::string out = dir + "/weekly.prn";
+  const std::string out = dir + "/" + file;
   Run run;
   run.areas.set_data_directory(dir);
   // The tables as the reports menu opens them.
@@ -174,7 +178,12 @@ void BM_WeeklyBatch48Teams(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(run.printed(out));
   state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
+
+void BM_WeeklyBatch48Teams(benchmark::State& state) { weekly_batch_into(state, "weekly.prn"); }
 BENCHMARK(BM_WeeklyBatch48Teams)->Unit(benchmark::kMillisecond);
+
+void BM_WeeklyBatch48TeamsPdf(benchmark::State& state) { weekly_batch_into(state, "weekly.pdf"); }
+BENCHMARK(BM_WeeklyBatch48TeamsPdf)->Unit(benchmark::kMillisecond);
 
 void BM_MemberScoresAudit1M(benchmark::State& state) {
   const std::string dir = data_dir();

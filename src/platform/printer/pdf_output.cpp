@@ -36,14 +36,6 @@ std::string bookmark(const JobInfo& job) {
 
 void begin(pdf::Document& doc, const JobInfo& job) { doc.begin_report(bookmark(job), job.page_length); }
 
-// Syncs a directory, so a rename in it outlasts a power cut.
-void sync_directory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 // The document being made in its temporary file.
@@ -140,7 +132,6 @@ void PdfFile::commit() {
     if (::close(fd) != 0) fail(failed, errno);
     if (::rename(render_->temp.c_str(), file_.c_str()) != 0) fail(failed, errno);
     render_->temp.clear();
-    sync_directory(file_.parent_path());
   } catch (...) {
     abort();
     throw;
