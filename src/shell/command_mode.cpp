@@ -42,7 +42,13 @@ Environment:
                            where a printer port prints: a device, a file,
                            or |command to pipe each report to a command
                            such as the print spooler ("|lp -d office");
-                           by default /dev/lp0-2 and /dev/ttyS0-1
+                           as PDF: pdf|command ("pdf|lp -d office") or a
+                           file ending in .pdf; by default /dev/lp0-2 and
+                           /dev/ttyS0-1
+  LANEROLL_JOB             set for a print command: the report's and the
+                           league's name (|lp -t "$LANEROLL_JOB")
+  PAPERSIZE                the paper of PDF reports, a4 or letter (else
+                           /etc/papersize; A4 when neither says)
   TERM                     the terminal; it must be able to place the
                            cursor
   NO_COLOR                 when not empty, no colours on the screen
