@@ -39,6 +39,15 @@ bool tell_missing_device(int port) {
   return true;
 }
 
+// The paper is lined up only where the destination prints on it: not the
+// report file, nor a port that leads to a file or a command.
+bool on_paper(int port) {
+  if (port == kFilePort) return false;
+  const std::optional<std::string> device = port_device(port);
+  const std::optional<HostTarget> target = device ? host_target(*device) : std::nullopt;
+  return !target || prints_on_paper(*target);
+}
+
 }  // namespace
 
 int lpt_result(std::uint8_t status) {
@@ -92,19 +101,6 @@ bool CHK_PRN(std::optional<double> port) {
 }
 
 bool SET_TOP() { return new_page_flag(); }
-
-namespace {
-
-// The paper is lined up only where the destination prints on it: not the
-// report file, nor a port that leads to a file or a command.
-bool on_paper(int port) {
-  if (port == kFilePort) return false;
-  const std::optional<std::string> device = port_device(port);
-  const std::optional<HostTarget> target = device ? host_target(*device) : std::nullopt;
-  return !target || prints_on_paper(*target);
-}
-
-}  // namespace
 
 bool SET_TOP(bool at_top) {
   new_page_flag(at_top);
