@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "e2e/run_support.h"
 #include "support/pdf_read.h"
@@ -41,14 +40,8 @@ TEST(EndToEnd, TeamPointsStandingsThroughAPrintCommand) {
   for (const auto& e : std::filesystem::directory_iterator(spool.path()))
     if (e.path().extension() != ".name") jobs.push_back(e.path());
   ASSERT_EQ(jobs.size(), 1u) << "one job for the report";
-  const auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  const std::string job = slurp(jobs[0]);
-  EXPECT_EQ(slurp(jobs[0].string() + ".name"), "Team Points List");
+  const std::string job = file_bytes(jobs[0]);
+  EXPECT_EQ(file_bytes(jobs[0].string() + ".name"), "Team Points List");
   EXPECT_EQ(job.substr(0, 2), "\r\n");
   EXPECT_NE(job.find("Team Aggregate Point Standings as of "), std::string::npos) << job;
   EXPECT_NE(job.find("\r\n   1 Pin pals"), std::string::npos) << job;
@@ -97,10 +90,7 @@ TEST(EndToEnd, WeeklyReportsAsPdfJobsAndAsOnePdfFile) {
   int pages = 0;
   std::vector<std::string> names;
   for (const auto& j : jobs) {
-    std::ifstream in(j, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string pdf = bytes.str();
+    const std::string pdf = file_bytes(j);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << j;
     EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos) << j;
     pages += pdf_page_count(j);

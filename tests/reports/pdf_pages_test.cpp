@@ -1,5 +1,5 @@
 // Reports as PDF: page for page what the printer gets, whatever the rules'
-// page length; the report file chosen on the print options screen.
+// page length.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@
 
 #include "league/settings.h"
 #include "report_league.h"
-#include "reports/print_options.h"
 #include "reports/report_procs.h"
-#include "support/dos_tree.h"
 #include "support/pdf_read.h"
 
 namespace lr::test {
@@ -53,48 +51,6 @@ TEST_F(PdfPages, OnePageReport) {
   EXPECT_EQ(pdf_page_count(week), 1);
   EXPECT_EQ(pdf_page_lines(week), printed_page_lines(text));
   EXPECT_EQ(pdf_bookmarks(week), (std::vector<std::pair<std::string, int>>{{"Team Points List", 1}}));
-}
-
-struct PdfOptions : ReportLeague {
-  DosTree tree;
-  std::vector<std::string> shots;
-  PdfOptions() {
-    tree.make_dir("c/league");
-    DATAPATH("C:\\LEAGUE\\");
-    PRTPORT(0);
-    PRTFILE(std::string(60, ' '));
-    tp.printer.direct_to_device("LPT1");
-    s.keyboard().bind(Key::F10, [this] { shots.push_back(s.dump()); });
-  }
-};
-
-TEST_F(PdfOptions, PdfReportFileIsChosenLikeAnyOther) {
-  tree.write_file("c/league/WEEK.PDF", "last week's");
-  s.keys().push({key_of('F'), Key::Enter});
-  s.keys().type("week.pdf");
-  s.keys().push({Key::PgDn, key_of('O')});
-  BOWLRPSO();
-  EXPECT_EQ(PRTPORT(), 5);
-  EXPECT_EQ(PRTFILE(), "C:\\LEAGUE\\WEEK.PDF");
-  EXPECT_EQ(tp.printer.destination(), tree.host("c/league/WEEK.PDF").string());
-  EXPECT_FALSE(std::filesystem::exists(tree.host("c/league/WEEK.PDF"))) << "replaced, by the reports to come";
-  seed_team({"Alley Cats", 10, 0, 0, 0, 10});
-  BOWLRPTP();
-  EXPECT_EQ(pdf_page_count(tree.host("c/league/WEEK.PDF")), 1);
-}
-
-TEST_F(PdfOptions, MissingFontIsToldWithItsPackageAndTheFormComesBack) {
-  tp.printer.set_font_search({.fontconfig = false, .paths = {}});
-  s.keys().push({key_of('F'), Key::Enter});
-  s.keys().type("week.pdf");
-  s.keys().push({Key::PgDn, Key::F10, Key::Enter, Key::Esc});
-  BOWLRPSO();
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_NE(shots[0].find("DejaVu Sans Mono"), std::string::npos) << shots[0];
-  EXPECT_NE(shots[0].find("Install the package fonts-dejavu-core."), std::string::npos) << shots[0];
-  EXPECT_EQ(PRTPORT(), 0);
-  EXPECT_EQ(tp.printer.destination(), "LPT1");
-  EXPECT_EQ(s.keys().left(), 0u);
 }
 
 }  // namespace

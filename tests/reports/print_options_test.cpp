@@ -9,7 +9,9 @@
 #include "report_league.h"
 #include "reports/file_name.h"
 #include "reports/print_options.h"
+#include "reports/report_procs.h"
 #include "support/dos_tree.h"
+#include "support/pdf_read.h"
 
 namespace lr::test {
 namespace {
@@ -248,6 +250,35 @@ TEST_F(PrintOptions, FileOnAMissingDriveIsToldAndTheFormComesBack) {
   EXPECT_EQ(PRTPORT(), 0);
   EXPECT_EQ(PRTFILE(), std::string(60, ' '));
   EXPECT_EQ(tp.printer.destination(), "LPT1");
+}
+
+TEST_F(PrintOptions, PdfReportFileIsChosenLikeAnyOther) {
+  tree.write_file("c/league/WEEK.PDF", "last week's");
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("week.pdf");
+  s.keys().push({Key::PgDn, key_of('O')});
+  BOWLRPSO();
+  EXPECT_EQ(PRTPORT(), 5);
+  EXPECT_EQ(PRTFILE(), "C:\\LEAGUE\\WEEK.PDF");
+  EXPECT_EQ(tp.printer.destination(), tree.host("c/league/WEEK.PDF").string());
+  EXPECT_FALSE(std::filesystem::exists(tree.host("c/league/WEEK.PDF"))) << "replaced, by the reports to come";
+  seed_team({"Alley Cats", 10, 0, 0, 0, 10});
+  BOWLRPTP();
+  EXPECT_EQ(pdf_page_count(tree.host("c/league/WEEK.PDF")), 1);
+}
+
+TEST_F(PrintOptions, MissingFontIsToldWithItsPackageAndTheFormComesBack) {
+  tp.printer.set_font_search({.fontconfig = false, .paths = {}});
+  s.keys().push({key_of('F'), Key::Enter});
+  s.keys().type("week.pdf");
+  s.keys().push({Key::PgDn, Key::F10, Key::Enter, Key::Esc});
+  BOWLRPSO();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("DejaVu Sans Mono"), std::string::npos) << shots[0];
+  EXPECT_NE(shots[0].find("Install the package fonts-dejavu-core."), std::string::npos) << shots[0];
+  EXPECT_EQ(PRTPORT(), 0);
+  EXPECT_EQ(tp.printer.destination(), "LPT1");
+  EXPECT_EQ(s.keys().left(), 0u);
 }
 
 TEST_F(PrintOptions, EscLeavesEverythingAsItWas) {

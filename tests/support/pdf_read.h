@@ -11,6 +11,9 @@
 
 namespace lr::test {
 
+// A file's bytes (empty when it cannot be read).
+std::string file_bytes(const std::filesystem::path& file);
+
 // The standard output of a command run by /bin/sh; fails the test when it
 // cannot be run or exits non-zero.
 std::string command_output(const std::string& command);

@@ -24,13 +24,8 @@ void as_printer_error(F&& f) {
   }
 }
 
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : rtrim(s.substr(first));
-}
-
 std::string bookmark(const JobInfo& job) {
-  const std::string title = trimmed(job.title);
+  const std::string title(trim(job.title));
   return title.empty() ? "Report" : utf8_from_cp437(title);
 }
 
@@ -123,7 +118,7 @@ void PdfFile::commit() {
   try {
     const std::size_t reports = written_.size() + waiting_.size();
     const JobInfo& last = waiting_.back().job;
-    const std::string league = utf8_from_cp437(trimmed(last.league));
+    const std::string league = utf8_from_cp437(trim(last.league));
     as_printer_error([&] { render_->doc->finish(reports == 1 ? job_name(last) : league.empty() ? "Laneroll" : league); });
     const std::string failed = "The report could not be written to the " + label_ + ".";
     if (::fsync(render_->fd) != 0) fail(failed, errno);

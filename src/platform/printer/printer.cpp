@@ -8,6 +8,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/run_state.h"
+#include "platform/core/text.h"
 #include "platform/printer/destination.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/job.h"
@@ -80,12 +81,7 @@ const pdf::Font& Printer::font() {
 pdf::Paper Printer::paper() const { return pdf::system_paper(dos().getenv("PAPERSIZE")); }
 
 std::string job_name(const JobInfo& job) {
-  const auto trimmed = [](std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-  };
-  const std::string title = trimmed(job.title), league = trimmed(job.league);
+  const std::string title(trim(job.title)), league(trim(job.league));
   std::string name = title.empty() || league.empty() ? title + league : title + " - " + league;
   return name.empty() ? "Laneroll" : utf8_from_cp437(name);
 }

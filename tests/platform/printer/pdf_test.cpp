@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@
 
 namespace lr {
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> names_in(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -91,7 +83,7 @@ TEST_F(PdfPrinter, PortFileStartsAfreshEachTimeTheOutputIsDirectedToIt) {
   test::DosTree tree(test::DosTree::Env{{"LANEROLL_LPT2", file.string()}, {"PAPERSIZE", "letter"}});
   std::ofstream(file) << "an older PDF";
   p.direct_to_device("LPT2");
-  EXPECT_EQ(slurp(file), "an older PDF") << "kept until a report replaces it";
+  EXPECT_EQ(test::file_bytes(file), "an older PDF") << "kept until a report replaces it";
   job("Score Sheets", pages("sheets", 2));
   job("Spares List", pages("spares", 1));
   EXPECT_EQ(test::pdf_page_count(file), 3);
@@ -115,10 +107,10 @@ TEST_F(PdfPrinter, PdfCommandGetsEachReportAsAPdfOfItsOwn) {
   std::sort(jobs.begin(), jobs.end(), [](auto& a, auto& b) { return test::pdf_page_count(a) < test::pdf_page_count(b); });
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     SCOPED_TRACE(jobs[i]);
-    const std::string pdf = slurp(jobs[i]);
+    const std::string pdf = test::file_bytes(jobs[i]);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(pdf.substr(pdf.find_last_not_of("\r\n") - 4, 5), "%%EOF");
-    const std::string name = slurp(out.path() / ("name." + jobs[i].extension().string().substr(1)));
+    const std::string name = test::file_bytes(out.path() / ("name." + jobs[i].extension().string().substr(1)));
     EXPECT_EQ(name, i == 0 ? "Team Points List - Thursday Mixed" : "Averages List - Thursday Mixed");
     EXPECT_EQ(test::pdf_bookmarks(jobs[i]), (Marks{{i == 0 ? "Team Points List" : "Averages List", 1}}));
   }
@@ -183,7 +175,7 @@ class FileSizeLimit {
 TEST_F(PdfPrinter, FullDiskLeavesTheFileAsItWasAndNoTemporaryFile) {
   p.direct_to_file(week);
   job("Team Points List", pages("points", 1));
-  const std::string before = slurp(week);
+  const std::string before = test::file_bytes(week);
   std::string big;
   for (int i = 0; i < 400; ++i) big += "\r\n" + std::to_string(i * 2654435761u) + std::string(60, 'a' + i % 26) + "\f";
   for (const bool held : {false, true}) {
@@ -200,7 +192,7 @@ TEST_F(PdfPrinter, FullDiskLeavesTheFileAsItWasAndNoTemporaryFile) {
     }
     if (held) p.release();
     EXPECT_FALSE(p.printing());
-    EXPECT_EQ(slurp(week), before);
+    EXPECT_EQ(test::file_bytes(week), before);
     EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"WEEK.PDF"});
   }
   job("Spares List", pages("spares", 1));

@@ -6,22 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/printer/destination.h"
 #include "platform/printer/status.h"
 #include "support/dos_tree.h"
+#include "support/pdf_read.h"
 
 namespace lr {
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct FixedStatus : StatusSource {
   std::uint8_t status(int) override { return kStatusReady; }
@@ -88,18 +81,18 @@ TEST_F(HostPrinter, DeviceNamedByTheEnvironmentGetsEachReportAdded) {
   p.direct_to_device("LPT1");
   const std::string a = job("\r\nfirst\f");
   const std::string b = job("\r\nsecond\f");
-  EXPECT_EQ(slurp(file), a + b);
+  EXPECT_EQ(test::file_bytes(file), a + b);
 }
 
 TEST_F(HostPrinter, ReportFileIsCreatedEmptyAndKeepsEveryReport) {
   const auto file = out.path() / "report.prn";
   { std::ofstream(file) << "old contents"; }
   p.direct_to_file(file);
-  EXPECT_EQ(slurp(file), "");
+  EXPECT_EQ(test::file_bytes(file), "");
   const std::string a = job("\r\none\f");
-  EXPECT_EQ(slurp(file), a) << "written out when the report ends";
+  EXPECT_EQ(test::file_bytes(file), a) << "written out when the report ends";
   const std::string b = job("\r\ntwo\f");
-  EXPECT_EQ(slurp(file), a + b);
+  EXPECT_EQ(test::file_bytes(file), a + b);
   EXPECT_EQ(p.destination(), file.string());
 }
 
@@ -116,7 +109,7 @@ TEST_F(HostPrinter, CommandGetsEachReportAsOneJob) {
   const std::string a = job("\r\nreport one\f");
   const std::string b = job(std::string(200000, 'x'));  // more than a pipe holds
   std::vector<std::string> jobs;
-  for (const auto& e : std::filesystem::directory_iterator(out.path())) jobs.push_back(slurp(e.path()));
+  for (const auto& e : std::filesystem::directory_iterator(out.path())) jobs.push_back(test::file_bytes(e.path()));
   std::sort(jobs.begin(), jobs.end(), [](auto& x, auto& y) { return x.size() < y.size(); });
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0], a);
@@ -145,7 +138,7 @@ TEST_F(HostPrinter, CommandGetsTheJobsNameInLanerollJob) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     job("\r\nreport\f", c.job);
-    EXPECT_EQ(slurp(name), c.name);
+    EXPECT_EQ(test::file_bytes(name), c.name);
   }
   EXPECT_FALSE(std::filesystem::exists(marker));
   unsetenv("LANEROLL_JOB");
