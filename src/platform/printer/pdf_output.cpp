@@ -119,7 +119,9 @@ void PdfFile::commit() {
     const std::size_t reports = written_.size() + waiting_.size();
     const JobInfo& last = waiting_.back().job;
     const std::string league = utf8_from_cp437(trim(last.league));
-    as_printer_error([&] { render_->doc->finish(reports == 1 ? job_name(last) : league.empty() ? "Laneroll" : league); });
+    // One report is titled as its job; several by their league.
+    const std::string title = reports == 1 ? job_name(last) : league.empty() ? "Laneroll" : league;
+    as_printer_error([&] { render_->doc->finish(title); });
     const std::string failed = "The report could not be written to the " + label_ + ".";
     if (::fsync(render_->fd) != 0) fail(failed, errno);
     const int fd = render_->fd;

@@ -9,8 +9,8 @@
 #include "platform/core/cp437.h"
 #include "platform/core/run_state.h"
 #include "platform/core/text.h"
-#include "platform/printer/destination.h"
 #include "platform/dos/dos.h"
+#include "platform/printer/destination.h"
 #include "platform/printer/job.h"
 #include "platform/printer/pdf_output.h"
 
@@ -110,7 +110,8 @@ void Printer::open_job() {
   } else if (t.pdf) {
     // The port's file holds the reports printed to it since the output was
     // directed there.
-    if (!pdf_file_) pdf_file_ = std::make_unique<PdfFile>(t.text, "printer " + device_ + " (" + t.text + ")", timeout_);
+    if (!pdf_file_)
+      pdf_file_ = std::make_unique<PdfFile>(t.text, "printer " + device_ + " (" + t.text + ")", timeout_);
     job_ = pdf_file_job(*pdf_file_, info_, font(), paper());
   } else {
     job_ = device_job(t.text, t.configured, device_ + " (" + t.text + ")", timeout_);
