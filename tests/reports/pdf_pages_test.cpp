@@ -30,7 +30,7 @@ struct PdfPages : ReportLeague {
 // The spares list breaks its pages by the line count: at 56, 62 and 999.
 TEST_F(PdfPages, PagesBreakWhereThePrinterBreaksThem) {
   for (int m = 1; m <= 130; ++m)
-    seed_member({.name = "Spare \x82l\x8ane " + std::to_string(m), .type = "S", .hcap = 40, .avg = 150, .games = 9});
+    seed_member({.name = "Spare \x82l\x8ane " + std::to_string(m), .type = "S", .average = 150, .handicap = 40, .games = 9});
   for (const int length : {56, 62, 999}) {
     SCOPED_TRACE(length);
     MAXLPP(length);
