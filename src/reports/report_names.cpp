@@ -1,44 +1,13 @@
 #include "reports/report_names.h"
 
-#include <array>
-
 #include "platform/core/proc_scope.h"
+#include "reports/reports_menu.h"
 
 namespace lr {
 
-namespace {
-
-struct Named {
-  std::string_view procedure, name;
-};
-
-constexpr std::array<Named, 19> kNames = {{
-    {"BOWLRPAL", "Averages List"},
-    {"BOWLRPAW", "ABC/WIBC Awards List"},
-    {"BOWLRPBS", "Best Scratch Score"},
-    {"BOWLRPBH", "Best Handicaped Score"},
-    {"BOWLRPFS", "Fee Statements"},
-    {"BOWLRPHS", "High Scratch Series"},
-    {"BOWLRPHH", "High Handicaped Series"},
-    {"BOWLRPIA", "Most Improved Average"},
-    {"BOWLRPML", "Member Address List"},
-    {"BOWLRPMA", "Member Scores Audit"},
-    {"BOWLRPMS", "Member Statistics"},
-    {"BOWLRPTR", "Roster and Statistics"},
-    {"BOWLRPSR", "Scores Recap"},
-    {"BOWLRPSS", "Score Sheets"},
-    {"BOWLRPSL", "Spares List"},
-    {"BOWLRPSM", "Summary Report"},
-    {"BOWLRPTP", "Team Points List"},
-    {"BOWLRPPR", "Team Points Recap"},
-    {"BOWLRPTS", "Turkey Shoot Sheets"},
-}};
-
-}  // namespace
-
 std::string_view report_name(std::string_view procedure) {
-  for (const Named& n : kNames)
-    if (n.procedure == procedure) return n.name;
+  for (const ReportsMenuItem& it : reports_menu_items())
+    if (it.procedure && it.procedure == procedure) return it.text;
   return {};
 }
 

@@ -1,7 +1,9 @@
-// BOWLRPTM: the reports menu, two boxes of eleven items, and the weekly batch.
+// BOWLRPTM: the reports menu, two boxes of items, and the weekly batch.
 #include "reports/reports_menu.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "db/indexes.h"
@@ -27,47 +29,53 @@ namespace lr {
 
 namespace {
 
-struct Item {
-  const char* text;
-  char hot;
-  const char* message;
-  bool dated;  // asks for the report date first
-  void (*action)();
-};
-
 void weekly_batch() {
   RPT_DATE();
   run_batch(weekly_reports());
 }
 
-// Items 1-11 in the left box, 12-22 in the right one, a row apart from row 6.
-const std::array<Item, 22> kItems = {{
-    {"Averages List", 'V', "Print a report of members, ranked by average", true, BOWLRPAL},
-    {"ABC/WIBC Awards List", 'A', "Print a report of all members qualified for ABC/WIBC Awards", true, BOWLRPAW},
-    {"Best Scratch Score", 'B', "Print a report of members, ranked by best scratch score", true, BOWLRPBS},
-    {"Best Handicaped Score", 'E', "Print a report of members, ranked by best handicaped score", true, BOWLRPBH},
-    {"Fee Statements", 'F', "Print team fee statements for all league teams", false, BOWLRPFS},
-    {"High Scratch Series", 'H', "Print a report of members, ranked by high scratch series", true, BOWLRPHS},
-    {"High Handicaped Series", 'G', "Print a report of members, ranked by high handicaped series", true, BOWLRPHH},
-    {"Most Improved Average", 'I', "Print a report of members, ranked by most improved average", true, BOWLRPIA},
-    {"Member Address List", 'M', "Print a list of bowlers, by member number", false, BOWLRPML},
-    {"Member Scores Audit", 'U', "Print an audit of an individual's scores", false, BOWLRPMA},
-    {"Member Statistics", 'T', "Print Member Statistics by Name", true, BOWLRPMS},
-    {"Roster and Statistics", 'D', "Print League Roster an Statistics Report", true, BOWLRPTR},
-    {"Scores Recap", 'R', "Print Scoring Recap Report for a Given Date", false, BOWLRPSR},
-    {"Score Sheets", 'S', "Print Score Sheets for all League Teams", true, BOWLRPSS},
-    {"Spares List", 'P', "Print a listing of all league spares with average and handicap", true, BOWLRPSL},
-    {"Summary Report", 'Y', "Print of Summary report of all league statistics", true, BOWLRPSM},
-    {"Team Points List", 'N', "Print a report of Team Points Standings (Aggregate and Quarter)", true, BOWLRPTP},
-    {"Team Points Recap", 'C', "Print a report of the Team Points for a Given Date", false, BOWLRPPR},
-    {"Turkey Shoot Sheets", 'K', "Print Score Sheets for Turkey Shoot", true, BOWLRPTS},
-    {"Weekly Reports", 'W', "Print all of the standard reports listed", false, weekly_batch},
-    {"Set Print Options", 'O', "Set Printing Options for all Reports", false, BOWLRPSO},
-    {"Quit", 'Q', "Return to the Main Menu", false, nullptr},
-}};
+// The menu's items, in menu order: down the left box, then down the right
+// one. A report's row names its procedure; a new report takes its place
+// in the order here, and the boxes make room (layout below).
+constexpr ReportsMenuItem kItems[] = {
+    {"Averages List", 'V', "Print a report of members, ranked by average", true, "BOWLRPAL", BOWLRPAL},
+    {"ABC/WIBC Awards List", 'A', "Print a report of all members qualified for ABC/WIBC Awards", true, "BOWLRPAW",
+     BOWLRPAW},
+    {"Best Scratch Score", 'B', "Print a report of members, ranked by best scratch score", true, "BOWLRPBS", BOWLRPBS},
+    {"Best Handicaped Score", 'E', "Print a report of members, ranked by best handicaped score", true, "BOWLRPBH",
+     BOWLRPBH},
+    {"Fee Statements", 'F', "Print team fee statements for all league teams", false, "BOWLRPFS", BOWLRPFS},
+    {"High Scratch Series", 'H', "Print a report of members, ranked by high scratch series", true, "BOWLRPHS",
+     BOWLRPHS},
+    {"High Handicaped Series", 'G', "Print a report of members, ranked by high handicaped series", true, "BOWLRPHH",
+     BOWLRPHH},
+    {"Most Improved Average", 'I', "Print a report of members, ranked by most improved average", true, "BOWLRPIA",
+     BOWLRPIA},
+    {"Member Address List", 'M', "Print a list of bowlers, by member number", false, "BOWLRPML", BOWLRPML},
+    {"Member Scores Audit", 'U', "Print an audit of an individual's scores", false, "BOWLRPMA", BOWLRPMA},
+    {"Member Statistics", 'T', "Print Member Statistics by Name", true, "BOWLRPMS", BOWLRPMS},
+    {"Roster and Statistics", 'D', "Print League Roster an Statistics Report", true, "BOWLRPTR", BOWLRPTR},
+    {"Scores Recap", 'R', "Print Scoring Recap Report for a Given Date", false, "BOWLRPSR", BOWLRPSR},
+    {"Score Sheets", 'S', "Print Score Sheets for all League Teams", true, "BOWLRPSS", BOWLRPSS},
+    {"Spares List", 'P', "Print a listing of all league spares with average and handicap", true, "BOWLRPSL",
+     BOWLRPSL},
+    {"Summary Report", 'Y', "Print of Summary report of all league statistics", true, "BOWLRPSM", BOWLRPSM},
+    {"Team Points List", 'N', "Print a report of Team Points Standings (Aggregate and Quarter)", true, "BOWLRPTP",
+     BOWLRPTP},
+    {"Team Points Recap", 'C', "Print a report of the Team Points for a Given Date", false, "BOWLRPPR", BOWLRPPR},
+    {"Turkey Shoot Sheets", 'K', "Print Score Sheets for Turkey Shoot", true, "BOWLRPTS", BOWLRPTS},
+    {"Weekly Reports", 'W', "Print all of the standard reports listed", false, nullptr, weekly_batch},
+    {"Set Print Options", 'O', "Set Printing Options for all Reports", false, nullptr, BOWLRPSO},
+    {"Quit", 'Q', "Return to the Main Menu", false, nullptr, nullptr},
+};
 
-constexpr int kPerBox = 11;
+// Two boxes of eleven rows from row 6, as long as the items fit; more items
+// make both boxes longer, down to row 18 (the information lines start at
+// row 20, under the boxes' bottom edge and shadow).
 constexpr int kFirstRow = 6;
+constexpr int rows_for(std::size_t count) { return std::max(11, static_cast<int>((count + 1) / 2)); }
+constexpr int kRows = rows_for(std::size(kItems));
+static_assert(kFirstRow + kRows <= 19, "the reports menu holds 26 items at most");
 constexpr int kLeftCol = 10, kRightCol = 50;
 constexpr int kItemWidth = 22;
 
@@ -97,20 +105,19 @@ int hot_position(const std::string& text, char hot) {
 
 Menu build_menu() {
   Menu m;
-  for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
-    const Item& it = kItems[static_cast<std::size_t>(i)];
-    const bool left = i < kPerBox;
-    std::string text = it.text;
+  const int count = static_cast<int>(std::size(kItems));
+  for (int i = 0; i < count; ++i) {
+    const ReportsMenuItem& it = kItems[static_cast<std::size_t>(i)];
+    const MenuPlace at = reports_menu_place(static_cast<std::size_t>(i));
+    std::string text(it.text);
     text.resize(kItemWidth, ' ');
-    MenuItem mi{.row = kFirstRow + i % kPerBox,
-                .col = left ? kLeftCol : kRightCol,
-                .text = text,
-                .message = it.message,
+    MenuItem mi{.row = at.row, .col = at.col, .text = text, .message = std::string(it.message),
                 .hot = hot_position(text, it.hot)};
-    // Left and Right jump to the item on the same row of the other box.
-    const int other = left ? i + 1 + kPerBox : i + 1 - kPerBox;
-    mi.moves.left = other;
-    mi.moves.right = other;
+    // Left and Right jump to the item on the same row of the other box (the
+    // last one when that row is empty).
+    const int other = std::min(i < kRows ? i + kRows : i - kRows, count - 1);
+    mi.moves.left = other + 1;
+    mi.moves.right = other + 1;
     m.items.push_back(std::move(mi));
   }
   m.colour = MCOLOR();
@@ -118,8 +125,8 @@ Menu build_menu() {
   m.variable = "nChoice";
   m.frame = [] {
     SHOWSCRN("League Reports Menu");
-    SHADBOX(5, 8, 17, 33, MCOLOR());
-    SHADBOX(5, 48, 17, 73, MCOLOR());
+    SHADBOX(kFirstRow - 1, 8, kFirstRow + kRows, 33, MCOLOR());
+    SHADBOX(kFirstRow - 1, 48, kFirstRow + kRows, 73, MCOLOR());
     NCOLOR();
     SHOWMINST();
     MCOLOR();
@@ -139,6 +146,13 @@ void open_tables() {
 }
 
 }  // namespace
+
+std::span<const ReportsMenuItem> reports_menu_items() { return kItems; }
+
+MenuPlace reports_menu_place(std::size_t item, std::size_t count) {
+  const int i = static_cast<int>(item), rows = rows_for(count);
+  return {kFirstRow + i % rows, i < rows ? kLeftCol : kRightCol};
+}
 
 std::span<const BatchReport> weekly_reports() { return kWeekly; }
 
@@ -165,7 +179,7 @@ void run_batch(std::span<const BatchReport> reports) {
 void BOWLRPTM() {
   ProcScope proc("BOWLRPTM");
   open_tables();
-  const int quit = static_cast<int>(kItems.size());
+  const int quit = static_cast<int>(std::size(kItems));
   int choice = quit;
   for (;;) {
     SET_TOP(false);
@@ -175,7 +189,7 @@ void BOWLRPTM() {
     SHOWINFO();
     if (chosen == 0 || chosen == quit) break;
     choice = chosen;
-    const Item& it = kItems[static_cast<std::size_t>(chosen - 1)];
+    const ReportsMenuItem& it = kItems[static_cast<std::size_t>(chosen - 1)];
     run_guarded([&it] {
       if (it.dated) RPT_DATE();
       it.action();

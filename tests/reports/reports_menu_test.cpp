@@ -17,17 +17,26 @@
 namespace lr::test {
 namespace {
 
+// Where the item of this text stands.
+MenuPlace place_of(std::string_view text) {
+  const auto items = reports_menu_items();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].text == text) return reports_menu_place(i);
+  ADD_FAILURE() << "no item " << text;
+  return {-1, -1};
+}
+
 struct ReportsMenu : ReportLeague {
   std::vector<Screen> shots;
   ReportsMenu() {
     s.tables().close_all();  // the menu opens its own
     s.keyboard().bind(Key::F10, [this] { shots.push_back(s.screen()); });
   }
-  // Row and column of the item under the light bar: the one cell of the 22
-  // items' last columns drawn in another colour than the rest.
-  static std::pair<int, int> bar(const Screen& sc) {
-    std::vector<std::pair<int, int>> at;
-    for (int i = 0; i < 22; ++i) at.push_back({6 + i % 11, i < 11 ? 10 : 50});
+  // The place of the item under the light bar: the one cell of the items'
+  // last columns drawn in another colour than the rest.
+  static MenuPlace bar(const Screen& sc) {
+    std::vector<MenuPlace> at;
+    for (std::size_t i = 0; i < reports_menu_items().size(); ++i) at.push_back(reports_menu_place(i));
     for (auto [r, c] : at) {
       int same = 0;
       for (auto [r2, c2] : at) same += sc.cell(r2, c2 + 21).attr == sc.cell(r, c + 21).attr;
@@ -37,6 +46,21 @@ struct ReportsMenu : ReportLeague {
   }
 };
 
+TEST(ReportsMenuLayout, ItemsGoDownTheLeftBoxThenTheRightOne) {
+  const struct {
+    std::size_t item, count;
+    MenuPlace at;
+  } cases[] = {
+      // The 22 items of two boxes of eleven.
+      {0, 22, {6, 10}},  {10, 22, {16, 10}}, {11, 22, {6, 50}}, {21, 22, {16, 50}},
+      // One more: both boxes a row longer, the left one takes the twelfth.
+      {11, 23, {17, 10}}, {12, 23, {6, 50}}, {22, 23, {16, 50}},
+      {25, 26, {18, 50}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reports_menu_place(c.item, c.count), c.at) << c.item << " of " << c.count;
+}
+
 TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
   s.keys().pause();  // the menu discards keys typed ahead of it
   s.keys().push({Key::F10, Key::Esc});
@@ -44,11 +68,14 @@ TEST_F(ReportsMenu, ShowsBothBoxesWithTheBarOnQuit) {
   ASSERT_EQ(shots.size(), 1u);
   const Screen& sc = shots[0];
   EXPECT_NE(sc.row_text(1).find("League Reports Menu"), std::string::npos);
-  EXPECT_EQ(sc.row_text(6, 10, 31), fit("Averages List", 22));
-  EXPECT_EQ(sc.row_text(16, 10, 31), fit("Member Statistics", 22));
-  EXPECT_EQ(sc.row_text(6, 50, 71), fit("Roster and Statistics", 22));
-  EXPECT_EQ(sc.row_text(16, 50, 71), fit("Quit", 22));
-  EXPECT_EQ(bar(sc), std::make_pair(16, 50));
+  const auto items = reports_menu_items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const MenuPlace at = reports_menu_place(i);
+    EXPECT_EQ(sc.row_text(at.row, at.col, at.col + 21), fit(std::string(items[i].text), 22));
+  }
+  EXPECT_EQ(items.front().text, "Averages List");
+  EXPECT_EQ(items.back().text, "Quit");
+  EXPECT_EQ(bar(sc), place_of("Quit"));
   EXPECT_NE(sc.row_text(24).find("Return to the Main Menu"), std::string::npos);
   EXPECT_EQ(s.tables().find("BOWLER"), nullptr) << "tables closed on leaving";
 }
@@ -60,38 +87,37 @@ TEST_F(ReportsMenu, HotKeyLetterIsShownAtItsPlaceInTheText) {
   ASSERT_EQ(shots.size(), 1u);
   const Screen& sc = shots[0];
   // The one cell of an item drawn in another colour than its padding.
-  auto hot_offset = [&sc](int row, int col) {
+  auto hot_offset = [&sc](MenuPlace at) {
     std::vector<int> other;
     for (int i = 0; i < 22; ++i)
-      if (sc.cell(row, col + i).attr != sc.cell(row, col + 21).attr) other.push_back(i);
+      if (sc.cell(at.row, at.col + i).attr != sc.cell(at.row, at.col + 21).attr) other.push_back(i);
     return other;
   };
   const struct {
     const char* item;
-    int row, col;
     int offset;
   } cases[] = {
-      {"Averages List", 6, 10, 1},           // the small v
-      {"Best Scratch Score", 8, 10, 0},
-      {"Most Improved Average", 13, 10, 5},  // the capital I
-      {"Roster and Statistics", 6, 50, 9},   // the d of "and"
-      {"Scores Recap", 7, 50, 7},            // Recap's R, not the r of Scores
-      {"Team Points List", 11, 50, 8},
-      {"Set Print Options", 15, 50, 10},
+      {"Averages List", 1},           // the small v
+      {"Best Scratch Score", 0},
+      {"Most Improved Average", 5},  // the capital I
+      {"Roster and Statistics", 9},   // the d of "and"
+      {"Scores Recap", 7},            // Recap's R, not the r of Scores
+      {"Team Points List", 8},
+      {"Set Print Options", 10},
   };
-  for (const auto& c : cases) EXPECT_EQ(hot_offset(c.row, c.col), std::vector<int>{c.offset}) << c.item;
+  for (const auto& c : cases) EXPECT_EQ(hot_offset(place_of(c.item)), std::vector<int>{c.offset}) << c.item;
 }
 
 TEST_F(ReportsMenu, BarComesBackToTheChoiceAndMovesBetweenTheBoxes) {
   const struct {
     const char* what;
     std::vector<Key> keys;  // before the picture of the next pass
-    std::pair<int, int> bar;
+    const char* item;       // under the bar then
   } cases[] = {
-      {"T asks the report date, then Member Statistics", {key_of('t'), Key::Enter}, {16, 10}},
-      {"F: Fee Statements, no date", {key_of('f')}, {10, 10}},
-      {"W: the weekly batch under one date", {key_of('W'), Key::Enter}, {14, 50}},
-      {"O: print options, left with Esc", {key_of('o'), Key::Esc}, {15, 50}},
+      {"T asks the report date, then Member Statistics", {key_of('t'), Key::Enter}, "Member Statistics"},
+      {"F: Fee Statements, no date", {key_of('f')}, "Fee Statements"},
+      {"W: the weekly batch under one date", {key_of('W'), Key::Enter}, "Weekly Reports"},
+      {"O: print options, left with Esc", {key_of('o'), Key::Esc}, "Set Print Options"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,9 +128,10 @@ TEST_F(ReportsMenu, BarComesBackToTheChoiceAndMovesBetweenTheBoxes) {
     s.keys().push({Key::F10, Key::Right, Key::F10, Key::Esc});
     BOWLRPTM();
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(bar(shots[0]), c.bar);
+    const MenuPlace at = place_of(c.item);
+    EXPECT_EQ(bar(shots[0]), at);
     // Right jumps to the same row of the other box.
-    EXPECT_EQ(bar(shots[1]), std::make_pair(c.bar.first, c.bar.second == 10 ? 50 : 10));
+    EXPECT_EQ(bar(shots[1]), (MenuPlace{at.row, at.col == 10 ? 50 : 10}));
     EXPECT_EQ(s.keys().left(), 0u);
   }
 }
@@ -120,7 +147,7 @@ TEST_F(ReportsMenu, BatchWithNoPrinterAndEscPrintsNothing) {
   EXPECT_EQ(tp.status.ports_read, std::vector<int>{0});
   EXPECT_EQ(printed(), "");
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_EQ(bar(shots[0]), std::make_pair(14, 50)) << "back in the menu on the batch";
+  EXPECT_EQ(bar(shots[0]), place_of("Weekly Reports")) << "back in the menu on the batch";
 }
 
 TEST_F(ReportsMenu, PaperIsAskedForOncePerMenuChoice) {
