@@ -211,19 +211,5 @@ TEST_F(Batch, EscDuringTheThirdReportLeavesExactlyThree) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[static_cast<std::size_t>(i)], std::vector<std::string>{"report " + std::to_string(i + 1)});
 }
 
-TEST_F(Batch, WeeklyReportsInTheirOrder) {
-  std::string names;
-  for (const BatchReport& r : weekly_reports()) names += std::string(r.name) + " ";
-  EXPECT_EQ(names,
-            "BOWLRPTP BOWLRPSM BOWLRPTR BOWLRPAL BOWLRPAW BOWLRPBS BOWLRPBH BOWLRPHS BOWLRPHH BOWLRPIA BOWLRPSL "
-            "BOWLRPSS ");
-  // Each name runs its own procedure.
-  const std::vector<void (*)()> procedures = {BOWLRPTP, BOWLRPSM, BOWLRPTR, BOWLRPAL, BOWLRPAW, BOWLRPBS,
-                                              BOWLRPBH, BOWLRPHS, BOWLRPHH, BOWLRPIA, BOWLRPSL, BOWLRPSS};
-  std::vector<void (*)()> runs;
-  for (const BatchReport& r : weekly_reports()) runs.push_back(r.run);
-  EXPECT_EQ(runs, procedures);
-}
-
 }  // namespace
 }  // namespace lr::test

@@ -18,24 +18,26 @@
 namespace lr::test {
 namespace {
 
-// Each report of the batch and a text of its first page.
+// Each report of the batch, in its order: its name, its procedure and a
+// text of its first page.
 struct Expected {
   const char* name;
+  void (*run)();
   const char* title;
 };
 const Expected kWeekly[] = {
-    {"BOWLRPTP", "Team Aggregate Point Standings as of 26.12.22"},
-    {"BOWLRPSM", "League Summary Statistics as of 26.12.22"},
-    {"BOWLRPTR", "Thursday Mixed Roster and Statistics as of 26.12.22"},
-    {"BOWLRPAL", "Women Ranked by Average as of 26.12.22"},
-    {"BOWLRPAW", "ABC/WIBC Awards Earned as of 26.12.22"},
-    {"BOWLRPBS", "Women's Best Game without Handicap as of 26.12.22"},
-    {"BOWLRPBH", "Women's Best Game with Handicap as of 26.12.22"},
-    {"BOWLRPHS", "Women's High Series without Handicap as of 26.12.22"},
-    {"BOWLRPHH", "Women's High Series with Handicap as of 26.12.22"},
-    {"BOWLRPIA", "Women Ranked by Most Improved Average as of 26.12.22"},
-    {"BOWLRPSL", "League Spares List as of 26.12.22"},
-    {"BOWLRPSS", "Series Scores for 26.12.22"},
+    {"BOWLRPTP", BOWLRPTP, "Team Aggregate Point Standings as of 26.12.22"},
+    {"BOWLRPSM", BOWLRPSM, "League Summary Statistics as of 26.12.22"},
+    {"BOWLRPTR", BOWLRPTR, "Thursday Mixed Roster and Statistics as of 26.12.22"},
+    {"BOWLRPAL", BOWLRPAL, "Women Ranked by Average as of 26.12.22"},
+    {"BOWLRPAW", BOWLRPAW, "ABC/WIBC Awards Earned as of 26.12.22"},
+    {"BOWLRPBS", BOWLRPBS, "Women's Best Game without Handicap as of 26.12.22"},
+    {"BOWLRPBH", BOWLRPBH, "Women's Best Game with Handicap as of 26.12.22"},
+    {"BOWLRPHS", BOWLRPHS, "Women's High Series without Handicap as of 26.12.22"},
+    {"BOWLRPHH", BOWLRPHH, "Women's High Series with Handicap as of 26.12.22"},
+    {"BOWLRPIA", BOWLRPIA, "Women Ranked by Most Improved Average as of 26.12.22"},
+    {"BOWLRPSL", BOWLRPSL, "League Spares List as of 26.12.22"},
+    {"BOWLRPSS", BOWLRPSS, "Series Scores for 26.12.22"},
 };
 
 struct WeeklyBatch : ReportLeague {
@@ -80,6 +82,7 @@ TEST_F(WeeklyBatch, TwelveReportsIntoOneFileInOrderEachEndingWithAFormFeed) {
     const std::string name = weekly_reports()[i].name;
     SCOPED_TRACE(name);
     ASSERT_EQ(name, kWeekly[i].name);
+    EXPECT_EQ(weekly_reports()[i].run, kWeekly[i].run) << "each name runs its own procedure";
     expected += singles[i];
     ASSERT_FALSE(singles[i].empty());
     EXPECT_EQ(singles[i].back(), '\f');
