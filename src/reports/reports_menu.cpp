@@ -2,7 +2,6 @@
 #include "reports/reports_menu.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string>
 
@@ -70,16 +69,16 @@ constexpr ReportsMenuItem kItems[] = {
 };
 
 // Two boxes of eleven rows from row 6, as long as the items fit; more items
-// make both boxes longer, down to row 18 (the information lines start at
-// row 20, under the boxes' bottom edge and shadow).
+// make both boxes longer, down to row 17 (the bottom edge on row 18, the
+// shadow on row 19, above the menu's instructions on row 20).
 constexpr int kFirstRow = 6;
 constexpr int rows_for(std::size_t count) { return std::max(11, static_cast<int>((count + 1) / 2)); }
 constexpr int kRows = rows_for(std::size(kItems));
-static_assert(kFirstRow + kRows <= 19, "the reports menu holds 26 items at most");
+static_assert(kFirstRow + kRows <= 18, "the reports menu holds 24 items at most");
 constexpr int kLeftCol = 10, kRightCol = 50;
 constexpr int kItemWidth = 22;
 
-const std::array<BatchReport, 12> kWeekly = {{
+constexpr BatchReport kWeekly[] = {
     {"BOWLRPTP", BOWLRPTP},
     {"BOWLRPSM", BOWLRPSM},
     {"BOWLRPTR", BOWLRPTR},
@@ -92,7 +91,7 @@ const std::array<BatchReport, 12> kWeekly = {{
     {"BOWLRPIA", BOWLRPIA},
     {"BOWLRPSL", BOWLRPSL},
     {"BOWLRPSS", BOWLRPSS},
-}};
+};
 
 // The hot key's place: the first capital of that letter in the text (the R
 // of "Scores Recap" is Recap's), else its first small one.

@@ -26,7 +26,7 @@ std::span<const ReportsMenuItem> reports_menu_items();
 
 // Where item i (from 0) of a menu of `count` items stands: down the left
 // box, then down the right one; 22 items make the two boxes of eleven, a few
-// more make both boxes longer (26 at the most).
+// more make both boxes longer (24 at the most).
 struct MenuPlace {
   int row, col;
   bool operator==(const MenuPlace&) const = default;

@@ -55,7 +55,7 @@ TEST(ReportsMenuLayout, ItemsGoDownTheLeftBoxThenTheRightOne) {
       {0, 22, {6, 10}},  {10, 22, {16, 10}}, {11, 22, {6, 50}}, {21, 22, {16, 50}},
       // One more: both boxes a row longer, the left one takes the twelfth.
       {11, 23, {17, 10}}, {12, 23, {6, 50}}, {22, 23, {16, 50}},
-      {25, 26, {18, 50}},
+      {23, 24, {17, 50}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(reports_menu_place(c.item, c.count), c.at) << c.item << " of " << c.count;
