@@ -54,7 +54,7 @@ class Creator {
       if (ext != ".DBF" || !Table::cannot_hold_records(path)) return false;
       const std::string shown = ascii_upper(path.substr(path.find_last_of('/') + 1));
       screen().console_line(shown + " is empty or cut short and holds no records");
-      while (int err = disk::remove(path)) handle_error(Error{"erase", shown, std::strerror(err), true, false});
+      disk::retry("erase", shown, [&] { return disk::remove(path); });
     }
     screen().console_line(line);
     created_ = true;

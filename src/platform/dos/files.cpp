@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/dos/disk.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/names.h"
 
@@ -33,22 +34,6 @@ bool ordinary(const fs::path& p) {
   return st && S_ISREG(st->st_mode) && !hidden(p);
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int release() {
-    const int f = fd;
-    fd = -1;
-    return f;
-  }
-};
-
 Error copy_error(const char* operation, std::string_view file, const std::string& why) {
   Error e;
   e.operation = operation;
@@ -60,24 +45,14 @@ Error copy_error(const char* operation, std::string_view file, const std::string
 
 std::string reason(int err) { return std::strerror(err); }
 
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
+// A name no file has beside `target`, hidden (a dot-file), for the copy
+// while it is written.
+std::string temporary_beside(const fs::path& target) {
+  const std::string stem = (target.parent_path() / ("." + target.filename().string() + ".")).string();
+  for (unsigned n = static_cast<unsigned>(::getpid());; ++n) {
+    const std::string p = stem + std::to_string(n % 1000000);
+    if (!host_file_exists(p)) return p;
   }
-  return true;
-}
-
-void sync_directory(const fs::path& dir) {
-  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (d < 0) return;
-  ::fsync(d);
-  ::close(d);
 }
 
 }  // namespace
@@ -126,37 +101,20 @@ std::optional<Error> copy_file(std::string_view from, std::string_view to) {
   const auto dst = dos().resolve(to);
   if (!dst) return copy_error("write", to, "the drive does not exist");
 
-  Fd in(::open(src->c_str(), O_RDONLY));
-  if (in.fd < 0) return copy_error("read", from, reason(errno));
   struct stat st{};
-  if (::fstat(in.fd, &st) != 0) return copy_error("read", from, reason(errno));
+  if (::stat(src->c_str(), &st) != 0) return copy_error("read", from, reason(errno));
   if (!S_ISREG(st.st_mode)) return copy_error("read", from, "not an ordinary file");
 
-  const fs::path dir = dst->parent_path();
-  std::string temp = (dir / ("." + dst->filename().string() + ".XXXXXX")).string();
-  Fd out(::mkstemp(temp.data()));
-  if (out.fd < 0) return copy_error("write", to, reason(errno));
-
-  auto give_up = [&](const char* op, std::string_view file, int err) {
-    ::unlink(temp.c_str());
-    return copy_error(op, file, reason(err));
-  };
-
-  std::vector<char> buf(64 * 1024);
-  for (;;) {
-    const ssize_t n = ::read(in.fd, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return give_up("read", from, errno);
-    }
-    if (n == 0) break;
-    if (!write_all(out.fd, buf.data(), static_cast<std::size_t>(n))) return give_up("write", to, errno);
+  const std::string temp = temporary_beside(*dst);
+  bool reading = false;
+  if (int err = disk::copy_file(src->string(), temp, &reading))
+    return copy_error(reading ? "read" : "write", reading ? from : to, reason(err));
+  ::chmod(temp.c_str(), st.st_mode & 0777);
+  if (int err = disk::rename(temp, dst->string())) {
+    disk::remove(temp);
+    return copy_error("write", to, reason(err));
   }
-  ::fchmod(out.fd, st.st_mode & 0777);
-  if (::fsync(out.fd) != 0) return give_up("write", to, errno);
-  if (::close(out.release()) != 0) return give_up("write", to, errno);
-  if (::rename(temp.c_str(), dst->c_str()) != 0) return give_up("write", to, errno);
-  sync_directory(dir);
+  if (int err = disk::sync_directory(dst->parent_path().string())) return copy_error("write", to, reason(err));
   return std::nullopt;
 }
 
@@ -164,7 +122,7 @@ bool erase_file(std::string_view dos_name) {
   const auto p = dos().resolve(dos_name);
   if (!p) return false;
   const auto st = host_stat(*p);
-  return st && S_ISREG(st->st_mode) && ::unlink(p->c_str()) == 0;
+  return st && S_ISREG(st->st_mode) && disk::remove(p->string()) == 0;
 }
 
 std::optional<std::uint64_t> free_space(int drive_number) {

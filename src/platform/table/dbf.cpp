@@ -179,8 +179,8 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
     if (whole) {
       if (f) f->discard();
       if (memo) memo->discard();
-      std::remove(dbf_at.c_str());
-      if (has_memo) std::remove(temporary_name(memo_path).c_str());
+      disk::remove(dbf_at);
+      if (has_memo) disk::remove(temporary_name(memo_path));
     }
     throw;
   }

@@ -12,26 +12,23 @@ namespace lr {
 
 DirectoryLock::DirectoryLock(const std::string& host_dir) {
 #ifdef O_DIRECTORY
-  fd_ = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd_.reset(::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 #else
-  fd_ = ::open(host_dir.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_.reset(::open(host_dir.c_str(), O_RDONLY | O_CLOEXEC));
 #endif
-  if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (!fd_.open()) return;
+  while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     in_use_ = errno == EWOULDBLOCK;
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     return;
   }
 }
 
 DirectoryLock::~DirectoryLock() {
-  if (fd_ < 0) return;
   // Whoever claims the directory next finds the last commit voided on disk.
   // A failure leaves the journal whole, and its step is kept at the next start.
-  txn::settle();
-  ::close(fd_);
+  if (fd_.open()) txn::settle();
 }
 
 }  // namespace lr

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/dos/disk.h"
+
 namespace lr {
 
 class DirectoryLock {
@@ -22,10 +24,10 @@ class DirectoryLock {
   bool in_use() const { return in_use_; }
   // True when this run holds the directory: only then may it roll back a
   // journal or erase temporary files left in it.
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_.open(); }
 
  private:
-  int fd_ = -1;
+  Fd fd_;
   bool in_use_ = false;
 };
 

@@ -18,28 +18,18 @@ constexpr unsigned char kMemoFlag = 0x80;
 constexpr char kEndOfFile = 0x1A;
 
 std::vector<unsigned char> read_header(const std::string& from, const std::string& shown) {
-  for (;;) {
-    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      handle_error(Error{"open", shown, std::strerror(errno), true, false});
-      continue;
+  Fd fd;
+  disk::retry("open", shown, [&] { return disk::open(from, O_RDONLY, fd); });
+  std::vector<unsigned char> head(32);
+  size_t n = 0;
+  if (disk::pread_all(fd.get(), head.data(), head.size(), 0, &n) == 0 && n == 32) {
+    const size_t length = head[8] | head[9] << 8;
+    if (length >= 32 + 1) {
+      head.resize(length);
+      if (disk::pread_all(fd.get(), head.data(), length, 0, &n) == 0 && n == length) return head;
     }
-    std::vector<unsigned char> head(32);
-    ssize_t n = ::pread(fd, head.data(), head.size(), 0);
-    if (n == 32) {
-      const size_t length = head[8] | head[9] << 8;
-      if (length >= 32 + 1) {
-        head.resize(length);
-        n = ::pread(fd, head.data(), length, 0);
-        if (n == static_cast<ssize_t>(length)) {
-          ::close(fd);
-          return head;
-        }
-      }
-    }
-    ::close(fd);
-    fail(Error{"open", shown, "the table's header is cut short"});
   }
+  fail(Error{"open", shown, "the table's header is cut short"});
 }
 
 }  // namespace
@@ -52,17 +42,15 @@ void write_empty_table(const std::string& from, const std::string& to, const std
   bytes[3] = static_cast<unsigned char>(today.day());
   std::fill(bytes.begin() + 4, bytes.begin() + 8, 0);  // no record
   bytes.push_back(kEndOfFile);
-  for (;;) {
-    int err = 0;
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) err = errno;
-    if (!err) err = disk::pwrite_all(fd, bytes.data(), bytes.size(), 0);
-    if (!err) err = disk::fsync(fd);
-    if (fd >= 0) ::close(fd);
-    if (!err) return;
-    disk::remove(to);
-    handle_error(Error{"write", shown, std::strerror(err), true, false});
-  }
+  disk::retry("write", shown, [&] {
+    Fd fd;
+    int err = disk::open(to, O_RDWR | O_CREAT | O_TRUNC, fd);
+    if (!err) err = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
+    if (!err) err = disk::fsync(fd.get());
+    fd.reset();
+    if (err) disk::remove(to);
+    return err;
+  });
 }
 
 }  // namespace lr

@@ -17,17 +17,6 @@
 
 namespace lr {
 
-bool host_file_exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string parent_directory(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string temporary_name(const std::string& host_path) { return host_path + ".LRNEW"; }
 
 bool is_temporary_name(const std::string& file_name) {
@@ -43,189 +32,29 @@ namespace {
 
 constexpr size_t kBufferLimit = 256 * 1024;
 
-struct FaultPlan {
-  uint64_t count = 0;
-  uint64_t syncs = 0;
-  uint64_t nth = 0;  // 0: nothing armed
-  WriteFaults::Action action = WriteFaults::Action::Fail;
-  bool recording = false;
-  std::vector<WriteFaults::Done> done;
-};
-
-FaultPlan& faults() {
-  static FaultPlan p;
-  return p;
-}
-
-std::string path_of_descriptor(int fd) {
-  char buf[4096];
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
-// Every disk-changing operation passes here first: 0, or the errno it is
-// to fail with.
-int fault_point(WriteFaults::Op op = WriteFaults::Op::Write, const std::string* path = nullptr, int fd = -1) {
-  FaultPlan& p = faults();
-  ++p.count;
-  if (p.recording) p.done.push_back({op, path ? *path : fd >= 0 ? path_of_descriptor(fd) : std::string()});
-  if (p.nth == 0 || p.count < p.nth) return 0;
-  switch (p.action) {
-    case WriteFaults::Action::Exit: ::_exit(WriteFaults::kExitStatus);
-    case WriteFaults::Action::FailOnward: return ENOSPC;
-    case WriteFaults::Action::Fail:
-      if (p.count == p.nth) return EIO;
-      return 0;
-  }
-  return 0;
-}
-
 }  // namespace
-
-void WriteFaults::reset() { faults() = FaultPlan{}; }
-void WriteFaults::arm(uint64_t nth, Action action) {
-  faults().nth = nth;
-  faults().action = action;
-}
-void WriteFaults::disarm() { faults().nth = 0; }
-uint64_t WriteFaults::count() { return faults().count; }
-uint64_t WriteFaults::syncs() { return faults().syncs; }
-void WriteFaults::record() { faults().recording = true; }
-const std::vector<WriteFaults::Done>& WriteFaults::recorded() { return faults().done; }
-
-int WriteFaults::hit() {
-  FaultPlan& p = faults();
-  if (p.action == Action::Exit) {
-    ++p.count;
-    return p.nth != 0 && p.count == p.nth ? EIO : 0;
-  }
-  return fault_point();
-}
-
-namespace disk {
-
-int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset) {
-  if (int err = fault_point(WriteFaults::Op::Write, nullptr, fd)) return err;
-  const char* p = static_cast<const char*>(buf);
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pwrite(fd, p + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(r);
-  }
-  return 0;
-}
-
-int ftruncate(int fd, uint64_t size) {
-  if (int err = fault_point(WriteFaults::Op::Truncate, nullptr, fd)) return err;
-  while (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
-namespace {
-
-int sync_descriptor(int fd, WriteFaults::Op op, const std::string* path, bool data_only) {
-  if (int err = fault_point(op, path, fd)) return err;
-  ++faults().syncs;
-#if defined(__APPLE__) && defined(F_FULLFSYNC)
-  (void)data_only;
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
-#endif
-  for (;;) {
-#if !defined(__APPLE__) && defined(_POSIX_SYNCHRONIZED_IO) && _POSIX_SYNCHRONIZED_IO > 0
-    const int r = data_only ? ::fdatasync(fd) : ::fsync(fd);
-#else
-    (void)data_only;
-    const int r = ::fsync(fd);
-#endif
-    if (r == 0) return 0;
-    if (errno == EINTR) continue;
-    // Some file systems cannot sync a read-only descriptor or a directory.
-    if (errno == EINVAL) return 0;
-    return errno;
-  }
-}
-
-}  // namespace
-
-int fsync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, false); }
-
-int fdatasync(int fd) { return sync_descriptor(fd, WriteFaults::Op::Sync, nullptr, true); }
-
-int sync_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int err = fsync(fd);
-  ::close(fd);
-  return err;
-}
-
-int create(const std::string& path, int* fd) {
-  *fd = -1;
-  if (int err = fault_point(WriteFaults::Op::Create, &path)) return err;
-  *fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return *fd < 0 ? errno : 0;
-}
-
-// Renames and erasures may undo what a commit whose void is not yet on disk
-// relies on (a table it wrote replaced or gone): the void goes first.
-int rename(const std::string& from, const std::string& to) {
-  if (int err = txn::settle()) return err;
-  if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-int remove(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  if (int err = txn::settle()) return err;
-  if (int err = fault_point(WriteFaults::Op::Erase, &path)) return err;
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
-  return errno;
-}
-
-int sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;  // not every system lets a directory be opened; the rename still stands
-  const std::string shown = dir.empty() ? std::string(".") : dir;
-  const int err = sync_descriptor(fd, WriteFaults::Op::SyncDirectory, &shown, false);
-  ::close(fd);
-  return err;
-}
-
-}  // namespace disk
 
 File::File(const std::string& host_path, const std::string& shown_name, Mode mode)
     : path_(host_path), shown_(shown_name) {
   created_ = txn::active() && mode == Mode::Create && !host_file_exists(path_);
   for (;;) {
-    if (mode == Mode::Create) {
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      writable_ = true;
-    } else {
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-      writable_ = true;
-      if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    writable_ = true;
+    int err = disk::open(path_, mode == Mode::Create ? O_RDWR | O_CREAT : O_RDWR, fd_);
+    if (err == EACCES || err == EROFS || err == EPERM) {
+      if (mode == Mode::Open) {
         writable_ = false;
+        err = disk::open(path_, O_RDONLY, fd_);
       }
     }
-    if (fd_ >= 0) break;
-    const int err = errno;
+    if (!err) break;
     Error e{mode == Mode::Create ? "create" : "open", shown_,
             err == ENOENT ? "file not found" : std::strerror(err), true, false};
     handle_error(e);  // returns only on Retry
   }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
+  if (::fstat(fd_.get(), &st) != 0) {
     const int err = errno;
-    close_fd();
+    fd_.reset();
     fail_errno("open", err);
   }
   disk_size_ = static_cast<uint64_t>(st.st_size);
@@ -243,7 +72,7 @@ File::File(const std::string& host_path, const std::string& shown_name, Mode mod
       lock();
       truncate(0);
     } catch (...) {
-      close_fd();
+      fd_.reset();
       throw;
     }
   }
@@ -256,13 +85,12 @@ File::~File() {
     // The owner had its chance to flush and hear about it.
   }
   if (txn_) txn_->set_owner(nullptr);
-  close_fd();
 }
 
 File::File(File&& o) noexcept
     : path_(std::move(o.path_)),
       shown_(std::move(o.shown_)),
-      fd_(std::exchange(o.fd_, -1)),
+      fd_(std::move(o.fd_)),
       writable_(o.writable_),
       created_(o.created_),
       disk_size_(o.disk_size_),
@@ -279,10 +107,9 @@ File& File::operator=(File&& o) noexcept {
     } catch (...) {
     }
     if (txn_) txn_->set_owner(nullptr);
-    close_fd();
     path_ = std::move(o.path_);
     shown_ = std::move(o.shown_);
-    fd_ = std::exchange(o.fd_, -1);
+    fd_ = std::move(o.fd_);
     writable_ = o.writable_;
     disk_size_ = o.disk_size_;
     pending_at_ = o.pending_at_;
@@ -294,27 +121,32 @@ File& File::operator=(File&& o) noexcept {
   return *this;
 }
 
-void File::close_fd() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 void File::fail_errno(const char* operation, int err) const {
   fail(Error{operation, shown_, std::strerror(err)});
 }
+
+namespace {
+
+// An exclusive flock of the open file: 0, EWOULDBLOCK when another open of
+// it (from this process or another) holds it, or another errno.
+int lock_descriptor(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno;
+  }
+  return 0;
+}
+
+}  // namespace
 
 void File::lock() {
   if (txn_) return;  // the transaction holds it on this file's behalf
   // flock locks belong to the open file, so a second open of the same file
   // (from this process or another) is refused too. Available on Linux and
   // the BSDs, macOS included.
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK)
-      fail(Error{"open", shown_, "the file is in use by another copy of Laneroll"});
-    if (errno == ENOLCK || errno == EOPNOTSUPP) return;  // file system without locks
-    fail_errno("lock", errno);
-  }
+  const int err = lock_descriptor(fd_.get());
+  if (err == EWOULDBLOCK) fail(Error{"open", shown_, "the file is in use by another copy of Laneroll"});
+  if (err && err != ENOLCK && err != EOPNOTSUPP) fail_errno("lock", err);  // else a file system without locks
 }
 
 uint64_t File::written_size() const { return txn_ ? txn_->size() : disk_size_; }
@@ -333,16 +165,9 @@ size_t File::read_at(uint64_t offset, void* buf, size_t n) const {
   // The part already on disk.
   size_t got = 0;
   const uint64_t disk_end = std::min<uint64_t>(end, disk_size_);
-  while (offset + got < disk_end) {
-    const ssize_t r = ::pread(fd_, out + got, static_cast<size_t>(disk_end - offset - got),
-                              static_cast<off_t>(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      fail_errno("read", errno);
-    }
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
+  if (offset < disk_end)
+    if (int err = disk::pread_all(fd_.get(), out, static_cast<size_t>(disk_end - offset), offset, &got))
+      fail_errno("read", err);
   if (got < want) std::memset(out + got, 0, want - got);
   // Buffered bytes take precedence over what the disk still holds.
   if (!pending_.empty()) {
@@ -392,14 +217,12 @@ void File::join_transaction() {
 }
 
 void File::settle_journal() const {
-  while (int err = txn::settle_for(fd_))
-    handle_error(Error{"write", journal::kFileName, std::strerror(err), true, false});
+  disk::retry("write", journal::kFileName, [&] { return txn::settle_for(fd_.get()); });
 }
 
 void File::write_through(uint64_t offset, const char* p, size_t n) {
   settle_journal();
-  while (int err = disk::pwrite_all(fd_, p, n, offset))
-    handle_error(Error{"write", shown_, std::strerror(err), true, false});  // returns on Retry
+  disk::retry("write", shown_, [&] { return disk::pwrite_all(fd_.get(), p, n, offset); });
   disk_size_ = std::max(disk_size_, offset + n);
 }
 
@@ -421,8 +244,7 @@ void File::truncate(uint64_t size) {
   }
   flush();
   settle_journal();
-  while (int err = disk::ftruncate(fd_, size))
-    handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  disk::retry("write", shown_, [&] { return disk::ftruncate(fd_.get(), size); });
   disk_size_ = size;
 }
 
@@ -430,13 +252,13 @@ void File::sync() {
   if (txn_) return;  // the commit syncs every file it wrote
   flush();
   if (!writable_) return;
-  while (int err = disk::fsync(fd_)) handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  disk::retry("write", shown_, [&] { return disk::fsync(fd_.get()); });
 }
 
 void File::discard() noexcept {
   pending_.clear();
-  ::unlink(path_.c_str());
-  close_fd();
+  fd_.reset();
+  disk::remove(path_);
 }
 
 void File::replace(const std::string& host_path) {
@@ -449,33 +271,19 @@ void File::replace(const std::string& host_path) {
   }
   // The file in the way must not be in use: a table another copy has open
   // is refused, not replaced under it.
-  const int held = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (held >= 0) {
-    int r = 0;
-    while ((r = ::flock(held, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    const bool busy = r != 0 && errno == EWOULDBLOCK;
-    if (busy) {
-      ::close(held);
-      discard();
-      fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
-    }
+  const Fd held(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (held.open() && lock_descriptor(held.get()) == EWOULDBLOCK) {
+    discard();
+    fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
   }
-  for (;;) {
-    const int err = disk::rename(path_, host_path);
-    if (!err) break;
-    try {
-      handle_error(Error{"write", shown_, std::strerror(err), true, false});
-    } catch (...) {
-      if (held >= 0) ::close(held);
-      discard();
-      throw;
-    }
+  try {
+    disk::retry("write", shown_, [&] { return disk::rename(path_, host_path); });
+  } catch (...) {
+    discard();
+    throw;
   }
-  if (held >= 0) ::close(held);
   path_ = host_path;
-  while (int err = disk::sync_directory(parent_directory(path_)))
-    handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  disk::retry("write", shown_, [&] { return disk::sync_directory(parent_directory(path_)); });
 }
 
 }  // namespace lr

@@ -1,89 +1,23 @@
 #pragma once
-// The one way the table store touches the disk. Every byte written to a
-// table, memo or index file passes through File::write_at or
-// File::truncate, and "on disk" is File::sync. Inside a Transaction
-// (transaction.h) a File keeps its changes in memory until the commit
-// writes them behind a journal; outside one it writes through a buffer.
-//
-// Every operation that changes the disk (write, truncate, sync, rename,
-// erase, directory sync) goes through the functions of `disk` below, which
-// count it for the test hook WriteFaults.
+// A table, memo or index file open for the table store. Every byte written
+// to one passes through File::write_at or File::truncate, and "on disk" is
+// File::sync. Inside a Transaction (transaction.h) a File keeps its changes
+// in memory until the commit writes them behind a journal; outside one it
+// writes through a buffer. Its disk operations are those of `disk`
+// (platform/dos/disk.h), like every other change to a file the program
+// makes, so the test hook WriteFaults sees them all.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/dos/disk.h"
 
 namespace lr {
 
 namespace txn {
 class Overlay;
 }
-
-// Whether anything exists at a host path.
-bool host_file_exists(const std::string& path);
-
-// Test hook: counts the operations that change files and makes the Nth one
-// fail (as a full or failing disk would) or end the process at once (as a
-// crash or a power cut would, before the operation).
-class WriteFaults {
- public:
-  enum class Action {
-    Fail,        // the Nth operation fails with an I/O error, later ones succeed
-    FailOnward,  // the Nth and every later one fail: no space left on the device
-    Exit,        // the process ends (_exit(kExitStatus)) instead of the Nth
-  };
-  static constexpr int kExitStatus = 86;
-
-  // Counts from 0 again, nothing armed.
-  static void reset();
-  // The nth operation from the last reset (1-based).
-  static void arm(uint64_t nth, Action action);
-  static void disarm();
-  static uint64_t count();
-  // Of those, the syncs (of files and directories).
-  static uint64_t syncs();
-
-  // The operations in order, with the file each was on, for tests that
-  // check what reaches the disk before what: kept from record() until the
-  // next reset(). The path of an operation on a descriptor is looked up
-  // through /proc/self/fd, so it is empty where there is none.
-  enum class Op { Write, Truncate, Sync, Rename, Erase, SyncDirectory, Create };
-  struct Done {
-    Op op;
-    std::string path;
-  };
-  static void record();
-  static const std::vector<Done>& recorded();
-  // Counts one operation of a storage that is not a host file (memory):
-  // 0, or the errno it is to fail with. An Exit fault fails it too.
-  static int hit();
-};
-
-// The disk operations, each counted (and perhaps failed) by WriteFaults.
-// They return 0 or an errno value; nothing here reports.
-namespace disk {
-int pwrite_all(int fd, const void* buf, size_t n, uint64_t offset);
-int ftruncate(int fd, uint64_t size);
-int fsync(int fd);
-// As fsync, but the file's times may wait: its bytes and its length are on
-// the disk when it returns (fdatasync where there is one).
-int fdatasync(int fd);
-// fsync of the file at a host path (opened and closed for it).
-int sync_file(const std::string& path);
-// Makes a new empty file, opened for reading and writing, into *fd;
-// EEXIST when there is one already. Its name is on the disk only once the
-// directory is synced.
-int create(const std::string& path, int* fd);
-int rename(const std::string& from, const std::string& to);
-int remove(const std::string& path);  // ENOENT is not an error
-// Makes renames and erasures in `dir` ("" is the working directory)
-// survive a power cut; a directory that cannot be opened is left be.
-int sync_directory(const std::string& dir);
-}  // namespace disk
-
-// The directory part of a host path ("" for a bare name).
-std::string parent_directory(const std::string& path);
 
 // Whole files (a new table, a rebuilt index) are written under this name
 // beside their place and renamed into it; start-up erases any left over.
@@ -152,7 +86,6 @@ class File {
   // file, which it may name, changes.
   void settle_journal() const;
   [[noreturn]] void fail_errno(const char* operation, int err) const;
-  void close_fd() noexcept;
   void join_transaction();
   // The transaction ended: the disk holds what this File shows.
   void left_transaction(uint64_t disk_size) {
@@ -162,7 +95,7 @@ class File {
 
   std::string path_;
   std::string shown_;
-  int fd_ = -1;
+  Fd fd_;
   bool writable_ = false;
   bool created_ = false;  // did not exist before this File made it
   uint64_t disk_size_ = 0;

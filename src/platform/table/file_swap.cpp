@@ -35,22 +35,13 @@ std::string in_dir(const std::string& dir, std::string_view name) {
   return (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
 }
 
-void report(const std::string& op, const std::string& file, int err) {
-  handle_error(Error{op, file, std::strerror(err), true, false});  // returns on Retry
-}
-
-// Runs a disk operation until it succeeds or the handler gives up (throws).
-template <class Op>
-void until_done(const std::string& op, const std::string& file, Op&& fn) {
-  while (int err = fn()) report(op, file, err);
-}
+using disk::retry;
 
 int write_whole(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int err = disk::pwrite_all(fd, bytes.data(), bytes.size(), 0);
-  if (!err) err = disk::fsync(fd);
-  ::close(fd);
+  Fd fd;
+  int err = disk::open(path, O_RDWR | O_CREAT | O_TRUNC, fd);
+  if (!err) err = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
+  if (!err) err = disk::fsync(fd.get());
   return err;
 }
 
@@ -88,12 +79,12 @@ void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
     const std::string target = in_dir(dir, s.name);
     if (s.rename) {
       const std::string staged = in_dir(dir, FileSwap::staged_name(s.name));
-      if (host_file_exists(staged)) until_done("write", s.name, [&] { return disk::rename(staged, target); });
+      if (host_file_exists(staged)) retry("write", s.name, [&] { return disk::rename(staged, target); });
     } else {
-      until_done("erase", s.name, [&] { return disk::remove(target); });
+      retry("erase", s.name, [&] { return disk::remove(target); });
     }
   }
-  until_done("write", dir, [&] { return disk::sync_directory(dir); });
+  retry("write", dir, [&] { return disk::sync_directory(dir); });
 }
 
 // A swap of this run passed its point of no return and could not finish:
@@ -138,7 +129,7 @@ FileSwap::~FileSwap() {
 std::string FileSwap::stage(std::string_view name) {
   refuse_if_stuck();
   const std::string path = in_dir(dir_, staged_name(name));
-  until_done("erase", staged_name(name), [&] { return disk::remove(path); });  // a stale one
+  retry("erase", staged_name(name), [&] { return disk::remove(path); });  // a stale one
   steps_.push_back({true, std::string(name)});
   return path;
 }
@@ -146,35 +137,10 @@ std::string FileSwap::stage(std::string_view name) {
 std::string FileSwap::stage_copy(std::string_view name, const std::string& from, const std::string& shown) {
   const std::string to = stage(name);
   for (;;) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-      report("read", shown, errno);
-      continue;
-    }
-    int err = 0;
     bool reading = false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) err = errno;
-    std::vector<char> buf(1 << 20);
-    uint64_t at = 0;
-    while (!err) {
-      const ssize_t n = ::read(in, buf.data(), buf.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        err = errno;
-        reading = true;
-        break;
-      }
-      if (n == 0) break;
-      err = disk::pwrite_all(out, buf.data(), static_cast<size_t>(n), at);
-      at += static_cast<uint64_t>(n);
-    }
-    if (!err) err = disk::fsync(out);
-    if (out >= 0) ::close(out);
-    ::close(in);
+    const int err = disk::copy_file(from, to, &reading);
     if (!err) return to;
-    disk::remove(to);
-    report(reading ? "read" : "write", reading ? shown : std::string(name), err);
+    disk::report(reading ? "read" : "write", reading ? shown : std::string(name), err);
   }
 }
 
@@ -185,37 +151,37 @@ void FileSwap::commit() {
   refuse_if_stuck();
   // The plan is the point of no return, and the last commit's journal must
   // not be found whole once the swap has replaced files it names.
-  until_done("write", journal::kFileName, [] { return txn::settle(); });
+  retry("write", journal::kFileName, [] { return txn::settle(); });
   std::vector<PlanStep> plan;
   for (const Step& s : steps_) {
     if (s.rename) {
       const std::string staged = in_dir(dir_, staged_name(s.name));
-      until_done("write", s.name, [&] { return disk::sync_file(staged); });
+      retry("write", s.name, [&] { return disk::sync_file(staged); });
     }
     plan.push_back({s.rename, s.name});
   }
   // The staged names are on disk before the plan that relies on them.
-  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+  retry("write", dir_, [&] { return disk::sync_directory(dir_); });
   const std::string plan_path = in_dir(dir_, kSwapPlanFile);
   const std::string bytes = encode(plan);
   for (;;) {
     const int err = write_whole(plan_path, bytes);
     if (!err) break;
     disk::remove(plan_path);
-    report("write", kSwapPlanFile, err);
+    disk::report("write", kSwapPlanFile, err);
   }
-  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+  retry("write", dir_, [&] { return disk::sync_directory(dir_); });
   // The point of no return: from here a crash is finished by the next start.
   done_ = true;
   try {
     carry_out(dir_, plan);
-    until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+    retry("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
   } catch (...) {
     stuck() = true;
     throw;
   }
   // A failing sync leaves the swap done (the plan, were it back, is done again).
-  until_done("write", dir_, [&] { return disk::sync_directory(dir_); });
+  retry("write", dir_, [&] { return disk::sync_directory(dir_); });
 }
 
 SwapRecovery recover_file_swap(const std::string& host_dir) {
@@ -231,14 +197,14 @@ SwapRecovery recover_file_swap(const std::string& host_dir) {
     }
   }
   for (const std::string& name : staged_leftovers(host_dir)) {
-    until_done("erase", name, [&] { return disk::remove(in_dir(host_dir, name)); });
+    retry("erase", name, [&] { return disk::remove(in_dir(host_dir, name)); });
     r.discarded = r.discarded || !r.finished;
   }
   if (host_file_exists(plan_path)) {
-    until_done("write", host_dir, [&] { return disk::sync_directory(host_dir); });
-    until_done("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
+    retry("write", host_dir, [&] { return disk::sync_directory(host_dir); });
+    retry("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
   }
-  until_done("write", host_dir, [&] { return disk::sync_directory(host_dir); });
+  retry("write", host_dir, [&] { return disk::sync_directory(host_dir); });
   return r;
 }
 

@@ -174,21 +174,16 @@ int restore(const std::vector<Entry>& entries, const std::string& dir, std::stri
       erased_in.push_back(parent_directory(path));
       continue;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    Fd fd;
+    if (int err = disk::open(path, O_RDWR, fd)) {
       // Erased since by hand: there is nothing left to put back.
-      if (errno == ENOENT) continue;
-      return errno;
+      if (err == ENOENT) continue;
+      return err;
     }
-    int err = 0;
-    for (const Region& g : e.regions) {
-      err = disk::pwrite_all(fd, g.bytes.data(), g.bytes.size(), g.offset);
-      if (err) break;
-    }
-    if (!err) err = disk::ftruncate(fd, e.length);
-    if (!err) err = disk::fsync(fd);
-    ::close(fd);
-    if (err) return err;
+    for (const Region& g : e.regions)
+      if (int err = disk::pwrite_all(fd.get(), g.bytes.data(), g.bytes.size(), g.offset)) return err;
+    if (int err = disk::ftruncate(fd.get(), e.length)) return err;
+    if (int err = disk::fsync(fd.get())) return err;
   }
   // The erasures must be on disk before the journal that undoes them is
   // voided, or a made file could come back after a power cut.

@@ -169,7 +169,7 @@ std::unique_ptr<Index> Index::build_file_sorted(const std::string& path, const s
     index->file_->replace(path);
   } catch (...) {
     if (index) index->file_->discard();
-    std::remove(temp.c_str());
+    disk::remove(temp);
     throw;
   }
   return index;

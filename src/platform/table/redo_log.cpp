@@ -219,18 +219,14 @@ int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir
       if (wire::left_alone(c.path, only_in_dir)) continue;
       const std::string path = wire::host_path(c.path, dir);
       if (failed) *failed = c.path;
-      int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT && c.made)
-        if (int err = disk::create(path, &fd)) return err;
-      // Found or made again, a made file's name may not be on disk yet.
-      if (fd >= 0 && c.made) made_in.push_back(parent_directory(path));
-      if (fd < 0) {
-        if (errno == ENOENT) continue;  // erased by hand since: nothing to write into
-        return errno;
-      }
-      const int err = apply(fd, c);
-      ::close(fd);
+      Fd fd;
+      int err = disk::open(path, O_RDWR, fd);
+      if (err == ENOENT && c.made) err = disk::create(path, fd);
+      if (err == ENOENT) continue;  // erased by hand since: nothing to write into
       if (err) return err;
+      // Found or made again, a made file's name may not be on disk yet.
+      if (c.made) made_in.push_back(parent_directory(path));
+      if ((err = apply(fd.get(), c))) return err;
       written.push_back(path);
     }
   std::sort(written.begin(), written.end());

@@ -92,27 +92,9 @@ void roll_back_in_memory() {
   reload_participants();
 }
 
-void report(const std::string& op, const std::string& file, int err) {
-  handle_error(Error{op, file, std::strerror(err), true, false});  // returns on Retry
-}
+void report(const std::string& op, const std::string& file, int err) { disk::report(op, file, err); }
 
 std::string shown_journal() { return journal::kFileName; }
-
-// A descriptor closed with its scope.
-class Descriptor {
- public:
-  Descriptor() = default;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int* out() { return &fd_; }
-  int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 // Syncs every file the log's commits wrote (and the names of the ones they
 // made): the checkpoint's first half. 0 or an errno.
@@ -136,13 +118,12 @@ int sync_written() {
 // (that run may have stopped before its sync). A log found shorter than
 // this run left it was erased or cut by hand: its records are gone, so the
 // files they wrote are synced now and the log starts again.
-int open_journal(const std::string& path, Descriptor& fd) {
+int open_journal(const std::string& path, Fd& fd) {
   State& s = state();
   bool made = false;
-  *fd.out() = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd.get() < 0) {
-    if (errno != ENOENT) return errno;
-    if (int err = disk::create(path, fd.out())) return err;
+  if (int err = disk::open(path, O_RDWR, fd)) {
+    if (err != ENOENT) return err;
+    if ((err = disk::create(path, fd))) return err;
     made = true;
   }
   if (made || s.durable != s.dir) {
@@ -180,11 +161,9 @@ int void_record(int fd, uint64_t offset, uint64_t length) {
 // Voids the log at `path` from its start: it is over. A checkpoint's next
 // record starts a new generation, which no trailer left behind can join.
 int void_journal_at(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int err = void_record(fd, 0, 0);
-  ::close(fd);
-  return err;
+  Fd fd;
+  if (int err = disk::open(path, O_RDWR, fd)) return err;
+  return void_record(fd.get(), 0, 0);
 }
 
 // The log grows in whole steps of zeros, written (not a hole, not merely
@@ -205,7 +184,7 @@ int grow_log(int fd, uint64_t end) {
 // Appends the commit's record to the log and syncs it; returns where it
 // went. Errors: Retry, or the handler's exception; the tables are untouched
 // either way.
-uint64_t append_record(const std::string& path, const std::vector<journal::Change>& changes, Descriptor& fd) {
+uint64_t append_record(const std::string& path, const std::vector<journal::Change>& changes, Fd& fd) {
   State& s = state();
   for (;;) {
     int err = fd.get() >= 0 ? 0 : open_journal(path, fd);
@@ -297,7 +276,7 @@ void commit_outermost() {
   // The log of another directory, or one grown long, is checkpointed first.
   if (s.log_end > 0 && (s.log != jpath || s.log_end >= kCheckpointBytes))
     while (int err = txn::settle()) report("write", shown_journal(), err);
-  Descriptor jfd;
+  Fd jfd;
   const uint64_t record_at = append_record(jpath, changes, jfd);
   // Committed: the step is on disk in the log. The files follow, unsynced.
   s.committing = true;
@@ -522,6 +501,11 @@ int settle_for(int fd) {
 }  // namespace txn
 
 void settle_journal() {
-  while (int err = txn::settle()) report("write", shown_journal(), err);
+  disk::retry("write", shown_journal(), [] { return txn::settle(); });
 }
+
+namespace {
+// Renames and erasures anywhere (disk.h) checkpoint the log first.
+const bool kGuarded = (disk::set_name_change_guard(&txn::settle), true);
+}  // namespace
 }  // namespace lr

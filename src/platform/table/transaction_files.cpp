@@ -21,21 +21,12 @@ std::string absolute(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
-int pread_all(int fd, char* out, size_t n, uint64_t off) {
+// The file's bytes, zeros past its end.
+int read_zero_filled(int fd, char* out, size_t n, uint64_t off) {
   size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::pread(fd, out + got, n - got, static_cast<off_t>(off + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (r == 0) {
-      std::memset(out + got, 0, n - got);
-      break;
-    }
-    got += static_cast<size_t>(r);
-  }
-  return 0;
+  const int err = disk::pread_all(fd, out, n, off, &got);
+  std::memset(out + got, 0, n - got);
+  return err;
 }
 
 }  // namespace
@@ -48,24 +39,20 @@ Overlay::Overlay(File& owner)
       orig_(owner.disk_size_),
       low_(owner.disk_size_),
       size_(owner.disk_size_) {
-  fd_ = ::fcntl(owner.fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0) fail(Error{"write", shown_, std::strerror(errno)});
+  fd_.reset(::fcntl(owner.fd_.get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd_.open()) fail(Error{"write", shown_, std::strerror(errno)});
   struct stat st {};
-  if (::fstat(fd_, &st) == 0) {
+  if (::fstat(fd_.get(), &st) == 0) {
     dev_ = st.st_dev;
     ino_ = st.st_ino;
   }
 }
 
-Overlay::~Overlay() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void Overlay::read_base(uint64_t off, char* out, size_t n) const {
   const uint64_t lim = std::min(low_, orig_);
   size_t from_disk = off >= lim ? 0 : static_cast<size_t>(std::min<uint64_t>(n, lim - off));
-  if (from_disk > 0 && pread_all(fd_, out, from_disk, off) != 0)
-    fail(Error{"read", shown_, std::strerror(errno)});
+  if (from_disk > 0)
+    if (int err = read_zero_filled(fd_.get(), out, from_disk, off)) fail(Error{"read", shown_, std::strerror(err)});
   std::memset(out + from_disk, 0, n - from_disk);
 }
 
@@ -191,7 +178,7 @@ int Overlay::entry(const std::string& name, journal::Entry& out) const {
     journal::Region r;
     r.offset = a;
     r.bytes.resize(static_cast<size_t>(b - a));
-    if (int err = pread_all(fd_, r.bytes.data(), r.bytes.size(), a)) return err;
+    if (int err = read_zero_filled(fd_.get(), r.bytes.data(), r.bytes.size(), a)) return err;
     out.regions.push_back(std::move(r));
   }
   return 0;
@@ -200,7 +187,7 @@ int Overlay::entry(const std::string& name, journal::Entry& out) const {
 int Overlay::apply() {
   uint64_t disk_len = orig_;
   if (low_ < orig_) {
-    if (int err = disk::ftruncate(fd_, low_)) return err;
+    if (int err = disk::ftruncate(fd_.get(), low_)) return err;
     disk_len = low_;
   }
   // Runs of neighbouring pages go out in one write each.
@@ -209,7 +196,7 @@ int Overlay::apply() {
   auto flush_run = [&]() -> int {
     if (run.empty()) return 0;
     const uint64_t n = std::min<uint64_t>(run.size(), size_ - run_at);
-    const int err = disk::pwrite_all(fd_, run.data(), static_cast<size_t>(n), run_at);
+    const int err = disk::pwrite_all(fd_.get(), run.data(), static_cast<size_t>(n), run_at);
     disk_len = std::max(disk_len, run_at + n);
     run.clear();
     return err;
@@ -223,12 +210,12 @@ int Overlay::apply() {
   }
   if (int err = flush_run()) return err;
   if (disk_len != size_)
-    if (int err = disk::ftruncate(fd_, size_)) return err;
+    if (int err = disk::ftruncate(fd_.get(), size_)) return err;
   return 0;
 }
 
 int Overlay::sync() const {
-  if (int err = disk::fsync(fd_)) return err;
+  if (int err = disk::fsync(fd_.get())) return err;
   return existed_ ? 0 : disk::sync_directory(parent_directory(path_));
 }
 
@@ -236,7 +223,7 @@ void Overlay::release(bool committed) {
   if (!committed && !existed_) disk::remove(path_);
   if (!owner_) return;
   struct stat st {};
-  const uint64_t on_disk = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : (committed ? size_ : orig_);
+  const uint64_t on_disk = ::fstat(fd_.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : (committed ? size_ : orig_);
   owner_->left_transaction(on_disk);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/disk.h"
 #include "platform/table/journal.h"
 #include "platform/table/redo_log.h"
 
@@ -27,7 +28,6 @@ class Overlay {
   // (and with it the file's lock) until the transaction ends, so the File
   // may close first.
   explicit Overlay(File& owner);
-  ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
@@ -70,7 +70,7 @@ class Overlay {
   File* owner_;
   std::string path_;  // absolute
   std::string shown_;
-  int fd_ = -1;
+  Fd fd_;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   bool existed_ = true;

@@ -1,0 +1,336 @@
+#include "platform/dos/power_cut.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace lr::power_cut {
+namespace {
+
+using Id = std::pair<dev_t, ino_t>;
+using Survival = WriteFaults::Survival;
+constexpr size_t kSector = 512;
+
+// A write (or a cut to `at`) since the file's last sync.
+struct Change {
+  bool cut = false;
+  uint64_t at = 0;
+  std::string bytes;
+};
+
+// One file as the disk holds it: what its last sync put there, and the
+// changes since. A file erased and one made later on the same inode are
+// two of these.
+struct Node {
+  std::string synced;
+  std::vector<Change> since;
+  std::string path;  // its last name, for one whose directory is not followed
+};
+
+// A change of names in a directory: each name to a file, or to none.
+using NameChange = std::vector<std::pair<std::string, std::optional<size_t>>>;
+
+struct Dir {
+  std::string path;
+  std::map<std::string, size_t> synced, now;  // name -> node
+  std::vector<NameChange> since;
+};
+
+struct Model {
+  bool on = false;
+  Survival survival;
+  std::vector<Node> nodes;
+  std::map<Id, size_t> live;  // the node each inode of a name holds now
+  std::map<Id, Dir> dirs;
+};
+
+Model& model() {
+  static Model m;
+  return m;
+}
+
+std::string name_in(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string dir_of(const std::string& path) {
+  const std::string d = parent_directory(path);
+  return d.empty() ? std::string(".") : d;
+}
+
+std::string read_descriptor(int fd) {
+  std::string out;
+  char buf[65536];
+  for (uint64_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(at));
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    at += static_cast<uint64_t>(n);
+  }
+  return out;
+}
+
+std::string read_path(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  return fd.open() ? read_descriptor(fd.get()) : std::string();
+}
+
+std::string path_of_descriptor(int fd) {
+  char buf[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// The node of a file on disk, followed from now with the bytes it holds.
+size_t node_of(const Id& id, const std::string& path, int fd) {
+  Model& m = model();
+  if (auto it = m.live.find(id); it != m.live.end()) return it->second;
+  Node n;
+  n.synced = fd >= 0 ? read_descriptor(fd) : read_path(path);
+  n.path = path;
+  m.nodes.push_back(std::move(n));
+  m.live[id] = m.nodes.size() - 1;
+  return m.nodes.size() - 1;
+}
+
+std::optional<Id> regular_file(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return Id{st.st_dev, st.st_ino};
+}
+
+// The directory of `path`, followed from now with the names it holds.
+Dir* directory(const std::string& path, bool follow) {
+  Model& m = model();
+  const std::string d = dir_of(path);
+  struct stat st {};
+  if (::stat(d.c_str(), &st) != 0) return nullptr;
+  const Id id{st.st_dev, st.st_ino};
+  if (auto it = m.dirs.find(id); it != m.dirs.end()) return &it->second;
+  if (!follow) return nullptr;
+  Dir dir;
+  dir.path = d;
+  if (DIR* h = ::opendir(d.c_str())) {
+    while (const dirent* e = ::readdir(h)) {
+      const std::string full = d + "/" + e->d_name;
+      if (const auto f = regular_file(full)) dir.now[e->d_name] = node_of(*f, full, -1);
+    }
+    ::closedir(h);
+  }
+  dir.synced = dir.now;
+  return &m.dirs.emplace(id, std::move(dir)).first->second;
+}
+
+Node* node_of_descriptor(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return nullptr;
+  Model& m = model();
+  const size_t n = node_of({st.st_dev, st.st_ino}, path_of_descriptor(fd), fd);
+  return &m.nodes[n];
+}
+
+// A file that lost a name and has no other one here: a file made later on
+// its inode is another.
+void let_go_if_nameless(size_t node) {
+  Model& m = model();
+  for (const auto& [id, d] : m.dirs)
+    for (const auto& [name, n] : d.now)
+      if (n == node) return;
+  for (auto it = m.live.begin(); it != m.live.end(); ++it)
+    if (it->second == node) {
+      m.live.erase(it);
+      return;
+    }
+}
+
+void apply_change(std::string& f, const Change& c) {
+  if (c.cut) {
+    f.resize(static_cast<size_t>(c.at), '\0');
+    return;
+  }
+  const size_t end = static_cast<size_t>(c.at) + c.bytes.size();
+  if (f.size() < end) f.resize(end, '\0');
+  f.replace(static_cast<size_t>(c.at), c.bytes.size(), c.bytes);
+}
+
+std::string surviving(const Node& n, Survival::Writes w) {
+  std::string f = n.synced;
+  const size_t keep = w == Survival::Writes::Drop     ? 0
+                      : w == Survival::Writes::Prefix ? n.since.size() / 2
+                                                      : n.since.size();
+  for (size_t i = 0; i < keep; ++i) {
+    const Change& c = n.since[i];
+    if (w == Survival::Writes::OneSector && !c.cut) {
+      const size_t first = kSector - static_cast<size_t>(c.at % kSector);
+      apply_change(f, Change{false, c.at, c.bytes.substr(0, first)});
+    } else {
+      apply_change(f, c);
+    }
+  }
+  return f;
+}
+
+std::map<std::string, size_t> surviving(const Dir& d, Survival::Names w) {
+  std::map<std::string, size_t> names = d.synced;
+  const size_t keep = w == Survival::Names::Undo     ? 0
+                      : w == Survival::Names::Prefix ? d.since.size() / 2
+                                                     : d.since.size();
+  for (size_t i = 0; i < keep; ++i)
+    for (const auto& [name, node] : d.since[i]) {
+      if (node)
+        names[name] = *node;
+      else
+        names.erase(name);
+    }
+  return names;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    if (n <= 0) break;
+    at += static_cast<size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+bool following() { return model().on; }
+
+void follow(WriteFaults::Survival survival) {
+  model() = Model{};
+  model().on = true;
+  model().survival = survival;
+}
+
+void stop() { model() = Model{}; }
+
+void write(int fd, uint64_t offset, const void* bytes, size_t n) {
+  if (Node* node = node_of_descriptor(fd))
+    node->since.push_back(Change{false, offset, std::string(static_cast<const char*>(bytes), n)});
+}
+
+void truncate(int fd, uint64_t size) {
+  if (Node* node = node_of_descriptor(fd)) node->since.push_back(Change{true, size, {}});
+}
+
+void synced(int fd) {
+  Node* node = node_of_descriptor(fd);
+  if (!node) return;
+  for (const Change& c : node->since) apply_change(node->synced, c);
+  node->since.clear();
+}
+
+void before_names(const std::string& path) {
+  directory(path, true);
+  if (const auto f = regular_file(path)) node_of(*f, path, -1);
+}
+
+void created(const std::string& path) {
+  Dir* d = directory(path, false);
+  const auto f = regular_file(path);
+  if (!d || !f) return;
+  Model& m = model();
+  m.nodes.push_back(Node{{}, {}, path});
+  const size_t n = m.nodes.size() - 1;
+  m.live[*f] = n;
+  d->now[name_in(path)] = n;
+  d->since.push_back({{name_in(path), n}});
+}
+
+void renamed(const std::string& from, const std::string& to) {
+  Dir* a = directory(from, false);
+  Dir* b = directory(to, false);
+  if (!a || !b) return;
+  const auto moved = a->now.find(name_in(from));
+  if (moved == a->now.end()) return;
+  const size_t n = moved->second;
+  std::optional<size_t> replaced;
+  if (auto it = b->now.find(name_in(to)); it != b->now.end()) replaced = it->second;
+  a->now.erase(moved);
+  b->now[name_in(to)] = n;
+  model().nodes[n].path = to;
+  if (a == b) {
+    a->since.push_back({{name_in(to), n}, {name_in(from), std::nullopt}});
+  } else {
+    a->since.push_back({{name_in(from), std::nullopt}});
+    b->since.push_back({{name_in(to), n}});
+  }
+  if (replaced && *replaced != n) let_go_if_nameless(*replaced);
+}
+
+void linked(const std::string& from, const std::string& to) {
+  Dir* a = directory(from, false);
+  Dir* b = directory(to, false);
+  if (!a || !b) return;
+  const auto it = a->now.find(name_in(from));
+  if (it == a->now.end()) return;
+  b->now[name_in(to)] = it->second;
+  b->since.push_back({{name_in(to), it->second}});
+}
+
+void removed(const std::string& path) {
+  Dir* d = directory(path, false);
+  if (!d) return;
+  const auto it = d->now.find(name_in(path));
+  if (it == d->now.end()) return;
+  const size_t n = it->second;
+  d->now.erase(it);
+  d->since.push_back({{name_in(path), std::nullopt}});
+  let_go_if_nameless(n);
+}
+
+void directory_synced(const std::string& dir) {
+  Dir* d = directory((dir.empty() ? std::string(".") : dir) + "/x", false);
+  if (!d) return;
+  d->synced = d->now;
+  d->since.clear();
+}
+
+void cut(int status) {
+  Model& m = model();
+  m.on = false;
+  std::map<size_t, std::string> contents;
+  auto content = [&](size_t n) -> const std::string& {
+    auto it = contents.find(n);
+    if (it == contents.end()) it = contents.emplace(n, surviving(m.nodes[n], m.survival.writes)).first;
+    return it->second;
+  };
+  std::vector<bool> placed(m.nodes.size(), false);
+  // The followed directories: every name as the cut leaves it.
+  for (auto& [id, d] : m.dirs) {
+    for (const auto& [name, n] : d.now) {
+      placed[n] = true;
+      ::unlink((d.path + "/" + name).c_str());
+    }
+  }
+  for (auto& [id, d] : m.dirs) {
+    std::map<size_t, std::string> first_name;  // a second name of a file is a link
+    for (const auto& [name, n] : surviving(d, m.survival.names)) {
+      const std::string path = d.path + "/" + name;
+      placed[n] = true;
+      if (auto it = first_name.find(n); it != first_name.end() && ::link(it->second.c_str(), path.c_str()) == 0)
+        continue;
+      write_file(path, content(n));
+      first_name.emplace(n, path);
+    }
+  }
+  // Files written where no name changed: their bytes alone.
+  for (const auto& [id, n] : m.live)
+    if (!placed[n] && !m.nodes[n].path.empty()) write_file(m.nodes[n].path, content(n));
+  ::_exit(status);
+}
+
+}  // namespace lr::power_cut
