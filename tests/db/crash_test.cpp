@@ -1,6 +1,6 @@
-// The start-up check cut off at each of its disk operations, by a crash or
-// by a failing disk: the next start finishes the league exactly as an
-// uninterrupted run makes it.
+// The start-up check cut off at each of its disk operations, by a crash, a
+// power cut or a failing disk: the next start finishes the league exactly
+// as an uninterrupted run makes it.
 
 #include <gtest/gtest.h>
 
@@ -52,33 +52,38 @@ class CrashAtStart : public ::testing::Test {
     return n;
   }
 
-  // Stops `step` at every one of its disk operations in turn, once as a
-  // crash and once as a failing write, and checks what the next start
-  // makes of it. What a crash left, once its journal is rolled back, holds
-  // each file whole or not at all.
+  // Stops `step` at every one of its disk operations in turn, as a crash,
+  // as power cuts and as a failing write, and checks what the next start
+  // makes of it. What a crash left, once its journal is recovered, holds
+  // each file whole or not at all; a power cut right after the step loses
+  // nothing of it.
   void every_stop(const Files& before, const Files& after) {
     restore_files(dir(), before);
     const uint64_t writes = test::count_writes(start);
     s_.tables().close_all();
     ASSERT_EQ(test::difference(after, test::snapshot(dir())), "") << "the step is deterministic";
     ASSERT_GT(writes, 0u);
-    for (uint64_t n = 1; n <= writes; ++n) {
+    for (uint64_t n = 1; n <= writes + 1; ++n) {
       SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-      restore_files(dir(), before);
-      ASSERT_TRUE(test::crash_at(n, start));
-      recover_journal(dir());
-      for (const auto& [name, bytes] : test::snapshot(dir())) {
-        auto it = after.find(name);
-        const bool whole = it != after.end() && it->second == bytes;
-        const bool as_before = before.count(name) && before.at(name) == bytes;
-        // Work files of an upgrade are settled by the next start; a rules
-        // table may still wait for its starting record.
-        const bool settled_later = name.find("$$$$") != std::string::npos ||
-                                   (name == "RULES.DBF" && records_in(name) == 0);
-        EXPECT_TRUE(whole || as_before || settled_later) << name << " is half made";
+      for (const test::Stop& how : test::stops_at(n)) {
+        SCOPED_TRACE(how.name());
+        restore_files(dir(), before);
+        ASSERT_EQ(test::crash_at(n, start, how), n <= writes);
+        recover_journal(dir());
+        for (const auto& [name, bytes] : test::snapshot(dir())) {
+          auto it = after.find(name);
+          const bool whole = it != after.end() && it->second == bytes;
+          const bool as_before = n <= writes && before.count(name) && before.at(name) == bytes;
+          // Work files of an upgrade are settled by the next start; a rules
+          // table may still wait for its starting record.
+          const bool settled_later = n <= writes && (name.find("$$$$") != std::string::npos ||
+                                                     (name == "RULES.DBF" && records_in(name) == 0));
+          EXPECT_TRUE(whole || as_before || settled_later) << name << " is half made";
+        }
+        next_start();
+        EXPECT_EQ(test::difference(after, test::snapshot(dir())), "") << "after a crash";
       }
-      next_start();
-      EXPECT_EQ(test::difference(after, test::snapshot(dir())), "") << "after a crash";
+      if (n > writes) break;
 
       restore_files(dir(), before);
       WriteFaults::reset();

@@ -1,12 +1,9 @@
 // Adding, changing and deleting members and teams cut off at each disk
-// operation, by a crash or a failing disk: once the next start has rolled
-// back what was left, every file is as before the step or as after it,
-// byte for byte.
+// operation, by a crash, a power cut or a failing disk: once the next start
+// has recovered what was left, every file is as before the step or as after
+// it, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "league.h"
@@ -57,12 +54,15 @@ class StepCrash : public League {
     ASSERT_GT(writes, 0u);
     for (uint64_t n = 1; n <= writes; ++n) {
       SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-      restore_files(dir.str(), before);
-      ASSERT_TRUE(crash_at(n, whole));
-      recover_journal(dir.str());
-      const Files crashed = snapshot(dir.str());
-      EXPECT_TRUE(crashed == before || crashed == after)
-          << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
+      for (const Stop& how : stops_at(n)) {
+        SCOPED_TRACE(how.name());
+        restore_files(dir.str(), before);
+        ASSERT_TRUE(crash_at(n, whole, how));
+        recover_journal(dir.str());
+        const Files crashed = snapshot(dir.str());
+        EXPECT_TRUE(crashed == before || crashed == after)
+            << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
+      }
 
       restore_files(dir.str(), before);
       WriteFaults::reset();
@@ -79,17 +79,13 @@ class StepCrash : public League {
       // A failure at any operation undoes the step.
       EXPECT_EQ(difference(before, failed), "");
     }
-    // A crash the moment the step is done loses nothing.
-    restore_files(dir.str(), before);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      step();
-      ::_exit(0);
+    // A crash or a power cut the moment the step is done loses nothing.
+    for (const Stop& how : stops_at(writes + 1)) {
+      restore_files(dir.str(), before);
+      EXPECT_FALSE(crash_at(writes + 1, step, how));
+      recover_journal(dir.str());
+      EXPECT_EQ(difference(after, snapshot(dir.str())), "") << how.name() << " right after the step";
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    recover_journal(dir.str());
-    EXPECT_EQ(difference(after, snapshot(dir.str())), "") << "a crash right after the step";
   }
 };
 

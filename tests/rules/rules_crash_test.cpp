@@ -1,5 +1,6 @@
-// Saving the rules cut off at each disk operation, by a crash or a failing
-// disk: RULES.DBF is the old record or the new one, byte for byte.
+// Saving the rules cut off at each disk operation, by a crash, a power cut
+// or a failing disk: RULES.DBF is the old record or the new one, byte for
+// byte, and the new one once the save has returned.
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,18 @@ TEST(RulesSave, StoppedAtAnyDiskOperationLeavesTheOldRulesOrTheNew) {
   const uint64_t writes = test::count_writes(save);
   const test::Files after = test::snapshot(dir.str());
   ASSERT_NE(before, after);
-  for (uint64_t n = 1; n <= writes; ++n) {
+  for (uint64_t n = 1; n <= writes + 1; ++n) {
     SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-    test::restore_files(dir.str(), before);
-    ASSERT_TRUE(test::crash_at(n, save));
-    recover_journal(dir.str());
-    const test::Files crashed = test::snapshot(dir.str());
-    EXPECT_TRUE(crashed == before || crashed == after) << test::difference(before, crashed);
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE(how.name());
+      test::restore_files(dir.str(), before);
+      recover_journal(dir.str());  // as a start does: this run's log went with the files
+      ASSERT_EQ(test::crash_at(n, save, how), n <= writes);
+      recover_journal(dir.str());
+      const test::Files crashed = test::snapshot(dir.str());
+      EXPECT_TRUE(crashed == after || (n <= writes && crashed == before)) << test::difference(before, crashed);
+    }
+    if (n > writes) break;
 
     test::restore_files(dir.str(), before);
     WriteFaults::arm(n, WriteFaults::Action::Fail);

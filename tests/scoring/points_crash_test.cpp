@@ -1,6 +1,6 @@
-// Team points cut off at every disk operation: after the next start's
-// recovery a night's ranking is there for every team or for none, and a
-// manual change is there with its carry or not at all.
+// Team points cut off at every disk operation, by a crash or a power cut:
+// after the next start's recovery a night's ranking is there for every team
+// or for none, and a manual change is there with its carry or not at all.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "platform/table/transaction.h"
 #include "posted_league.h"
 #include "scoring/scoring_procs.h"
+#include "support/crash_points.h"
 
 namespace lr::test {
 namespace {
@@ -58,26 +59,30 @@ class PointsCrash : public PostedLeague {
     const State after = state();
     ASSERT_NE(before, after);
     ASSERT_GT(writes, 2u);
-    for (uint64_t n = 1; n <= writes; ++n) {
-      restore(files);
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        open_tables();
-        RecordingKeys k(s);
-        keys_of_step(k);
-        WriteFaults::reset();
-        WriteFaults::arm(n, WriteFaults::Action::Exit);
-        step();
-        s.tables().close_all();
-        ::_exit(0);
+    for (uint64_t n = 1; n <= writes + 1; ++n) {
+      for (const Stop& how : stops_at(n)) {
+        restore(files);
+        recover_journal(dir.str());  // as a start does: this run's log went with the files
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          open_tables();
+          RecordingKeys k(s);
+          keys_of_step(k);
+          arm_stop(n, how);
+          step();
+          s.tables().close_all();
+          step_done(how);
+          ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << n;
+        recover_journal(dir.str());
+        const State now = state();
+        EXPECT_TRUE(now == after || (n <= writes && now == before))
+            << "cut off at operation " << n << " of " << writes << ": " << how.name();
       }
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status)) << n;
-      recover_journal(dir.str());
-      const State now = state();
-      EXPECT_TRUE(now == before || now == after) << "cut off at operation " << n;
     }
   }
 

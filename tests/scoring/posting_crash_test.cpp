@@ -1,5 +1,6 @@
-// A posting cut off at any disk operation: after the next start's recovery
-// the night is in every table and index, or in none.
+// A posting cut off at any disk operation, by a crash or a power cut: after
+// the next start's recovery the night is in every table and index, or in
+// none, and in all of them once the posting has returned.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,26 +109,21 @@ TEST_F(PostingCrash, ACrashAtAnyWriteLeavesTheNightWhollyThereOrWhollyAbsent) {
     }
 
     for (uint64_t n = 1; n <= writes + 1; ++n) {
-      restore(dir.path(), before);
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        WriteFaults::reset();
-        WriteFaults::arm(n, WriteFaults::Action::Exit);
-        post(team_night);
-        s.tables().close_all();
-        ::_exit(0);
+      for (const Stop& how : stops_at(n)) {
+        restore(dir.path(), before);
+        recover_journal(dir.str());  // as a start does: this run's log went with the files
+        ASSERT_EQ(crash_at(n, [&] {
+                    post(team_night);
+                    s.tables().close_all();
+                  }, how),
+                  n <= writes)
+            << "at " << n << ", " << how.name();
+        recover_journal(dir.str());
+        const Snapshot now = snapshot(dir.path());
+        if (now != after && (n > writes || now != before))
+          ADD_FAILURE() << how.name() << " at operation " << n << " of " << writes << " left a part: "
+                        << changed_files(now, before);
       }
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status)) << n;
-      const bool crashed = WEXITSTATUS(status) == WriteFaults::kExitStatus;
-      ASSERT_TRUE(crashed || (n > writes && WEXITSTATUS(status) == 0)) << "at " << n;
-      recover_journal(dir.str());
-      const Snapshot now = snapshot(dir.path());
-      if (now != before && now != after)
-        ADD_FAILURE() << "crash at operation " << n << " of " << writes << " left a part: "
-                      << changed_files(now, before);
     }
     restore(dir.path(), after);
   }

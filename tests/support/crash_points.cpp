@@ -79,11 +79,48 @@ uint64_t count_writes(const std::function<void()>& step) {
   return n;
 }
 
-bool crash_at(uint64_t n, const std::function<void()>& step) {
+std::string Stop::name() const {
+  if (!power_cut) return "the process ended";
+  using W = WriteFaults::Survival::Writes;
+  using N = WriteFaults::Survival::Names;
+  const char* writes[] = {"no unsynced write", "every unsynced write", "the first half of the unsynced writes",
+                          "a sector of each unsynced write"};
+  const char* names[] = {"no unsynced name", "every unsynced name", "the first half of the unsynced names",
+                         "the second half of the unsynced names"};
+  static_assert(static_cast<int>(W::OneSector) == 3 && static_cast<int>(N::Suffix) == 3);
+  return std::string("a power cut keeping ") + writes[static_cast<int>(survival.writes)] + " and " +
+         names[static_cast<int>(survival.names)];
+}
+
+std::vector<Stop> stops_at(uint64_t n) {
+  using W = WriteFaults::Survival::Writes;
+  using N = WriteFaults::Survival::Names;
+  // Each pair (i, i + 3) has one cut that keeps a later name change while
+  // undoing an earlier one.
+  static constexpr WriteFaults::Survival kRotation[] = {
+      {W::Drop, N::Undo}, {W::Keep, N::Undo},   {W::Drop, N::Keep},
+      {W::OneSector, N::Suffix}, {W::Prefix, N::Suffix}, {W::Keep, N::Suffix},
+  };
+  constexpr uint64_t k = std::size(kRotation);
+  return {Stop{}, Stop{true, kRotation[n % k]}, Stop{true, kRotation[(n + k / 2) % k]}};
+}
+
+void arm_stop(uint64_t n, const Stop& how) {
+  WriteFaults::reset();
+  if (how.power_cut)
+    WriteFaults::arm(n, WriteFaults::Action::PowerCut, how.survival);
+  else
+    WriteFaults::arm(n, WriteFaults::Action::Exit);
+}
+
+void step_done(const Stop& how) {
+  if (how.power_cut) WriteFaults::cut_power_now();
+}
+
+bool crash_at(uint64_t n, const std::function<void()>& step, const Stop& how) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    WriteFaults::reset();
-    WriteFaults::arm(n, WriteFaults::Action::Exit);
+    arm_stop(n, how);
     try {
       step();
     } catch (const std::exception& e) {
@@ -95,6 +132,7 @@ bool crash_at(uint64_t n, const std::function<void()>& step) {
                    static_cast<unsigned long long>(n));
       ::_exit(1);
     }
+    step_done(how);
     ::_exit(0);
   }
   int status = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // Crash tests: the files of a data directory as a snapshot, and a step run
-// in a child process that ends at its nth disk operation, as a crash or a
-// power cut between two writes would leave it.
+// in a child process that is stopped at its nth disk operation, by a crash
+// (the process ends) or a power cut (the disk keeps what was synced).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/dos/disk.h"
 
 namespace lr::test {
 
@@ -37,10 +40,34 @@ void restore_files(const std::string& dir, const Files& files);
 // "" when equal, else the names of the files that differ.
 std::string difference(const Files& want, const Files& got);
 
+// How a stopped run ends: the process ends (the files keep everything it
+// wrote), or the power goes (they keep what was synced, and of the rest
+// what `survival` says: WriteFaults::Action::PowerCut).
+struct Stop {
+  bool power_cut = false;
+  WriteFaults::Survival survival{};
+  std::string name() const;
+};
+
+// The ways a crash loop stops a step at its nth disk operation: the process
+// ends, and two power cuts keeping different parts of what was not synced.
+// The parts rotate with n, so a loop over n meets every way a disk may keep
+// unsynced writes and names, and the same n always the same ones.
+std::vector<Stop> stops_at(uint64_t n);
+
+// In the child process of a crash test: the step is to be stopped at its
+// nth disk operation. Call before the step, and step_done() after it: when
+// the step finished before the nth operation, a power cut comes right then,
+// keeping nothing that was not synced (a step that returned must be on
+// disk), and the process ends with status 0.
+void arm_stop(uint64_t n, const Stop& how);
+void step_done(const Stop& how);
+
 // The disk operations `step` makes, run in this process.
 uint64_t count_writes(const std::function<void()>& step);
-// Runs `step` in a child process whose nth disk operation ends it. True
-// when it ended there, false when the step finished (or failed) first.
-bool crash_at(uint64_t n, const std::function<void()>& step);
+// Runs `step` in a child process whose nth disk operation stops it. True
+// when it ended there, false when the step finished (or failed) first
+// (with PowerCut the power then went right after it).
+bool crash_at(uint64_t n, const std::function<void()>& step, const Stop& how = {});
 
 }  // namespace lr::test

@@ -40,9 +40,11 @@ class UtilityLeague : public ::testing::Test {
   bool showed_error(const std::string& text) const;
 
   // Runs the step once from the data directory as it stands, then again from
-  // the same files ended at each of its disk operations in turn: after the
-  // next start's recovery the directory holds the files from before or from
-  // after the whole step, byte for byte. Returns the step's operation count.
+  // the same files stopped at each of its disk operations in turn, by a
+  // crash and by a power cut: after the next start's recovery the directory
+  // holds the files from before or from after the whole step, byte for
+  // byte, and after a power cut right after the step those of after.
+  // Returns the step's operation count.
   uint64_t expect_each_crash_leaves_before_or_after(const std::function<void()>& step);
 
   DosTree tree{DosTree::Env{{"LANEROLL_DRIVE_B", "{tree}/b"}}, "c"};

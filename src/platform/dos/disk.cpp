@@ -91,10 +91,7 @@ void WriteFaults::arm(uint64_t nth, Action action) { arm(nth, action, Survival{}
 void WriteFaults::arm(uint64_t nth, Action action, Survival survival) {
   faults().nth = nth;
   faults().action = action;
-  if (action == Action::PowerCut)
-    power_cut::follow(survival);
-  else
-    power_cut::stop();
+  if (action == Action::PowerCut) power_cut::follow(survival);
 }
 
 void WriteFaults::disarm() {
@@ -108,8 +105,9 @@ void WriteFaults::record() { faults().recording = true; }
 const std::vector<WriteFaults::Done>& WriteFaults::recorded() { return faults().done; }
 
 void WriteFaults::cut_power_now() {
-  if (faults().nth != 0 && faults().action == Action::PowerCut && power_cut::following())
-    power_cut::cut(kExitStatus);
+  if (faults().nth == 0 || faults().action != Action::PowerCut || !power_cut::following()) return;
+  power_cut::keep_nothing();
+  power_cut::cut(0);
 }
 
 int WriteFaults::hit() {

@@ -85,22 +85,26 @@ class WriteFaults {
       Undo,    // none of the changes since the directory's last sync
       Keep,    // all of them
       Prefix,  // the first half of them, in order
+      Suffix,  // the second half of them: an earlier one undone, a later one kept
     };
     Writes writes = Writes::Drop;
     Names names = Names::Undo;
   };
 
-  // Counts from 0 again, nothing armed.
+  // Counts from 0 again, nothing armed, nothing followed.
   static void reset();
-  // The nth operation from the last reset (1-based).
+  // The nth operation from the last reset (1-based). The files are followed
+  // for a power cut from the first PowerCut armed until reset() or disarm(),
+  // whatever is armed meanwhile (a failure first, the power cut later).
   static void arm(uint64_t nth, Action action);
   static void arm(uint64_t nth, Action action, Survival survival);
   static void disarm();
   static uint64_t count();
   // Of those, the syncs (of files and directories).
   static uint64_t syncs();
-  // With PowerCut armed and not yet reached: the power goes now, as at the
-  // next operation (for a step that finished first). Otherwise nothing.
+  // With PowerCut armed and not yet reached (the step finished first): the
+  // power goes now, keeping nothing that was not synced, and the process
+  // ends with status 0. Otherwise nothing.
   static void cut_power_now();
 
   // The operations in order, with the file each was on, for tests that

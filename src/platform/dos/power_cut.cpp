@@ -181,10 +181,10 @@ std::string surviving(const Node& n, Survival::Writes w) {
 
 std::map<std::string, size_t> surviving(const Dir& d, Survival::Names w) {
   std::map<std::string, size_t> names = d.synced;
-  const size_t keep = w == Survival::Names::Undo     ? 0
-                      : w == Survival::Names::Prefix ? d.since.size() / 2
-                                                     : d.since.size();
-  for (size_t i = 0; i < keep; ++i)
+  const size_t n = d.since.size();
+  const size_t from = w == Survival::Names::Suffix ? n / 2 : 0;
+  const size_t to = w == Survival::Names::Undo ? 0 : w == Survival::Names::Prefix ? n / 2 : n;
+  for (size_t i = from; i < to; ++i)
     for (const auto& [name, node] : d.since[i]) {
       if (node)
         names[name] = *node;
@@ -210,12 +210,16 @@ void write_file(const std::string& path, const std::string& bytes) {
 bool following() { return model().on; }
 
 void follow(WriteFaults::Survival survival) {
-  model() = Model{};
-  model().on = true;
+  if (!model().on) {
+    model() = Model{};
+    model().on = true;
+  }
   model().survival = survival;
 }
 
 void stop() { model() = Model{}; }
+
+void keep_nothing() { model().survival = Survival{Survival::Writes::Drop, Survival::Names::Undo}; }
 
 void write(int fd, uint64_t offset, const void* bytes, size_t n) {
   if (Node* node = node_of_descriptor(fd))
@@ -302,25 +306,31 @@ void directory_synced(const std::string& dir) {
 void cut(int status) {
   Model& m = model();
   m.on = false;
-  std::map<size_t, std::string> contents;
+  // What each file holds now, and what the cut leaves of it.
+  auto holds_now = [&](size_t n) { return surviving(m.nodes[n], Survival::Writes::Keep); };
+  std::map<size_t, std::string> left;
   auto content = [&](size_t n) -> const std::string& {
-    auto it = contents.find(n);
-    if (it == contents.end()) it = contents.emplace(n, surviving(m.nodes[n], m.survival.writes)).first;
+    auto it = left.find(n);
+    if (it == left.end()) it = left.emplace(n, surviving(m.nodes[n], m.survival.writes)).first;
     return it->second;
   };
+  auto unchanged = [&](size_t n) { return m.nodes[n].since.empty() || content(n) == holds_now(n); };
   std::vector<bool> placed(m.nodes.size(), false);
-  // The followed directories: every name as the cut leaves it.
+  // The followed directories: every name as the cut leaves it. A name that
+  // stays on an unchanged file is left be.
   for (auto& [id, d] : m.dirs) {
+    const std::map<std::string, size_t> names = surviving(d, m.survival.names);
     for (const auto& [name, n] : d.now) {
       placed[n] = true;
-      ::unlink((d.path + "/" + name).c_str());
+      const auto it = names.find(name);
+      if (it == names.end() || it->second != n || !unchanged(n)) ::unlink((d.path + "/" + name).c_str());
     }
-  }
-  for (auto& [id, d] : m.dirs) {
     std::map<size_t, std::string> first_name;  // a second name of a file is a link
-    for (const auto& [name, n] : surviving(d, m.survival.names)) {
+    for (const auto& [name, n] : names) {
       const std::string path = d.path + "/" + name;
       placed[n] = true;
+      const auto now = d.now.find(name);
+      if (now != d.now.end() && now->second == n && unchanged(n)) continue;
       if (auto it = first_name.find(n); it != first_name.end() && ::link(it->second.c_str(), path.c_str()) == 0)
         continue;
       write_file(path, content(n));
@@ -329,7 +339,7 @@ void cut(int status) {
   }
   // Files written where no name changed: their bytes alone.
   for (const auto& [id, n] : m.live)
-    if (!placed[n] && !m.nodes[n].path.empty()) write_file(m.nodes[n].path, content(n));
+    if (!placed[n] && !m.nodes[n].path.empty() && !unchanged(n)) write_file(m.nodes[n].path, content(n));
   ::_exit(status);
 }
 

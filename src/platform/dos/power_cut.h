@@ -13,9 +13,12 @@
 namespace lr::power_cut {
 
 bool following();
-// Starts following afresh; everything on disk now counts as synced.
+// Starts following (everything on disk now counts as synced), or goes on
+// with what the cut keeps changed.
 void follow(WriteFaults::Survival survival);
 void stop();
+// From now the cut keeps nothing that was not synced.
+void keep_nothing();
 
 // Before a write or a cut through `fd`.
 void write(int fd, uint64_t offset, const void* bytes, size_t n);

@@ -40,6 +40,12 @@ std::string encode_record(const std::vector<Change>& changes, uint64_t generatio
 // The length of a record's trailer, its last bytes.
 inline constexpr size_t kTrailerLength = 28;
 
+// The log grows in steps of this many zeros, written ahead of the records.
+inline constexpr uint64_t kLogGrowth = uint64_t{1} << 20;
+// A log grown this far is checkpointed before the next commit, so that a
+// start after a crash has at most this much to write again.
+inline constexpr uint64_t kCheckpointBytes = uint64_t{4} << 20;
+
 // Whether the bytes begin as a log does, whole or not.
 bool is_log(std::string_view bytes);
 

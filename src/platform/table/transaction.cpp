@@ -169,7 +169,7 @@ int void_journal_at(const std::string& path) {
 // The log grows in whole steps of zeros, written (not a hole, not merely
 // allocated): a record then overwrites blocks the file already has, and its
 // sync carries no change of the file's size or blocks, only its bytes.
-constexpr uint64_t kLogGrowth = uint64_t{1} << 20;
+using journal::kLogGrowth;
 
 int grow_log(int fd, uint64_t end) {
   struct stat st {};
@@ -243,9 +243,7 @@ void remember_written(const Overlays& files) {
   }
 }
 
-// A log grown this far is checkpointed before the next commit, so that a
-// start after a crash has at most this much to write again.
-constexpr uint64_t kCheckpointBytes = uint64_t{4} << 20;
+using journal::kCheckpointBytes;
 
 void commit_outermost() {
   State& s = state();

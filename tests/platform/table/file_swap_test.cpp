@@ -26,12 +26,19 @@ class FileSwapTest : public ::testing::Test {
     write_bytes(src_.str() + "/A.BAK", std::string((1 << 20) + 7, 'x') + "end");  // more than one buffer
   }
   std::string path(const std::string& name) const { return dir_.str() + "/" + name; }
+  // Written as the program writes a staged file: through a File, not synced
+  // (the commit syncs it).
+  static void write_staged(const std::string& path, const std::string& bytes) {
+    File f(path, "STAGED", File::Mode::Create);
+    f.write_at(0, bytes.data(), bytes.size());
+    f.flush();
+  }
   // Replaces A from a copy and B from bytes written here, erases C, D is new.
   void swap_all() {
     FileSwap swap(dir_.str());
     swap.stage_copy("A.DBF", src_.str() + "/A.BAK", "A.BAK");
-    write_bytes(swap.stage("B.DBF"), "new b");
-    write_bytes(swap.stage("D.NTX"), "new index");
+    write_staged(swap.stage("B.DBF"), "new b");
+    write_staged(swap.stage("D.NTX"), "new index");
     swap.erase("C.NTX");
     swap.erase("NONE.NTX");
     swap.commit();
@@ -53,7 +60,7 @@ TEST_F(FileSwapTest, LeftWithoutCommitNothingChangesAndNothingStaysBehind) {
   const test::Files before = test::snapshot(dir_.str());
   {
     FileSwap swap(dir_.str());
-    write_bytes(swap.stage("A.DBF"), "new a");
+    write_staged(swap.stage("A.DBF"), "new a");
     swap.stage_copy("B.DBF", src_.str() + "/A.BAK", "A.BAK");
     swap.erase("C.NTX");
   }
@@ -72,8 +79,9 @@ TEST_F(FileSwapTest, MissingSourceIsAnErrorNamingItAndChangesNothing) {
   EXPECT_EQ(test::snapshot(dir_.str()), before);
 }
 
-// A crash at any disk operation of a swap, the next start's recovery, and
-// the directory holds the files of before or of after, byte for byte.
+// A crash or a power cut at any disk operation of a swap, the next start's
+// recovery, and the directory holds the files of before or of after, byte
+// for byte (those of after once the swap has returned).
 TEST_F(FileSwapTest, ACrashAtAnyOperationRecoversToBeforeOrAfter) {
   const test::Files before = test::snapshot(dir_.str());
   const uint64_t ops = test::count_writes([&] { swap_all(); });
@@ -81,16 +89,19 @@ TEST_F(FileSwapTest, ACrashAtAnyOperationRecoversToBeforeOrAfter) {
   ASSERT_GT(ops, 8u);
   bool saw_before = false, saw_after = false;
   for (uint64_t n = 1; n <= ops + 1; ++n) {
-    test::restore_files(dir_.str(), before);
-    ASSERT_EQ(test::crash_at(n, [&] { swap_all(); }), n <= ops) << n;
-    const SwapRecovery r = recover_file_swap(dir_.str());
-    const test::Files now = test::snapshot(dir_.str());
-    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::difference(after, now);
-    if (r.finished) {
-      EXPECT_EQ(now, after) << n;
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE(how.name());
+      test::restore_files(dir_.str(), before);
+      ASSERT_EQ(test::crash_at(n, [&] { swap_all(); }, how), n <= ops) << n;
+      const SwapRecovery r = recover_file_swap(dir_.str());
+      const test::Files now = test::snapshot(dir_.str());
+      EXPECT_TRUE(now == before || now == after) << "stopped at operation " << n << ": " << test::difference(after, now);
+      if (r.finished || n > ops) {
+        EXPECT_EQ(now, after) << n;
+      }
+      saw_before = saw_before || now == before;
+      saw_after = saw_after || now == after;
     }
-    saw_before = saw_before || now == before;
-    saw_after = saw_after || now == after;
   }
   EXPECT_TRUE(saw_before && saw_after);
 }

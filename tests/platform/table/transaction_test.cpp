@@ -402,28 +402,25 @@ TEST_F(TransactionTest, ACrashAtAnyWriteOfACommitRecoversToBeforeOrAfter) {
     ASSERT_GT(writes, 4u);
 
     for (uint64_t n = 1; n <= writes + 1; ++n) {
-      set_up();
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        WriteFaults::reset();
-        WriteFaults::arm(n, WriteFaults::Action::Exit);
-        WorkArea& a = open();
-        Transaction t;
-        step(a);
-        t.commit();
-        ::_exit(0);
-      }
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      const bool crashed = WEXITSTATUS(status) == WriteFaults::kExitStatus;
-      ASSERT_TRUE(crashed || (n > writes && WEXITSTATUS(status) == 0)) << "at " << n;
-      recover_journal(dir());
-      const Snapshot now = snapshot(dir());
-      EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << describe(now);
-      if (n >= writes) {
-        EXPECT_EQ(now, after) << "the journal was not voided at " << n;
+      for (const test::Stop& how : test::stops_at(n)) {
+        SCOPED_TRACE(how.name());
+        set_up();
+        ASSERT_EQ(test::crash_at(n,
+                                 [&] {
+                                   WorkArea& a = open();
+                                   Transaction t;
+                                   step(a);
+                                   t.commit();
+                                 },
+                                 how),
+                  n <= writes)
+            << "at " << n;
+        recover_journal(dir());
+        const Snapshot now = snapshot(dir());
+        EXPECT_TRUE(now == before || now == after) << "stopped at operation " << n << ": " << describe(now);
+        if (n >= writes) {
+          EXPECT_EQ(now, after) << "the commit's record was not on disk at " << n;
+        }
       }
     }
   }
@@ -505,38 +502,47 @@ TEST_F(TransactionTest, ACrashWhileAFailedCommitIsUndoneRecoversToBeforeOrAfter)
   const Snapshot after = snapshot(dir());
   for (uint64_t n = 3; n <= writes; ++n) {  // a table write or sync fails
     for (uint64_t m = 1;; ++m) {           // and the undo stops at its mth operation
-      SCOPED_TRACE("failed at " + std::to_string(n) + ", stopped " + std::to_string(m) + " later");
-      set_up();
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        WorkArea& a = *areas_.find("PEOPLE");
-        Transaction t;
-        step(a);
-        WriteFaults::reset();
-        WriteFaults::arm(n, WriteFaults::Action::Fail);
-        set_error_handler([m](const Error& e) -> ErrorAction {
-          WriteFaults::arm(WriteFaults::count() + m, WriteFaults::Action::Exit);
-          throw Failure(e);
-        });
-        try {
-          t.commit();
-        } catch (...) {
+      bool finished = false;
+      for (const test::Stop& how : test::stops_at(n + m)) {
+        SCOPED_TRACE("failed at " + std::to_string(n) + ", stopped " + std::to_string(m) + " later: " + how.name());
+        set_up();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+          WorkArea& a = *areas_.find("PEOPLE");
+          Transaction t;
+          step(a);
+          test::arm_stop(n, how);  // from here the writes of the step and its undo are followed
+          WriteFaults::arm(n, WriteFaults::Action::Fail);
+          set_error_handler([m, how](const Error& e) -> ErrorAction {
+            const uint64_t at = WriteFaults::count() + m;
+            if (how.power_cut)
+              WriteFaults::arm(at, WriteFaults::Action::PowerCut, how.survival);
+            else
+              WriteFaults::arm(at, WriteFaults::Action::Exit);
+            throw Failure(e);
+          });
+          try {
+            t.commit();
+          } catch (...) {
+          }
+          test::step_done(how);
+          ::_exit(0);
         }
-        ::_exit(0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool stopped = WEXITSTATUS(status) == WriteFaults::kExitStatus;
+        areas_.close_all();
+        recover_journal(dir());
+        const Snapshot now = snapshot(dir());
+        EXPECT_TRUE(now == warm || now == after) << describe(now);
+        if (!stopped) {
+          EXPECT_EQ(now, warm) << "undone";
+          finished = true;
+        }
       }
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      const bool stopped = WEXITSTATUS(status) == WriteFaults::kExitStatus;
-      areas_.close_all();
-      recover_journal(dir());
-      const Snapshot now = snapshot(dir());
-      EXPECT_TRUE(now == warm || now == after) << describe(now);
-      if (!stopped) {
-        EXPECT_EQ(now, warm) << "undone";
-        break;
-      }
+      if (finished) break;
     }
   }
 }
@@ -690,7 +696,8 @@ TEST_F(TransactionTest, ALogWithoutAWholeFirstRecordIsIgnored) {
 }
 
 // Several commits since the last checkpoint: a power cut may have kept
-// none of their table writes, and the start writes them all, in order.
+// none of their table writes, and the start writes them all, in order; a
+// start cut off while it does so leaves them to the next one.
 TEST_F(TransactionTest, EveryCommitSinceTheCheckpointIsWrittenAgainInOrder) {
   const Snapshot before = snapshot(dir());
   {
@@ -706,17 +713,69 @@ TEST_F(TransactionTest, EveryCommitSinceTheCheckpointIsWrittenAgainInOrder) {
   }
   areas_.close_all();
   const Snapshot after = snapshot(dir());
-  const std::string log = file_bytes(journal_path(dir()));
+  std::string log = file_bytes(journal_path(dir()));
+  log.erase(log.find_last_not_of('\0') + 1);  // the records, without the zeros the log grows by
   ASSERT_EQ(journal::read_log(log).size(), 3u);
-  test::restore_files(dir(), before);
-  write_bytes(journal_path(dir()), log);
-  EXPECT_TRUE(recover_journal(dir()).redone);
+  auto power_cut_left = [&] {
+    test::restore_files(dir(), before);
+    write_bytes(journal_path(dir()), log);
+  };
+  power_cut_left();
+  const uint64_t ops = test::count_writes([&] { EXPECT_TRUE(recover_journal(dir()).redone); });
   EXPECT_EQ(snapshot(dir()), after);
+  // That start stopped at any of its own disk operations: the next one
+  // finishes the steps, whatever the disk kept of the first one's writes.
+  for (uint64_t n = 1; n <= ops + 1; ++n)
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE("the start stopped at its operation " + std::to_string(n) + " of " + std::to_string(ops) + ": " +
+                   how.name());
+      power_cut_left();
+      EXPECT_EQ(test::crash_at(n, [&] { recover_journal(dir()); }, how), n <= ops);
+      recover_journal(dir());
+      EXPECT_EQ(test::difference(after, snapshot(dir())), "");
+    }
   WorkArea& a = open();
   a.go_to(5);
   EXPECT_EQ(a.str("NAME"), std::string("Step2").append(7, ' '));
   EXPECT_TRUE(a.deleted());
   EXPECT_TRUE(a.seek("More2"));
+}
+
+// A session whose commits run past the log's checkpoint size: the log is
+// checkpointed on the way (it holds only the commits since, and never grows
+// far past that size), and a power cut after the last commit loses none of
+// them.
+TEST_F(TransactionTest, ASessionThatCommitsPastTheCheckpointSizeKeepsEveryStep) {
+  const std::string memo(100 * 1024, 'b');  // about that much in each commit's record
+  const int steps = static_cast<int>(2 * journal::kCheckpointBytes / memo.size());
+  const test::Stop cut{true, {}};
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    test::arm_stop(UINT64_MAX, cut);
+    WorkArea& a = open();
+    for (int i = 0; i < steps; ++i) {
+      Transaction t;
+      add(a, "Big" + std::to_string(i), 100 + i, memo);
+      t.commit();
+    }
+    test::step_done(cut);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string log = file_bytes(journal_path(dir()));
+  EXPECT_LE(log.size(), journal::kCheckpointBytes + 2 * journal::kLogGrowth);
+  EXPECT_LT(journal::read_log(log).size(), static_cast<size_t>(steps) / 2);
+  recover_journal(dir());
+  WorkArea& a = open();
+  EXPECT_EQ(a.rec_count(), 40u + steps);
+  for (int i = 0; i < steps; ++i) {
+    a.go_to(41 + i);
+    EXPECT_EQ(a.num("NO"), 100 + i);
+    EXPECT_EQ(a.str("NOTE"), memo) << i;
+  }
 }
 
 // A commit whose table writes failed voids its record, and the next commit's
