@@ -1,10 +1,5 @@
 #include "db/league_repair.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "db/index_check.h"
@@ -13,6 +8,7 @@
 #include "db/league_files.h"
 #include "platform/core/error.h"
 #include "platform/table/dbf.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/ntx.h"
 #include "platform/table/ntx_sort.h"
 #include "platform/table/ntx_tally.h"
@@ -23,57 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail_file(const char* op, const std::string& file, int err) {
-  fail(Error{op, file, std::strerror(err)});
-}
-
-// Makes renames and new names in the directory survive a crash.
-void sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;  // not every system opens a directory; the rename stands
-  ::fsync(fd);
-  ::close(fd);
-}
-
-std::string host_in(const WorkAreas& areas, const std::string& name) {
-  return (fs::path(areas.data_directory()) / name).string();
-}
-
-// Keeps the file `file` as it is under a .BAD name and returns that name.
-// A second name for the same bytes where the file system has links (so
-// the original stays in place until its replacement is renamed over it),
-// else a copy. Only for files that are replaced by a rename, never
-// written in place: the kept name would see those writes.
-std::string keep_original(WorkAreas& areas, std::string_view file) {
+// The name a damaged file is kept under (see keep_name).
+std::string kept_name_for(WorkAreas& areas, std::string_view file) {
   const std::string kept = keep_name(file, [&](const std::string& n) { return areas.exists(n, ""); });
   if (kept.empty()) fail(Error{"keep", std::string(file), "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
-  const std::string from = areas.path_of(file, "");
-  const std::string to = host_in(areas, kept);
-  std::error_code ec;
-  fs::create_hard_link(from, to, ec);
-  if (ec) {
-    fs::copy_file(from, to, ec);
-    if (ec) fail_file("keep", std::string(file), ec.value());
-    const int fd = ::open(to.c_str(), O_RDONLY);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
-  sync_directory(areas.data_directory());
   return kept;
 }
 
-// Renames `file` to a .BAD name and returns that name: for a file about to
-// be written afresh in its place.
-std::string move_aside(WorkAreas& areas, std::string_view file) {
-  const std::string kept = keep_name(file, [&](const std::string& n) { return areas.exists(n, ""); });
-  if (kept.empty()) fail(Error{"keep", std::string(file), "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
-  if (::rename(areas.path_of(file, "").c_str(), host_in(areas, kept).c_str()) != 0)
-    fail_file("rename", std::string(file), errno);
-  sync_directory(areas.data_directory());
-  return kept;
-}
+// The name of a file of the data directory as the directory spells it.
+std::string name_on_disk(const std::string& host_path) { return fs::path(host_path).filename().string(); }
 
 // A new table under a work name holding the salvaged records, synced;
 // how many records the repair marks as deleted.
@@ -104,15 +58,16 @@ std::string plural(uint32_t n, const char* one) {
   return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
 }
 
-// The repair of one damaged league table; its report line.
+// The repair of one damaged league table; its report line. The new table
+// takes the damaged one's place and the damaged one gets its kept name in
+// one swap: a crash leaves both as they were, or both done.
 std::string repair_table(WorkAreas& areas, const TableExamination& ex, TableBytes& bytes, Date today) {
   const std::string target = areas.path_of(ex.name);
-  const std::string stem = ex.name.substr(0, ex.name.find('.'));
-  const std::string work = host_in(areas, stem + ".RP$");
-  const uint32_t marked = write_salvaged(work, ex, bytes, today);
-  const std::string kept = keep_original(areas, ex.name);
-  if (::rename(work.c_str(), target.c_str()) != 0) fail_file("rename", stem + ".RP$", errno);
-  sync_directory(areas.data_directory());
+  const std::string kept = kept_name_for(areas, ex.name);
+  FileSwap swap(areas.data_directory());
+  swap.stage_link(kept, target, ex.name);
+  const uint32_t marked = write_salvaged(swap.stage(name_on_disk(target)), ex, bytes, today);
+  swap.commit();
 
   std::string line = ex.name + ": repaired, " + plural(ex.records, "record") + " kept";
   if (ex.bad_values) line += ", " + plural(ex.bad_values, "value") + " that did not read blanked";
@@ -125,25 +80,30 @@ std::string repair_table(WorkAreas& areas, const TableExamination& ex, TableByte
 // The help table is supplied with the program: a damaged one is moved
 // aside, whereupon the installed copy serves.
 std::string set_aside_help(WorkAreas& areas, const std::string& name) {
-  const std::string dbt = memo_path_for(areas.path_of(name));
-  const std::string kept = keep_name(name, [&](const std::string& n) { return areas.exists(n, ""); });
-  if (kept.empty()) fail(Error{"keep", name, "NAME.BAD and NAME.BA1 to NAME.BA9 are all taken"});
+  const std::string dbf = areas.path_of(name);
+  const std::string dbt = memo_path_for(dbf);
+  const std::string kept = kept_name_for(areas, name);
   std::string line = name + ": damaged; kept as " + kept;
+  FileSwap swap(areas.data_directory());
+  swap.stage_link(kept, dbf, name);
   if (fs::exists(dbt)) {
     // The memo file goes with it, as HELP.BDT (or .BD1 ...) beside HELP.BAD.
     const std::string memo_kept =
         kept.substr(0, kept.size() - 3) + (kept.ends_with("BAD") ? std::string("BDT") : "BD" + kept.substr(kept.size() - 1));
     if (areas.exists(memo_kept, "")) fail(Error{"keep", "HELP.DBT", memo_kept + " is taken"});
-    if (::rename(dbt.c_str(), host_in(areas, memo_kept).c_str()) != 0) fail_file("rename", "HELP.DBT", errno);
+    swap.stage_link(memo_kept, dbt, "HELP.DBT");
+    swap.erase(name_on_disk(dbt));
     line += " with its memo file as " + memo_kept;
   }
-  move_aside(areas, name);
+  swap.erase(name_on_disk(dbf));
+  swap.commit();
   return line + ", so that the help installed with the program is used";
 }
 
 // The index file written afresh from the table's records (read for them
-// when `sorter` does not hold them already).
-void rebuild_index(WorkAreas& areas, const LeagueIndex& ix, ntx::KeySorter* sorter) {
+// when `sorter` does not hold them already), in place of the one there
+// (kept under `kept`, when not empty) in one swap.
+void rebuild_index(WorkAreas& areas, const LeagueIndex& ix, ntx::KeySorter* sorter, const std::string& kept) {
   const std::string path = areas.path_of(ix.file, ".NTX");
   std::optional<ntx::KeySorter> own;
   if (!sorter) {
@@ -153,7 +113,10 @@ void rebuild_index(WorkAreas& areas, const LeagueIndex& ix, ntx::KeySorter* sort
     areas.close(area);
     sorter = &*own;
   }
-  ntx::Index::build_file(path, std::string(ix.file), ix.key->key_spec(), *sorter)->commit();
+  FileSwap swap(areas.data_directory());
+  if (!kept.empty()) swap.stage_link(kept, path, std::string(ix.file));
+  ntx::Index::build_file(swap.stage(name_on_disk(path)), std::string(ix.file), ix.key->key_spec(), *sorter)->commit();
+  swap.commit();
 }
 
 std::string name_of(const LeagueIndex& ix) { return std::string(ix.file); }
@@ -188,6 +151,10 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
     report.lines.push_back(journal_name(areas) + ": the steps it held are written to the tables again");
   else if (recovery.torn)
     report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
+  // A swap of whole files a crash cut off (a restore, a new season, a
+  // repair): finished, or thrown away, as the next start would.
+  if (recover_file_swap(areas.data_directory()).finished)
+    report.lines.push_back(std::string(kSwapPlanFile) + ": the change a crash cut off is completed");
   // The index lines follow the table lines, in the order of the indexes.
   std::vector<std::string> index_lines;
   for (const LeagueTable& t : league_tables()) {
@@ -242,12 +209,12 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
         if (why.empty()) continue;
       }
       std::string line = index_name + (i.present ? ": built again (" : ": built");
+      const std::string kept = i.present ? kept_name_for(areas, index_name) : "";
       if (i.present)
-        line += (why.empty() ? std::string("its table was repaired") : why) + "); the old file is kept as " +
-                move_aside(areas, index_name);
+        line += (why.empty() ? std::string("its table was repaired") : why) + "); the old file is kept as " + kept;
       // Keys taken on the pass are those of the records as they were read:
       // a repaired table's are read again.
-      rebuild_index(areas, *i.ix, repaired ? nullptr : i.sorter.get());
+      rebuild_index(areas, *i.ix, repaired ? nullptr : i.sorter.get(), kept);
       index_lines.push_back(line);
     }
   }

@@ -4,7 +4,10 @@
 // header made from the layout the program knows when the header was the
 // damaged part; then the permanent indexes of repaired tables, and damaged
 // or missing ones, are built again (a damaged one kept as NAME.BAD first).
-// Nothing is deleted or overwritten without the original being kept.
+// Nothing is deleted or overwritten without the original being kept: each
+// file is replaced, and its original given its kept name, in one swap of
+// whole files (platform/table/file_swap.h), so a crash leaves both as they
+// were or both done, and running the repair again finishes the rest.
 
 #include <string>
 #include <vector>

@@ -17,9 +17,11 @@
 #include "db/table_salvage.h"
 #include "db/tables.h"
 #include "platform/core/text.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
+#include "support/crash_points.h"
 #include "support/earlier_journal.h"
 #include "support/session.h"
 
@@ -138,6 +140,12 @@ const TableDamage kTableDamage[] = {
      [](std::string& b, uint32_t, uint32_t r) { put16(b, 10, r + 7); }, "the record length", kMembers},
     {"a wrong header length",
      [](std::string& b, uint32_t h, uint32_t) { put16(b, 8, h + 40); }, "the header length", kMembers},
+    {"a wrong header length, members 2 and 5 deleted",
+     [](std::string& b, uint32_t h, uint32_t r) {
+       put16(b, 8, h + 40);
+       b[h + r] = b[h + 4 * r] = '*';
+     },
+     "the header length", kMembers},
     {"a record count too large, and leftover bytes after the end of the file",
      [](std::string& b, uint32_t, uint32_t r) {
        b[4] = 40;
@@ -176,6 +184,11 @@ TEST_F(Repair, EachDamagedTableIsKeptAndEveryReadableRecordSaved) {
     EXPECT_EQ(names(), first_members(d.kept));
     EXPECT_EQ(joined(damage_found()), "");
     WorkArea& b = a_.use("BOWLER");
+    // A deleted member stays deleted: a repair must not bring one back.
+    for (int k = 1; k <= d.kept; ++k) {
+      b.go_to(static_cast<uint32_t>(k));
+      EXPECT_EQ(b.deleted(), damaged[h + (k - 1) * r] == '*') << "member " << k;
+    }
     b.go_to(2);
     EXPECT_DOUBLE_EQ(b.num("BAVG"), 152.25);
     EXPECT_EQ(b.num("BLOSERIES"), 9999);
@@ -326,6 +339,53 @@ TEST_F(Repair, StepCutOffByACrashIsFoundAndRolledBackFirst) {
   EXPECT_FALSE(journal_pending(a_.data_directory())) << "rolled back and voided";
   EXPECT_FALSE(fs::exists(path("BOWLER.BAD")));
   EXPECT_EQ(joined(damage_found()), "");
+}
+
+// The repair cut off at each of its disk operations, by a crash or a power
+// cut: after the next start's recovery each file is as before or as after
+// the repair (a table or an index is mended with its original kept, or not
+// at all), as after once the repair has returned, and the repair run again
+// leaves exactly what an uncut one leaves.
+TEST_F(Repair, StoppedAtAnyDiskOperationTheRepairRunAgainFinishesIt) {
+  const std::string sound_bowler = bytes_of(path("BOWLER.DBF")), sound_index = bytes_of(path("SCORESD.NTX"));
+  struct Case {
+    const char* what;
+    const char* file;
+    void (*damage)(std::string& bytes);
+  };
+  const Case cases[] = {
+      {"a table", "BOWLER.DBF", [](std::string& b) { put16(b, 8, (uint8_t(b[8]) | uint8_t(b[9]) << 8) + 40); }},
+      {"an index", "SCORESD.NTX", [](std::string& b) { b.replace(1024, 76, 76, 'Z'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(path("BOWLER.DBF"), sound_bowler);
+    write_bytes(path("SCORESD.NTX"), sound_index);
+    std::string damaged = bytes_of(path(c.file));
+    c.damage(damaged);
+    write_bytes(path(c.file), damaged);
+    const test::Files before = test::snapshot(dir_.str());
+    auto repair = [&] { repair_league(a_, s_.clock().today()); };
+    const uint64_t ops = test::count_writes(repair);
+    const test::Files after = test::snapshot(dir_.str());
+    ASSERT_EQ(after.size(), before.size() + 1) << "the damaged file is kept";
+    auto next_start = [&] {
+      recover_journal(dir_.str());
+      recover_file_swap(dir_.str());
+    };
+    for (uint64_t n = 1; n <= ops + 1; ++n)
+      for (const test::Stop& how : test::stops_at(n)) {
+        SCOPED_TRACE("stopped at operation " + std::to_string(n) + " of " + std::to_string(ops) + ": " + how.name());
+        test::restore_files(dir_.str(), before);
+        next_start();
+        ASSERT_EQ(test::crash_at(n, repair, how), n <= ops);
+        next_start();
+        const test::Files now = test::snapshot(dir_.str());
+        EXPECT_TRUE(now == after || (n <= ops && now == before)) << test::difference(after, now);
+        repair();
+        EXPECT_EQ(test::difference(after, test::snapshot(dir_.str())), "") << "repaired again";
+      }
+  }
 }
 
 TEST_F(Repair, DamagedHelpTableIsMovedAsideForTheInstalledOne) {

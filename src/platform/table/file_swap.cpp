@@ -144,6 +144,21 @@ std::string FileSwap::stage_copy(std::string_view name, const std::string& from,
   }
 }
 
+std::string FileSwap::stage_link(std::string_view name, const std::string& from, const std::string& shown) {
+  const std::string to = stage(name);
+  for (;;) {
+    const int err = disk::link(from, to);
+    if (!err) return to;
+    if (err != EPERM && err != EXDEV && err != EMLINK && err != ENOTSUP && err != EOPNOTSUPP) {
+      disk::report("keep", shown, err);
+      continue;
+    }
+    // A file system without links: a copy holds the same bytes.
+    steps_.pop_back();
+    return stage_copy(name, from, shown);
+  }
+}
+
 void FileSwap::erase(std::string_view name) { steps_.push_back({false, std::string(name)}); }
 
 void FileSwap::commit() {

@@ -45,6 +45,11 @@ class FileSwap {
   // Stages a byte-for-byte copy of the file at `from` (a host path; errors
   // name it `shown`), written and synced; returns the staged path.
   std::string stage_copy(std::string_view name, const std::string& from, const std::string& shown);
+  // Stages a second name for the file at `from` (a host path in the
+  // directory; errors name it `shown`): a hard link where the file system
+  // has them, else a copy as stage_copy makes. The file itself stays as it
+  // is; the commit gives it the name `name` too.
+  std::string stage_link(std::string_view name, const std::string& from, const std::string& shown);
   // The commit erases `name` (nothing when it does not exist).
   void erase(std::string_view name);
 

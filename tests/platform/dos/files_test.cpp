@@ -5,6 +5,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "platform/core/error.h"
+#include "platform/dos/disk.h"
+#include "support/crash_points.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -97,6 +100,44 @@ TEST_F(Files, ACopyThatFailsPartWayLeavesTheOldTarget) {
   EXPECT_TRUE(err->can_retry);
   EXPECT_EQ(tree_.read_file("a/scores.bak"), "the last good backup");
   EXPECT_EQ(entries(tree_.host("a")), 1u);  // no half-written copy left beside it
+}
+
+// A backup's copy stopped at any of its disk operations, by a failing disk,
+// a crash or a power cut: the target is the old backup or the whole new
+// one, and the new one once the copy has returned.
+TEST_F(Files, ACopyStoppedAtAnyDiskOperationLeavesTheOldTargetOrTheNew) {
+  const std::string copied(300000, 'S'), old = "the last good backup";
+  tree_.write_file("c/league/scores.dbf", copied);
+  auto set_up = [&] {
+    for (const auto& e : fs::directory_iterator(tree_.host("a"))) fs::remove(e.path());
+    tree_.write_file("a/scores.bak", old);
+  };
+  auto copy = [] {
+    if (copy_file("C:\\LEAGUE\\SCORES.DBF", "A:\\SCORES.BAK")) throw Failure(Error{"copy", "", "failed"});
+  };
+  set_up();
+  const uint64_t ops = test::count_writes(copy);
+  ASSERT_EQ(tree_.read_file("a/scores.bak"), copied);
+  for (uint64_t n = 1; n <= ops + 1; ++n) {
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE("stopped at operation " + std::to_string(n) + " of " + std::to_string(ops) + ": " + how.name());
+      set_up();
+      EXPECT_EQ(test::crash_at(n, copy, how), n <= ops);
+      const std::string now = tree_.read_file("a/scores.bak");
+      EXPECT_TRUE(now == copied || (n <= ops && now == old));
+    }
+    if (n > ops) break;
+    set_up();
+    WriteFaults::reset();
+    WriteFaults::arm(n, WriteFaults::Action::Fail);
+    const auto err = copy_file("C:\\LEAGUE\\SCORES.DBF", "A:\\SCORES.BAK");
+    WriteFaults::reset();
+    // A failing directory sync comes after the rename: the copy may be in
+    // place, reported all the same (a retry copies again).
+    const std::string now = tree_.read_file("a/scores.bak");
+    EXPECT_TRUE(now == copied || (err && now == old)) << "failed at " << n;
+    EXPECT_EQ(entries(tree_.host("a")), 1u);
+  }
 }
 
 TEST_F(Files, ACopyFromNothingChangesNothing) {
