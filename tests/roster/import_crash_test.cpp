@@ -49,12 +49,16 @@ TEST_F(ImportCrash, EveryDiskOperation) {
   ASSERT_GT(writes, 0u);
   for (uint64_t n = 1; n <= writes; ++n) {
     SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-    restore_files(dir.str(), before);
-    ASSERT_TRUE(crash_at(n, whole));
-    recover_journal(dir.str());
-    const Files crashed = snapshot(dir.str());
-    EXPECT_TRUE(crashed == before || crashed == after)
-        << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
+    for (const Stop& how : stops_at(n)) {
+      SCOPED_TRACE(how.name());
+      restore_files(dir.str(), before);
+      recover_journal(dir.str());  // as a start does: this run's log went with the files
+      ASSERT_TRUE(crash_at(n, whole, how));
+      recover_journal(dir.str());
+      const Files crashed = snapshot(dir.str());
+      EXPECT_TRUE(crashed == before || crashed == after)
+          << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
+    }
 
     // A failing operation: the import is undone.
     restore_files(dir.str(), before);
@@ -93,17 +97,14 @@ TEST_F(ImportCrash, EveryDiskOperation) {
     EXPECT_TRUE(left == before || left == after)
         << "full disk, before: " << difference(before, left) << " after: " << difference(after, left);
   }
-  // A crash the moment the import is done loses nothing.
-  restore_files(dir.str(), before);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    step();
-    ::_exit(0);
+  // A crash or a power cut the moment the import is done loses nothing.
+  for (const Stop& how : stops_at(writes + 1)) {
+    restore_files(dir.str(), before);
+    recover_journal(dir.str());
+    EXPECT_FALSE(crash_at(writes + 1, whole, how));
+    recover_journal(dir.str());
+    EXPECT_EQ(difference(after, snapshot(dir.str())), "") << how.name() << " right after the import";
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  recover_journal(dir.str());
-  EXPECT_EQ(difference(after, snapshot(dir.str())), "") << "a crash right after the import";
 }
 
 }  // namespace
