@@ -83,7 +83,7 @@ std::string spill_path_for(const std::string& index_path) { return temporary_nam
 class KeySorter::Merge : public SortedItems {
  public:
   Merge(const KeySorter& s, size_t first, size_t n)
-      : fd_(s.fd_), shown_(s.shown_), ks_(s.key_size_), item_(size_t{s.key_size_} + 4) {
+      : fd_(s.fd_.get()), shown_(s.shown_), ks_(s.key_size_), item_(size_t{s.key_size_} + 4) {
     const size_t per_run = std::clamp<size_t>(s.budget_ / n, 16 * 1024, kIoBytes) / item_ * item_;
     for (size_t i = 0; i < n; ++i) {
       const Run& r = s.runs_[first + i];
@@ -168,8 +168,8 @@ KeySorter::KeySorter(uint16_t key_size, std::string spill_path, std::string show
       held_(std::make_unique<ItemList>(key_size)) {}
 
 KeySorter::~KeySorter() {
-  if (fd_ < 0) return;
-  ::close(fd_);
+  if (!fd_.open()) return;
+  fd_.reset();
   disk::remove(spill_path_);
 }
 
@@ -185,16 +185,14 @@ void KeySorter::add(std::string_view key, uint32_t recno) {
 }
 
 void KeySorter::write_spill(uint64_t offset, const char* p, size_t n) {
-  if (fd_ < 0) {
-    for (int err = disk::create(spill_path_, &fd_); err; err = disk::create(spill_path_, &fd_)) {
-      if (err == EEXIST) {
-        disk::remove(spill_path_);  // a run file a stopped build left
-        continue;
-      }
-      handle_error(Error{"write", shown_, std::strerror(err), true, false});
-    }
-  }
-  while (const int err = disk::pwrite_all(fd_, p, n, offset)) handle_error(Error{"write", shown_, std::strerror(err), true, false});
+  if (!fd_.open())
+    disk::retry("write", shown_, [&] {
+      int err = disk::create(spill_path_, fd_);
+      // A run file a stopped build left.
+      if (err == EEXIST && !(err = disk::remove(spill_path_))) err = disk::create(spill_path_, fd_);
+      return err;
+    });
+  disk::retry("write", shown_, [&] { return disk::pwrite_all(fd_.get(), p, n, offset); });
 }
 
 void KeySorter::spill() {

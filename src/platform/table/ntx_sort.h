@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/disk.h"
+
 namespace lr::ntx {
 
 class ItemList;
@@ -78,7 +80,7 @@ class KeySorter {
   size_t reserved_ = 0;
   std::unique_ptr<ItemList> held_;
   uint64_t count_ = 0;
-  int fd_ = -1;
+  Fd fd_;
   uint64_t spilled_ = 0;  // bytes in the spill file
   std::vector<Run> runs_;
 };
