@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/picture.h"
+#include "league/limits.h"
 #include "league/settings.h"
 
 namespace lr {
@@ -78,7 +79,7 @@ void add_award_fields(FormBuilder& form, AwardForm mode,
   for (const EntryField& e : entry_fields()) {
     Field f{.row = e.row, .col = e.col, .name = mode == AwardForm::Add ? e.add_name : e.field,
             .bind = bind_field(e.field), .picture = e.picture, .width = e.width};
-    if (e.average) f.range = Range([] { return 0.0; }, [] { return ISFIVEPIN() ? 450.0 : 300.0; });
+    if (e.average) f.range = Range([] { return 0.0; }, [] { return highest_game(); });
     if (e.games) f.range = Range(0, 999);
     if (e.handicap) f.when = [average](Get& g) { return ADJHCAP(g, as_number(average.get())); };
     form.add(std::move(f));

@@ -8,7 +8,7 @@ namespace lr {
 
 double absent_score(double b, const ScoringRules& rules) {
   const double kept = INT(b) - INT(b * (1 - rules.absent_share) + kTruncTolerance);
-  return std::max(kept - rules.absent_pins, 0.0);
+  return std::clamp(kept - rules.absent_pins, 0.0, rules.highest_game);
 }
 
 }  // namespace lr

@@ -11,7 +11,7 @@ Basis basis_for(const MemberRecord& m, const ScoringRules& rules) {
                                        : rules.default_avg_women;
     return Basis{average, handicap_for(average, rules.handicap)};
   }
-  return Basis{ROUND(m.BAVG, 1), m.BHCAP};
+  return Basis{ROUND(m.BAVG, 1), rules.handicap.held(m.BHCAP)};
 }
 
 double first_night_handicap(const MemberRecord& m, double night_handicap, double series,

@@ -14,7 +14,8 @@ struct Basis {
 
 // Too few games this season for his own average: last year's average, or
 // the men's or women's default when he has none. Otherwise his season
-// average to one decimal and the handicap stored with it.
+// average to one decimal and the handicap stored with it (inside the range
+// the tables hold: one stored under rules since corrected may not be).
 Basis basis_for(const MemberRecord& m, const ScoringRules& rules);
 Basis CALC_BASIS(const MemberRecord& m);
 

@@ -6,10 +6,12 @@
 
 namespace lr {
 
+double HandicapRules::held(double handicap) const { return std::clamp(handicap, lowest, highest); }
+
 double handicap_for(double average, const HandicapRules& rules) {
   const double counted = INT(ROUND(average, 1));
   const double share = INT((rules.scratch_mark - counted) * rules.allowance);
-  return std::max(share, rules.minimum);
+  return rules.held(std::max(share, rules.minimum));
 }
 
 }  // namespace lr

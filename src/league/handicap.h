@@ -8,6 +8,11 @@ struct HandicapRules {
   double scratch_mark = 0;  // SCMARK()
   double allowance = 0;     // SCPERCENT(): 0.8 for 80 percent
   double minimum = 0;       // HCAPMIN()
+  // What the tables hold (league/limits.h): a handicap beyond is cut to it.
+  double highest = 366;     // highest_handicap()
+  double lowest = -66;      // lowest_handicap()
+
+  double held(double handicap) const;
 };
 
 // The handicap for an average under the given rules: a whole number.
@@ -15,6 +20,8 @@ struct HandicapRules {
 // (179.95 counts as 180, 179.94 as 179); the share of the difference to the
 // scratch mark drops its fraction toward zero with no tolerance (70 percent
 // of 90 is 62, because 0.7 x 90 is just below 63); the minimum is a floor.
+// Rules no league bowls by (an allowance of 999 percent) are cut to the
+// range the tables hold rather than lock the posting out.
 double handicap_for(double average, const HandicapRules& rules);
 
 // The rules as the settings store holds them now.

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "league/arith.h"
+#include "league/limits.h"
 #include "league/post_games.h"
 #include "league/settings.h"
 
@@ -20,7 +21,7 @@ void clear_season(MemberRecord& m) {
 bool valid_sex(std::string_view code) { return code == "M" || code == "F"; }
 bool valid_type(std::string_view code) { return code == "R" || code == "S" || code == "I"; }
 bool may_have_team(std::string_view type) { return type != "S" && type != "I"; }
-double last_year_limit() { return ISFIVEPIN() ? 450 : 300; }
+double last_year_limit() { return highest_game(); }
 double position_limit() { return TEAMMAXP(); }
 
 void start_new_member(MemberRecord& m, const HandicapRules& rules) {

@@ -3,6 +3,7 @@
 #include "league/absent.h"
 #include "league/basis.h"
 #include "league/handicap.h"
+#include "league/limits.h"
 #include "league/member_rules.h"
 #include "league/post_games.h"
 #include "league/scoring_rules.h"
@@ -11,8 +12,11 @@
 
 namespace lr {
 
+double highest_game() { return highest_game(ISFIVEPIN()); }
+double highest_handicap() { return highest_handicap(ISFIVEPIN()); }
+
 HandicapRules current_handicap_rules() {
-  return HandicapRules{SCMARK(), SCPERCENT(), HCAPMIN()};
+  return HandicapRules{SCMARK(), SCPERCENT(), HCAPMIN(), highest_handicap(), lowest_handicap()};
 }
 
 ScoringRules current_scoring_rules() {
@@ -23,6 +27,7 @@ ScoringRules current_scoring_rules() {
   r.default_avg_women = DEFAVGF();
   r.absent_share = ABPERCENT();
   r.absent_pins = ABPINS();
+  r.highest_game = highest_game();
   return r;
 }
 

@@ -12,6 +12,7 @@ struct ScoringRules {
   double default_avg_women = 0;  // DEFAVGF()
   double absent_share = 0;       // ABPERCENT(): 0.9 for 90 percent
   double absent_pins = 0;        // ABPINS()
+  double highest_game = 300;     // highest_game(): no absentee score is more
 };
 
 // The rules as the settings store holds them now.

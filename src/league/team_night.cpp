@@ -1,9 +1,11 @@
 #include "league/team_night.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/number_text.h"
 #include "league/absent.h"
+#include "league/arith.h"
 #include "league/basis.h"
 
 namespace lr {
@@ -17,6 +19,10 @@ std::string order_key(double position, double member) {
   return number_text(position, 1, 0) + number_text(member, 4, 0);
 }
 
+double vacancy_game(const NightRules& rules) {
+  return std::clamp(ROUND(rules.vacancy_score, 0), 0.0, rules.scoring.highest_game);
+}
+
 void make_vacant(NightPosition& p, const NightRules& rules) {
   p.member = MemberRecord{};
   p.member.BAVG = rules.vacancy_score;
@@ -24,7 +30,8 @@ void make_vacant(NightPosition& p, const NightRules& rules) {
   p.name = kVacancyName;
   p.basis = rules.vacancy_score;
   p.basis_handicap = p.handicap = rules.vacancy_handicap;
-  p.scores = {rules.vacancy_score, rules.vacancy_score, rules.vacancy_score};
+  const double game = vacancy_game(rules);
+  p.scores = {game, game, game};
   p.types = {kScoreVacancy, kScoreVacancy, kScoreVacancy};
 }
 

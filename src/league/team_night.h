@@ -28,6 +28,10 @@ struct NightRules {
 };
 NightRules current_night_rules();
 
+// What a vacant position scores in each game: the vacancy score in whole
+// pins (a game is stored as one), no more than the highest game.
+double vacancy_game(const NightRules& rules);
+
 inline constexpr const char* kVacancyName = "John Doe";
 // The order key of a position that starts as a vacancy: after every member.
 inline constexpr const char* kVacancyKey = "90000";

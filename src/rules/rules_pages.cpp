@@ -3,6 +3,7 @@
 #include "kit/radio_group.h"
 #include "kit/screen_lines.h"
 #include "kit/colours.h"
+#include "league/limits.h"
 #include "league/settings.h"
 #include "platform/core/error.h"
 #include "platform/printer/printer.h"
@@ -23,13 +24,18 @@ std::string hyphens(std::size_t n) { return std::string(n, '-'); }
 
 // Values that can only give wrong results are refused with the range
 // message: a negative percentage, scratch figure, handicap, score or pins
-// (negative handicaps, scores above the average), and a score or average
-// no game can reach (300, 450 in five-pin). The upper limits of the others
-// are their pictures'.
+// (negative handicaps, scores above the average), a score or average no
+// game can reach (300, 450 in five-pin), a percentage over 100 (an absentee
+// score above the average, a handicap above the whole difference) and a
+// minimum handicap a night cannot hold (league/limits.h). The upper limits
+// of the others are their pictures'.
 const Range kNotNegative{0, 999};
-const Range kNotNegative2{0, 999.99};
+const Range kPercentage{0, 100};
 Range game_range() {
-  return Range{[] { return 0.0; }, [] { return ISFIVEPIN() ? 450.0 : 300.0; }};
+  return Range{[] { return 0.0; }, [] { return highest_game(); }};
+}
+Range handicap_range() {
+  return Range{[] { return 0.0; }, [] { return highest_handicap(); }};
 }
 
 // Absentee pins only go with an absentee score of the whole average.
@@ -115,7 +121,7 @@ std::vector<RulesPage> make_pages() {
       .fields =
           {
               {.row = 6, .col = 45, .name = "LNAME"},
-              {.row = 10, .col = 42, .name = "SCRPERCENT", .picture = "999.99", .range = kNotNegative2,
+              {.row = 10, .col = 42, .name = "SCRPERCENT", .picture = "999.99", .range = kPercentage,
                .check_on_accept = true},
               {.row = 12, .col = 42, .name = "SCRMARK", .picture = "999", .range = kNotNegative,
                .check_on_accept = true},
@@ -153,7 +159,7 @@ std::vector<RulesPage> make_pages() {
           {
               {.row = 10, .col = 42, .name = "JDAVG", .picture = "999", .range = game_range(),
                .check_on_accept = true},
-              {.row = 14, .col = 15, .name = "MISPERCENT", .picture = "999.99", .range = kNotNegative2,
+              {.row = 14, .col = 15, .name = "MISPERCENT", .picture = "999.99", .range = kPercentage,
                .check_on_accept = true},
               // The pins go with the percentage: checked again when the page
               // is accepted, as the percentage may have changed since.
@@ -182,7 +188,7 @@ std::vector<RulesPage> make_pages() {
               {.row = 6, .col = 65, .name = "ALLOWPBQT", .picture = "Y"},
               {.row = 8, .col = 65, .name = "ALLOWSPQT", .picture = "Y"},
               {.row = 10, .col = 40, .name = "SNRLEAGUE", .picture = "Y"},
-              {.row = 12, .col = 40, .name = "MINHCAP", .picture = "9999", .range = Range{0, 9999},
+              {.row = 12, .col = 40, .name = "MINHCAP", .picture = "9999", .range = handicap_range(),
                .check_on_accept = true},
               {.row = 14, .col = 72, .name = "ESTABAVG", .picture = "999", .range = Range{0, 999},
                .check_on_accept = true},

@@ -126,8 +126,6 @@ void draw_totals(const TeamNight& n) {
   display(16, GridLayout::kTotalCol, n.series_handicap(), "9999");
 }
 
-double highest_game() { return ISFIVEPIN() ? 450 : 300; }
-
 bool confirm_recording() {
   SHOWTODO("Select either Ok to record scores or Cancel to discard them");
   return alert("Record scores ?", {"Ok", "Cancel"}) == 1;

@@ -8,6 +8,7 @@
 #include "platform/core/date.h"
 #include "platform/ui/display.h"
 #include "platform/ui/form.h"
+#include "league/limits.h"
 #include "league/team_night.h"
 
 namespace lr {
@@ -53,9 +54,6 @@ void add_score_fields(FormBuilder& form, int row, NightPosition& p, const std::s
 void draw_computed_line(int row, const NightPosition& p);
 // The totals block under the grid.
 void draw_totals(const TeamNight& night);
-
-// The highest game the score fields take.
-double highest_game();
 
 // Asks "Record scores ?"; true for Ok.
 bool confirm_recording();

@@ -17,6 +17,12 @@ TEST(Absent, ScoreForAMissedGame) {
       {150.0, 0.9, 5, 130},
       {0.0, 0.9, 0, 0},
       {5.0, 1.0, 10, 0},      // never negative
+      // never above the highest game: a share over the whole average, pins
+      // added, an average no game reaches (rules another program wrote)
+      {150.0, 9.9999, 0, 300},
+      {250.0, 1.0, -99, 300},
+      {999.0, 1.0, 0, 300},
+      {299.9, 1.0, 0, 299},
   };
   for (const auto& c : cases) {
     ScoringRules r;

@@ -47,6 +47,8 @@ TEST(Basis, BeforeANight) {
        {163.9, 28}},
       {"no established games: a new member has 0 and 0", member(0, "M", 170.0, 0, 0), 0,
        {0, 0}},
+      {"a handicap stored under rules since corrected is cut to what a night holds",
+       member(12, "M", 0, 100, 9989), 9, {100, 366}},
   };
   for (const auto& c : cases) {
     ScoringRules r = league();

@@ -32,6 +32,13 @@ TEST(Handicap, FromAnAverage) {
       {204.5, {200, 0.9, -10}, -3},
       // a member with no average yet
       {0.0, {200, 0.8, 0}, 160},
+      // rules no league bowls by, as another program may write them: cut to
+      // what a night's tables hold (ten-pin, then five-pin)
+      {150.0, {999, 9.9999, 0}, 366},
+      {150.0, {200, 0.8, 9999}, 366},
+      {150.0, {200, 0.8, 300, 216, -66}, 216},
+      {250.0, {-99, 9.9999, -999}, -66},
+      {150.0, {200, -9.9999, -999}, -66},
   };
   for (const auto& c : cases)
     EXPECT_EQ(handicap_for(c.average, c.rules), c.want)

@@ -36,6 +36,26 @@ NightPosition vacancy() {
   return p;
 }
 
+// A vacant position scores the vacancy score in whole pins, as SCORES
+// stores a game, and never more than the highest game nor below 0.
+TEST(TeamNight, AVacancyScoresWholePinsUpToTheHighestGame) {
+  const struct {
+    double score, five_pin_game, want;
+  } cases[] = {
+      {120, 0, 120}, {120.5, 0, 121}, {120.49, 0, 120}, {999.99, 0, 300},
+      {-999.99, 0, 0}, {420, 450, 420}, {999.99, 450, 450},
+  };
+  for (const auto& c : cases) {
+    NightRules r = rules();
+    r.vacancy_score = c.score;
+    if (c.five_pin_game) r.scoring.highest_game = c.five_pin_game;
+    NightPosition p;
+    make_vacant(p, r);
+    EXPECT_EQ(p.scores, (Games3{c.want, c.want, c.want})) << c.score;
+    EXPECT_EQ(vacancy_game(r), c.want) << c.score;
+  }
+}
+
 TEST(TeamNight, PlayersPresentDecideEachGame) {
   const struct {
     const char* what;

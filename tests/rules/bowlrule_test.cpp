@@ -322,7 +322,7 @@ TEST_F(RulesEditor, PageSizeBelowFiftySixIsRefused) {
   }
 }
 
-TEST_F(RulesEditor, NegativeRulesAndScoresNoGameReachesAreRefused) {
+TEST_F(RulesEditor, NegativeRulesPercentagesOverAHundredAndScoresNoGameReachesAreRefused) {
   const struct {
     int page;
     int downs;          // from the page's first field
@@ -330,11 +330,12 @@ TEST_F(RulesEditor, NegativeRulesAndScoresNoGameReachesAreRefused) {
     const char* field;
     const char* range;
   } cases[] = {
-      {1, 1, "-5\r", "SCRPERCENT", "Range: 0 - 999.99"}, {1, 2, "-5\r", "SCRMARK", "Range: 0 - 999"},
-      {2, 0, "-5\r", "JDAVG", "Range: 0 - 300"},         {2, 0, "301", "JDAVG", "Range: 0 - 300"},
-      {2, 1, "-5\r", "MISPERCENT", "Range: 0 - 999.99"}, {2, 2, "-5\r", "MISSPINS", "Range: 0 - 999"},
-      {3, 3, "-5\r", "MINHCAP", "Range: 0 - 9999"},      {3, 5, "301", "DFLTAVGM", "Range: 0 - 300"},
-      {3, 6, "-1\r", "DFLTAVGF", "Range: 0 - 300"},
+      {1, 1, "-5\r", "SCRPERCENT", "Range: 0 - 100"},   {1, 1, "100.01", "SCRPERCENT", "Range: 0 - 100"},
+      {1, 2, "-5\r", "SCRMARK", "Range: 0 - 999"},      {2, 0, "-5\r", "JDAVG", "Range: 0 - 300"},
+      {2, 0, "301", "JDAVG", "Range: 0 - 300"},         {2, 1, "-5\r", "MISPERCENT", "Range: 0 - 100"},
+      {2, 1, "999.99", "MISPERCENT", "Range: 0 - 100"}, {2, 2, "-5\r", "MISSPINS", "Range: 0 - 999"},
+      {3, 3, "-5\r", "MINHCAP", "Range: 0 - 366"},      {3, 3, "367\r", "MINHCAP", "Range: 0 - 366"},
+      {3, 5, "301", "DFLTAVGM", "Range: 0 - 300"},      {3, 6, "-1\r", "DFLTAVGF", "Range: 0 - 300"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);

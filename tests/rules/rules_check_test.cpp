@@ -66,14 +66,20 @@ TEST_F(RulesCheck, ValuesTheEditorRefusesAreNamed) {
       {{{"LMPERTEAM", 9.0}}, {"Rosters will be limited to 9 (Range: 2 - 5)"}},
       {{{"LMPERTEAM", 2.0}, {"MINPERTEAM", 3.0}}, {"A legal lineup in league play is 3 (Range: 1 - 2)"}},
       {{{"SCRPERCENT", -10.0}, {"SCRMARK", -20.0}},
-       {"The handicap allowance shall be -10 (Range: 0 - 999.99)",
+       {"The handicap allowance shall be -10 (Range: 0 - 100)",
         "average and a scratch figure of -20 (Range: 0 - 999)"}},
       {{{"JDAVG", 301.0}, {"MISSPINS", 10.0}},
        {"full lineup, a vacancy score of 301 (Range: 0 - 300)",
         "b) their average less 10 (pins go only with 100.00 percent)"}},
       {{{"MINHCAP", -5.0}, {"DFLTAVGF", -1.0}},
-       {"What is your minimum handicap ? -5 (Range: 0 - 9999)",
+       {"What is your minimum handicap ? -5 (Range: 0 - 366)",
         "What average will be used for women ? -1 (Range: 0 - 300)"}},
+      // Values only another program writes, which would give games above
+      // the highest or handicaps the tables cannot hold.
+      {{{"MISPERCENT", 999.99}, {"SCRPERCENT", 100.01}, {"MINHCAP", 9999.0}},
+       {"The handicap allowance shall be 100.01 (Range: 0 - 100)",
+        "a) 999.99 (Range: 0 - 100)",
+        "What is your minimum handicap ? 9999 (Range: 0 - 366)"}},
       {{{"PAGESIZE", 20.0}, {"BKUPDRIVE", std::string("1:")}, {"PRNPORT", 7.0}},
        {"will backup to and restore from disk drive \"1:\" (a drive from A: to Z:)",
         "How many lines can fit on your printer's page ? 20 (Range: 56 - 999)", "printer port 7 (Range: 0 - 4)"}},
@@ -90,6 +96,16 @@ TEST_F(RulesCheck, FivePinLeaguesReachFourHundredFifty) {
   EXPECT_TRUE(problems().empty());
   ISFIVEPIN(false);
   EXPECT_EQ(problems().size(), 1u);
+}
+
+// A five-pin night's higher games leave less room for handicap in the
+// team's four-digit series with handicap.
+TEST_F(RulesCheck, FivePinLeaguesHoldASmallerMinimumHandicap) {
+  rules_with({{"MINHCAP", 300.0}});
+  EXPECT_TRUE(problems().empty());
+  ISFIVEPIN(true);
+  EXPECT_EQ(problems(), (std::vector<std::string>{"What is your minimum handicap ? 300 (Range: 0 - 216)"}));
+  ISFIVEPIN(false);
 }
 
 TEST_F(RulesCheck, TheEditorOpensUntilNothingIsLeftToCorrect) {

@@ -106,6 +106,54 @@ TEST_F(ScoreEntry, ShortTeamGetsAVacancyAndTheWholeNightIsPosted) {
 }
 
 
+// A vacancy score with decimals (a RULES table another program wrote):
+// the vacant position scores whole pins, as SCORES stores a game, and the
+// team's games are the sum of the games stored for its positions; its
+// series, with and without handicap, and the team's high and low series
+// are the sums of the game totals as stored.
+TEST_F(ScoreEntry, AVacancyScoreWithDecimalsAddsUpAsTheGamesAreStored) {
+  const struct {
+    double vacancy;
+    int positions;
+    double game;  // what each vacant position scores
+  } cases[] = {{120.5, 2, 121}, {120.5, 3, 121}, {120.25, 3, 120}, {120.75, 2, 121}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.vacancy) + " with " + std::to_string(c.positions) + " positions");
+    fresh_league();
+    TEAMMAXP(c.positions);
+    TEAMMINP(1);
+    JDOEAVG(c.vacancy);
+    team_no = add_team("Pin Pals");
+    al = add_bowler({.name = "Al Archer", .team = team_no, .position = 1});
+    RecordingKeys k(s);
+    k.push({Key::Enter, Key::Enter});
+    k.type(std::to_string(static_cast<int>(team_no)));
+    k.push({Key::PgDn, Key::PgDn});
+    k.type("150150150");
+    k.push({Key::PgDn, Key::Enter, Key::Enter, Key::Esc});  // totals, Ok, the awards alert
+    BOWLSCFA();
+    EXPECT_EQ(k.left(), 0u);
+
+    const double vacant = c.positions - 1;
+    const double game = 150 + vacant * c.game;
+    const double hcap = 45 + vacant * JDOEHCAP();
+    const auto scores = read_back("SCORES");
+    ASSERT_EQ(scores.size(), static_cast<std::size_t>(c.positions));
+    for (std::size_t i = 1; i < scores.size(); ++i)
+      expect_row(scores[i], {{"SSCORE1", c.game}, {"SSCORE2", c.game}, {"SSCORE3", c.game}}, "vacancy");
+    const auto tscores = read_back("TSCORES");
+    ASSERT_EQ(tscores.size(), 1u);
+    expect_row(tscores[0], {{"TSCORE1", game}, {"TSCORE2", game}, {"TSCORE3", game}, {"TSHCAP", hcap},
+                            {"TSERIES", 3 * game}, {"TSERIESH", 3 * (game + hcap)}},
+               "team night");
+    expect_row(team(team_no), {{"THIGAME", game}, {"THIGAMEH", game + hcap}, {"TLOGAME", game},
+                               {"THISERIES", 3 * game}, {"THISERIESH", 3 * (game + hcap)},
+                               {"TLOSERIES", 3 * game}, {"TLOSERIESH", 3 * (game + hcap)}},
+               "team");
+    open_scoring_tables();
+  }
+}
+
 TEST_F(ScoreEntry, LineUpIsTheFirstMembersInRecordOrderSortedByPosition) {
   struct Seed {
     double team;       // 1 is the team entered
@@ -395,7 +443,7 @@ TEST_F(ScoreEntry, RefusedSparesLeaveThePositionAsItWas) {
     k.push(Key::Enter);  // the alert
     k.push(Key::PgDn);   // the line-up shown again
     k.type("150160170160170180140150160155165175");
-    k.push({Key::PgDn, Key::Enter, Key::Esc});
+    k.push({Key::PgDn, Key::Enter, Key::Enter, Key::Esc});  // totals, Ok, the awards alert
     BOWLSCFA();
     int told = -1;
     for (std::size_t i = 0; i < k.screens().size() && told < 0; ++i)
@@ -613,7 +661,7 @@ TEST_F(ScoreEntry, AGameOutsideTheRangeKeepsTheField) {
     k.type(c.typed);
     k.push({Key::Backspace, Key::Backspace, Key::Backspace});
     k.type("170180190140150160130145155");
-    k.push({Key::PgDn, Key::Enter, Key::Esc});
+    k.push({Key::PgDn, Key::Enter, Key::Enter, Key::Esc});  // totals, Ok, the awards alert
     BOWLSCFA();
     bool shown = false;
     for (const std::string& p : k.screens()) shown = shown || picture_row(p, 0).find(c.range) != std::string::npos;
