@@ -1,5 +1,6 @@
 // BOWLRPFS: fee statements, two teams to a page, a line for each lineup slot
 // to write in the balance owing and the amount paid.
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -15,10 +16,13 @@ namespace lr {
 namespace {
 
 // One team's statement, at the top of a page or in the lower half of the
-// page begun.
+// page begun when it fits there (a team with more members than the line-up
+// may not): below the half page the page holds one line more than its
+// count, the statement above's uncounted one.
 void PRTFEEST(Page& page, double team, const std::vector<std::string>& names) {
   const double half = MAXLPP() / 2 + 1;
-  if (page.count() > half) {
+  const int printed = 16 + 2 * static_cast<int>(names.size());
+  if (page.count() > half || std::ceil(half) + 1 + printed > MAXLPP()) {
     if (page.begun()) page.form_feed();
     page.set_count(0);
   } else {
@@ -65,7 +69,7 @@ void BOWLRPFS() {
                    team = r.area.num("BTEAMNO");
                    slots.emplace(players, std::string(30, '_'));
                  }
-                 slots->add(r.area.str("BNAME"));
+                 slots->add(r.area.str("BNAME"), r.area.num("BPOSITION"));
                }
                if (slots) PRTFEEST(r.page, team, slots->slots());
              });

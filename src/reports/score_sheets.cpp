@@ -1,5 +1,7 @@
 // BOWLRPSS: a score sheet for each team, a league copy and a team copy on
 // one page, each lineup slot with the average and handicap it bowls with.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -35,10 +37,12 @@ SheetSlot slot_of(const WorkArea& member) {
   return {member.str("BNAME"), established ? INT(b.average) : b.average, b.handicap};
 }
 
-// One team's sheet, a page of its own.
-void PRTSHEET(Page& page, double team, const std::vector<SheetSlot>& slots) {
+// One team's sheet, a page of its own; the team handicap is the line-up's
+// (the first `lineup` slots). A team with members beyond the line-up whose
+// team copy would run past the page's end has that copy on the next page.
+void PRTSHEET(Page& page, double team, const std::vector<SheetSlot>& slots, std::size_t lineup) {
   double team_hcap = 0;
-  for (const SheetSlot& s : slots) team_hcap += s.handicap;
+  for (std::size_t i = 0; i < slots.size() && i < lineup; ++i) team_hcap += slots[i].handicap;
   const std::string date = date_text(DFLTDATE());
   const auto copy = [&](const char* which) {
     page.line(centred(rtrim(LEAGUENAME()) + blanks(5) + " Series Scores for " + date + blanks(5) + which));
@@ -67,9 +71,17 @@ void PRTSHEET(Page& page, double team, const std::vector<SheetSlot>& slots) {
   page.set_count(0);
   page.line();
   copy("(League Copy)");
-  while (page.count() < MAXLPP() / 2 + 1) page.line();
-  page.line();
-  page.line();
+  const double half = MAXLPP() / 2 + 1;
+  const int copy_lines = 16 + 2 * static_cast<int>(slots.size());
+  if (slots.size() > lineup && std::max<double>(page.count(), std::ceil(half)) + 2 + copy_lines > MAXLPP()) {
+    page.form_feed();
+    page.set_count(0);
+    page.line();
+  } else {
+    while (page.count() < half) page.line();
+    page.line();
+    page.line();
+  }
   copy("(Team Copy)");
   page.end_section();
 }
@@ -88,13 +100,13 @@ void BOWLRPSS() {
                std::optional<TeamSlots<SheetSlot>> slots;
                for (; !r.area.eof(); r.area.skip()) {
                  if (!slots || r.area.num("BTEAMNO") != team) {
-                   if (slots) PRTSHEET(r.page, team, slots->slots());
+                   if (slots) PRTSHEET(r.page, team, slots->slots(), slots->lineup());
                    team = r.area.num("BTEAMNO");
                    slots.emplace(players, vacancy());
                  }
-                 slots->add(slot_of(r.area));
+                 slots->add(slot_of(r.area), r.area.num("BPOSITION"));
                }
-               if (slots) PRTSHEET(r.page, team, slots->slots());
+               if (slots) PRTSHEET(r.page, team, slots->slots(), slots->lineup());
              });
 }
 

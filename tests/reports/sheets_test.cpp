@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "league/settings.h"
 #include "report_league.h"
+#include "platform/core/text.h"
 #include "reports/layout.h"
 #include "reports/report_procs.h"
+#include "reports/team_slots.h"
 
 namespace lr::test {
 namespace {
@@ -157,6 +160,118 @@ TEST_F(Sheets, FeeStatementsOfFivePlayersAtSixtyTwoLines) {
   EXPECT_EQ(pages[0][33 + 4], centred("   2 Team 2"));
   ASSERT_EQ(pages[1].size(), 26u);
   EXPECT_EQ(pages[1][4], centred("   3 Team 3"));
+}
+
+// The names a team's sheet (its league copy) and statement print, in order.
+std::vector<std::string> sheet_names(const std::vector<std::string>& page) {
+  std::vector<std::string> names;
+  for (std::size_t i = 7; i < page.size() && page[i].size() > 57 && page[i].compare(45, 12, "_____  _____") == 0; i += 2)
+    names.push_back(rtrim(page[i].substr(3, 30)));
+  return names;
+}
+std::vector<std::string> statement_names(const std::vector<std::string>& page, std::size_t title) {
+  std::vector<std::string> names;
+  for (std::size_t i = title + 5; i < page.size() && page[i].size() > 63 && page[i].compare(53, 10, "__________") == 0; i += 2)
+    names.push_back(rtrim(page[i].substr(3, 30)));
+  return names;
+}
+
+// Every member of a team is printed, and billed, however many players a
+// team has: the line-up in position order, then members without a
+// position (0), then vacancies to fill the line-up; the team handicap is
+// the line-up's.
+TEST_F(Sheets, EveryMemberOfATeamIsPrintedTheOnesWithoutAPositionAfterTheLineUp) {
+  const struct {
+    const char* what;
+    int players;
+    std::vector<std::pair<std::string, double>> members;  // name and position, in record order
+    std::vector<std::string> lines;
+    double team_handicap;
+  } cases[] = {
+      {"six on a team of five", 5, {{"Al", 1}, {"Bo", 2}, {"Cy", 3}, {"Di", 3}, {"Ed", 4}, {"Fa", 5}},
+       {"Al", "Bo", "Cy", "Di", "Ed", "Fa"}, 50},
+      {"one without a position on a full team", 4, {{"Al", 0}, {"Bo", 1}, {"Cy", 2}, {"Di", 3}, {"Ed", 4}},
+       {"Bo", "Cy", "Di", "Ed", "Al"}, 40},
+      {"one without a position on a short team", 4, {{"Al", 0}, {"Bo", 2}, {"Cy", 1}},
+       {"Cy", "Bo", "Al", "John Doe"}, 30 + 44},
+  };
+  JDOEAVG(150);
+  JDOEHCAP(44);
+  for (std::size_t t = 0; t < std::size(cases); ++t) {
+    seed_team({cases[t].what});
+    for (const auto& [name, position] : cases[t].members)
+      seed_member(MemberSeed{.name = name, .team = double(t + 1), .position = position, .average = 170, .handicap = 10});
+  }
+  for (std::size_t t = 0; t < std::size(cases); ++t) {
+    const auto& c = cases[t];
+    SCOPED_TRACE(c.what);
+    TEAMMAXP(c.players);
+    const std::string title = team_title(double(t + 1));
+    tp.printer.direct_to_file(out);
+    BOWLRPSS();
+    bool found = false;
+    for (const auto& page : pages_of(printed())) {
+      if (page.size() < 4 || page[3].find(title) == std::string::npos) continue;
+      found = true;
+      EXPECT_EQ(sheet_names(page), c.lines);
+      for (const std::string& l : page)
+        if (l.find("Team Handicap") != std::string::npos) {
+          EXPECT_EQ(std::stod(l.substr(44, 5)), c.team_handicap);
+        }
+    }
+    EXPECT_TRUE(found) << title;
+
+    tp.printer.direct_to_file(out);
+    BOWLRPFS();
+    std::vector<std::string> billed;
+    for (const auto& page : pages_of(printed()))
+      for (std::size_t i = 0; i < page.size(); ++i)
+        if (page[i] == centred(title)) billed = statement_names(page, i);
+    std::vector<std::string> want = c.lines;
+    std::replace(want.begin(), want.end(), std::string("John Doe"), std::string(30, '_'));
+    EXPECT_EQ(billed, want);
+  }
+}
+
+// The page rule of a team with more members than the line-up: a score
+// sheet's team copy that would run past the page's end starts the next
+// page; a fee statement that would not fit below the half page starts a
+// page of its own. Nothing prints past a page's end.
+TEST_F(Sheets, ATeamLongerThanTheLineUpIsKeptInsideThePage) {
+  const struct {
+    int members;
+    std::size_t sheet_pages;  // the team's
+  } cases[] = {{5, 1}, {6, 1}, {7, 2}, {12, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members);
+    seed_team({"Team of " + std::to_string(c.members)});
+    seed_team({"Next"});
+    const double team = s.tables().find("TEAM")->rec_count() - 1;
+    for (int m = 1; m <= c.members; ++m)
+      seed_member(MemberSeed{.name = "Member " + std::to_string(m), .team = team, .position = double(m % 5)});
+    for (int m = 1; m <= c.members; ++m)
+      seed_member(MemberSeed{.name = "Other " + std::to_string(m), .team = team + 1, .position = double(m % 5)});
+
+    tp.printer.direct_to_file(out);
+    BOWLRPSS();
+    std::size_t team_pages = 0;
+    bool team_copy = false;
+    for (const auto& page : pages_of(printed())) {
+      EXPECT_LE(page.size(), 62u);
+      if (std::any_of(page.begin(), page.end(), [&](const std::string& l) {
+            return l.find(team_title(team)) != std::string::npos;
+          })) {
+        ++team_pages;
+        for (const std::string& l : page) team_copy = team_copy || l.find("(Team Copy)") != std::string::npos;
+      }
+    }
+    EXPECT_EQ(team_pages, c.sheet_pages);
+    EXPECT_TRUE(team_copy);
+
+    tp.printer.direct_to_file(out);
+    BOWLRPFS();
+    for (const auto& page : pages_of(printed())) EXPECT_LE(page.size(), 62u);
+  }
 }
 
 TEST_F(Sheets, NoRegularMemberOnATeamPrintsNothing) {
