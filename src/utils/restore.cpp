@@ -16,6 +16,7 @@
 #include "platform/screen/screen.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/workarea.h"
+#include "utils/backup_check.h"
 #include "utils/backup_set.h"
 #include "utils/disk_prompt.h"
 #include "utils/staged_tables.h"
@@ -32,6 +33,24 @@ constexpr const char* kRestartAlert =
 bool whole_set_present() {
   for (const BackupTable& t : backup_set())
     if (!file_exists(BKUPPATH() + std::string(t.backup))) return false;
+  return true;
+}
+
+// Each backup file is checked as the league check checks a table before
+// anything is copied: a damaged set is refused as a whole, and told as the
+// backup's damage (the league itself is untouched and sound). True when
+// the set may be restored.
+bool whole_set_sound() {
+  for (const BackupTable& t : backup_set()) {
+    const std::string name = BKUPPATH() + std::string(t.backup);
+    const auto path = dos().resolve(name);
+    const std::string why = path ? backup_damage(t, path->string()) : "it cannot be found";
+    if (why.empty()) continue;
+    SHOWINFO("The backup " + name + " is damaged, so the restore was not done.", why);
+    SHOWTODO(kPressEnter);
+    wait_for_key();
+    return false;
+  }
   return true;
 }
 
@@ -96,6 +115,7 @@ void restore_databases() {
     wait_for_key();
     return;
   }
+  if (!whole_set_sound()) return;
   WorkAreas& areas = work_areas();
   areas.close_all();
   SHOWTODO("Restore in progress ... Please wait");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "db/keys.h"
 #include "db/tables.h"
@@ -182,17 +184,60 @@ TEST_F(Restore, BackupOfAnEarlierVersionIsRestoredThenTheProgramEndsForTheUpgrad
   }
 }
 
+// Each backup file is checked as the league check checks a table before
+// anything is put in place: a set with one damaged file is refused whole,
+// with the backup named (the league, which is sound, is not sent to the
+// repair), and the data directory is left as it was.
 TEST_F(Restore, DamagedBackupIsToldAndNothingIsRestored) {
-  tree.write_file("b/TSCORES.BAK", "not a table at all, and far too short to be one");
-  const Files before = snapshot(data_dir());
-  keys.push(key_of(' '));
-  try {
-    restore_databases();
-    FAIL() << "no error";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.error().file, "TSCORES.BAK") << f.error().text();
+  const auto header_length = [](int by) {
+    return [by](std::string& b) {
+      const int len = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+      b[8] = static_cast<char>((len + by) & 0xFF);
+      b[9] = static_cast<char>((len + by) >> 8);
+    };
+  };
+  const struct {
+    const char* file;
+    std::function<void(std::string&)> damage;
+    const char* why;
+  } cases[] = {
+      {"BOWLER", header_length(1), "the header length 962 does not match the 29 fields"},
+      {"TEAM", header_length(-1), "the header length 608 does not match the 18 fields"},
+      {"SCORES", [](std::string& b) { b.resize(b.size() - 20); }, "the file is cut short"},
+      {"TSCORES", [](std::string& b) { b = "not a table at all, and far too short to be one"; },
+       "the version byte 0x6E is not a dBASE III table's"},
+      {"RULES", [](std::string& b) { b[32 * 19 + 7] = 'X'; }, "the field list is damaged: field 19 is DFLTAVGX"},
+      {"AWARDS",
+       [](std::string& b) {
+         const std::size_t first = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+         b[first + 1] = 'x';  // the first record's date
+       },
+       "record 1: ADATE holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bak = std::string("b/") + c.file + ".BAK";
+    const std::string sound = tree.read_file(bak);
+    std::string damaged = sound;
+    c.damage(damaged);
+    tree.write_file(bak, damaged);
+    const Files before = snapshot(data_dir());
+    RecordingKeys k(s);
+    k.push({key_of(' '), Key::Enter});
+    EXPECT_NO_THROW(restore_databases());
+    EXPECT_EQ(k.left(), 0u);
+    EXPECT_TRUE(snapshot(data_dir()) == before) << "no table is restored, nor is anything staged";
+    EXPECT_EQ(s.row(20), centred(std::string("The backup B:") + c.file + ".BAK is damaged, so the restore was not done."));
+    EXPECT_NE(s.row(21).find(c.why), std::string::npos) << s.row(21);
+    EXPECT_EQ(s.row(24), centred("Press Enter to continue ..."));
+    tree.write_file(bak, sound);
   }
-  EXPECT_EQ(snapshot(data_dir()), before) << "the tables copied before it are not restored either";
+  // The sound set goes on to be restored.
+  RecordingKeys k(s);
+  k.push({key_of(' '), Key::Enter});
+  restore_databases();
+  EXPECT_EQ(k.left(), 0u);
+  EXPECT_EQ(s.row(22), centred("All databases have been restored"));
 }
 
 TEST_F(Restore, RulesInTheSettingsStoreStayUntilTheNextStart) {

@@ -1,0 +1,38 @@
+#include "utils/backup_check.h"
+
+#include "db/league_check.h"
+#include "db/league_files.h"
+#include "db/table_salvage.h"
+
+namespace lr {
+namespace {
+
+constexpr size_t kDescriptor = 32;
+
+// A header one byte longer than its field list needs reads every record a
+// byte off. Some writers pad the header with a NUL after the end mark;
+// anything else in that byte is a record's first byte.
+std::string header_length_problem(const TableExamination& ex, const std::string& bytes) {
+  const size_t base = kDescriptor + kDescriptor * ex.fields.size();
+  if (ex.header_len != base + 2 || bytes.size() <= base + 1 || bytes[base + 1] == '\0') return "";
+  return "the header length " + std::to_string(ex.header_len) + " does not match the " +
+         std::to_string(ex.fields.size()) + " fields";
+}
+
+}  // namespace
+
+std::string backup_damage(const BackupTable& table, const std::string& host_path) {
+  const LeagueTable* league = nullptr;
+  for (const LeagueTable& t : league_tables())
+    if (t.file == table.table) league = &t;
+  const auto bytes = read_host_file(host_path);
+  if (!bytes) return "it cannot be read";
+  if (!league) return "";
+  const TableExamination ex = examine_table(*bytes, std::string(table.backup), league->layouts);
+  if (!ex.header_problems.empty()) return ex.header_problems.front();
+  // Before the values: it is why they do not read.
+  if (const std::string why = header_length_problem(ex, *bytes); !why.empty()) return why;
+  return ex.value_problems.empty() ? "" : ex.value_problems.front();
+}
+
+}  // namespace lr
