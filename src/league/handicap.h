@@ -1,16 +1,18 @@
 #pragma once
 // The handicap that belongs to an average.
 
+#include "league/limits.h"
+
 namespace lr {
 
-// The three rules the handicap depends on, as the settings store holds them.
+// The rules the handicap depends on, as the settings store holds them.
 struct HandicapRules {
   double scratch_mark = 0;  // SCMARK()
   double allowance = 0;     // SCPERCENT(): 0.8 for 80 percent
   double minimum = 0;       // HCAPMIN()
-  // What the tables hold (league/limits.h): a handicap beyond is cut to it.
-  double highest = 366;     // highest_handicap()
-  double lowest = -66;      // lowest_handicap()
+  // What the tables hold: a handicap beyond is cut to it.
+  double highest = highest_handicap(false);  // highest_handicap()
+  double lowest = lowest_handicap();
 
   double held(double handicap) const;
 };

@@ -15,7 +15,8 @@ namespace lr {
 template <typename Slot>
 class TeamSlots {
  public:
-  TeamSlots(int slots, const Slot& vacant) : lineup_(static_cast<std::size_t>(slots > 0 ? slots : 1)), vacant_(vacant) {}
+  TeamSlots(int slots, const Slot& vacant)
+      : lineup_(static_cast<std::size_t>(slots > 0 ? slots : 1)), vacant_(vacant) {}
   void add(const Slot& s, double position) { (position < 1 ? unplaced_ : placed_).push_back(s); }
   std::vector<Slot> slots() const {
     std::vector<Slot> all = placed_;

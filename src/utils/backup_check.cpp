@@ -3,6 +3,8 @@
 #include "db/league_check.h"
 #include "db/league_files.h"
 #include "db/table_salvage.h"
+#include "platform/core/error.h"
+#include "utils/staged_tables.h"
 
 namespace lr {
 namespace {
@@ -19,6 +21,25 @@ std::string header_length_problem(const TableExamination& ex, const std::string&
          std::to_string(ex.fields.size()) + " fields";
 }
 
+// The table store's own refusal of the file, opened as the restore opens it
+// (what the check passes, the store takes: this only makes sure that no
+// refusal of a backup file reaches the error handler as the league's).
+std::string open_problem(const std::string& host_path) {
+  const ErrorHandler saved = error_handler();
+  set_error_handler(nullptr);  // a refusal comes back here as a Failure
+  std::string why;
+  try {
+    with_table_alone(host_path, "BACKUP", [](WorkArea&) {});
+  } catch (const Failure& f) {
+    why = f.error().message;
+  } catch (...) {
+    set_error_handler(saved);
+    throw;
+  }
+  set_error_handler(saved);
+  return why;
+}
+
 }  // namespace
 
 std::string backup_damage(const BackupTable& table, const std::string& host_path) {
@@ -32,7 +53,8 @@ std::string backup_damage(const BackupTable& table, const std::string& host_path
   if (!ex.header_problems.empty()) return ex.header_problems.front();
   // Before the values: it is why they do not read.
   if (const std::string why = header_length_problem(ex, *bytes); !why.empty()) return why;
-  return ex.value_problems.empty() ? "" : ex.value_problems.front();
+  if (!ex.value_problems.empty()) return ex.value_problems.front();
+  return open_problem(host_path);
 }
 
 }  // namespace lr
