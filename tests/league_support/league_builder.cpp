@@ -1,10 +1,29 @@
 #include "league_support/league_builder.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "db/tables.h"
 
 namespace lr::test {
+namespace {
+
+// The numbers a seed gives; a 0 leaves the field as the new record has it.
+void set_given(WorkArea& w, std::initializer_list<std::pair<const char*, double>> numbers) {
+  for (const auto& [field, v] : numbers)
+    if (v != 0) w.set_num(field, v);
+}
+
+// The appended record's mark and its number; the table back on its first
+// record.
+double finish(WorkArea& w, bool deleted) {
+  w.set_deleted(deleted);
+  const double n = w.recno();
+  w.go_top();
+  return n;
+}
+
+}  // namespace
 
 TeamScoreRecord as_posted(TeamScoreRecord night) {
   night.series = series_of(night.totals);
@@ -24,19 +43,13 @@ double LeagueBuilder::member(const MemberSeed& m) {
   for (const auto& [field, text] : {std::pair{"BSTREET", &m.street}, {"BCITYPROV", &m.city},
                                     {"BPOSTALCD", &m.postal}, {"BABCWIBCNO", &m.abc}})
     if (!text->empty()) b.set_str(field, *text);
-  const std::pair<const char*, double> numbers[] = {
-      {"BTEAMNO", m.team},          {"BPOSITION", m.position},    {"BAVG", m.average},
-      {"BHCAP", m.handicap},        {"BNGAMES", m.games},         {"BSTARTAVG", m.start_avg},
-      {"BLYRHCAP", m.last_hcap},    {"BHIGAME", m.high_game},     {"BHIGAMEH", m.high_game_h},
-      {"BHISERIES", m.high_series}, {"BHISERIESH", m.high_series_h}, {"BHAREACD", m.home_area},
-      {"BHPHONE", m.home_phone},    {"BWAREACD", m.work_area},    {"BWPHONE", m.work_phone},
-      {"BWEXT", m.work_ext}};
-  for (const auto& [field, v] : numbers)
-    if (v != 0) b.set_num(field, v);
-  b.set_deleted(m.deleted);
-  const double n = b.recno();
-  b.go_top();
-  return n;
+  set_given(b, {{"BTEAMNO", m.team},          {"BPOSITION", m.position},    {"BAVG", m.average},
+                {"BHCAP", m.handicap},        {"BNGAMES", m.games},         {"BSTARTAVG", m.start_avg},
+                {"BLYRHCAP", m.last_hcap},    {"BHIGAME", m.high_game},     {"BHIGAMEH", m.high_game_h},
+                {"BHISERIES", m.high_series}, {"BHISERIESH", m.high_series_h}, {"BHAREACD", m.home_area},
+                {"BHPHONE", m.home_phone},    {"BWAREACD", m.work_area},    {"BWPHONE", m.work_phone},
+                {"BWEXT", m.work_ext}});
+  return finish(b, m.deleted);
 }
 
 double LeagueBuilder::team(const TeamSeed& t) {
@@ -44,14 +57,8 @@ double LeagueBuilder::team(const TeamSeed& t) {
   w.append_blank();
   fill_new_team(w, made_);
   w.set_str("TNAME", t.name);
-  const std::pair<const char*, double> points[] = {
-      {"TPTSQ1", t.q1}, {"TPTSQ2", t.q2}, {"TPTSQ3", t.q3}, {"TPTSQ4", t.q4}, {"TPTSYTD", t.ytd}};
-  for (const auto& [field, v] : points)
-    if (v != 0) w.set_num(field, v);
-  w.set_deleted(t.deleted);
-  const double n = w.recno();
-  w.go_top();
-  return n;
+  set_given(w, {{"TPTSQ1", t.q1}, {"TPTSQ2", t.q2}, {"TPTSQ3", t.q3}, {"TPTSQ4", t.q4}, {"TPTSYTD", t.ytd}});
+  return finish(w, t.deleted);
 }
 
 void LeagueBuilder::teams(int count) {
@@ -86,8 +93,7 @@ void LeagueBuilder::award(const AwardSeed& a) {
   w.set_num("ASERIES", series);
   w.set_num("ASERIESH", series + 3 * a.handicap);
   w.set_str("AAWARD", a.text);
-  w.set_deleted(a.deleted);
-  w.go_top();
+  finish(w, a.deleted);
 }
 
 }  // namespace lr::test
