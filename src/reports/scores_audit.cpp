@@ -73,7 +73,8 @@ void BOWLRPMA() {
     std::string line = blanks(4) + date_text(r.date) + blanks(3) + game_type(r.game_type);
     for (std::size_t g = 0; g < 3; ++g) {
       const char type = r.types[g];
-      line += blanks(4) + num(r.games[g], 3) + (type == kScoreBowled ? blanks(3) : "(" + std::string(1, type) + ")");
+      const std::string mark = type == kScoreBowled ? blanks(3) : "(" + std::string(1, type) + ")";
+      line += blanks(4) + num(r.games[g], 3) + mark;
       if (type != kScoreMissing) {
         pinfall += r.games[g];
         ++games;
