@@ -12,6 +12,7 @@
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "platform/table/field_codec.h"
+#include "platform/table/record_marks.h"
 
 namespace lr {
 namespace {
@@ -289,16 +290,21 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
   // mark is one, else none.
   std::vector<FieldDef> file_fields;
   bool list_ok = false;
-  size_t end_mark = 0;
+  // Every descriptor read was sound when the file ended: it was cut off
+  // inside its header, not damaged there.
+  bool cut_in_list = size >= kDescriptor;
   for (size_t at = kDescriptor; at < size && file_fields.size() <= kMaxDescriptors; at += kDescriptor) {
     if (bytes[at] == 0x0D) {
       list_ok = !file_fields.empty();
-      end_mark = at;
+      cut_in_list = false;
       break;
     }
     if (at + kDescriptor > size) break;
     const auto d = descriptor(bytes.substr(at, kDescriptor));
-    if (!d) break;
+    if (!d) {
+      cut_in_list = false;
+      break;
+    }
     file_fields.push_back(*d);
   }
 
@@ -331,7 +337,8 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
       ex.foreign = true;
     }
   } else {
-    if (size >= kDescriptor) problem("the field list is damaged");
+    const size_t current_header = kDescriptor * (current.size() + 1) + 1;
+    if (size >= kDescriptor && !(cut_in_list && size < current_header)) problem("the field list is damaged");
     ex.fields = current;
     ex.header_rebuilt = true;
   }
@@ -342,17 +349,12 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
   const uint32_t said_len = size >= 12 ? u16_at(bytes, 8) : 0;
   const uint32_t said_rec = size >= 12 ? u16_at(bytes, 10) : 0;
   const uint32_t said_count = size >= 8 ? u32_at(bytes, 4) : 0;
-  if (said_len == base + 1 || said_len == base + 2) {
-    ex.header_len = said_len;
-  } else {
-    // The end mark is followed by the first record, its end (0x1A) or a
-    // pad byte 0x00 that some writers add.
-    ex.header_len = base + 1;
-    const size_t after = list_ok && !ex.header_rebuilt ? end_mark + 1 : base + 1;
-    if (after < size && bytes[after] == 0x00) ex.header_len = base + 2;
-    if (size >= 12) problem("the header length " + std::to_string(said_len) + " does not match the " +
-                            std::to_string(n) + " fields");
-  }
+  // The end mark is followed by the first record, the end of the records
+  // (0x1A) or a pad byte 0x00 that some writers add: the field list, not
+  // the header length, fixes where the records start.
+  ex.header_len = records_start(base, base + 1 < size ? std::optional<unsigned char>(bytes[base + 1]) : std::nullopt);
+  if (size >= 12)
+    if (const auto why = header_length_problem(said_len, n, ex.header_len)) problem(*why);
   if (size >= 12 && said_rec != ex.rec_len)
     problem("the record length " + std::to_string(said_rec) + " does not match the fields, which make " +
             std::to_string(ex.rec_len));

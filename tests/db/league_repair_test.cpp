@@ -146,6 +146,13 @@ const TableDamage kTableDamage[] = {
        b[h + r] = b[h + 4 * r] = '*';
      },
      "the header length", kMembers},
+    // Off by one, the records would be read a byte off: they are read
+    // where the field list puts them.
+    {"a header length one byte long",
+     [](std::string& b, uint32_t h, uint32_t) { put16(b, 8, h + 1); },
+     "the header length 962 does not match the 29 fields, whose records start at byte 961", kMembers},
+    {"a header length one byte short",
+     [](std::string& b, uint32_t h, uint32_t) { put16(b, 8, h - 1); }, "the header length 960", kMembers},
     {"a record count too large, and leftover bytes after the end of the file",
      [](std::string& b, uint32_t, uint32_t r) {
        b[4] = 40;

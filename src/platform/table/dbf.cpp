@@ -13,6 +13,10 @@ namespace lr {
 namespace {
 
 constexpr uint32_t kWindowBytes = 64 * 1024;
+// The language-driver byte of the header and its mark for code page 437,
+// the character set of every text the program stores.
+constexpr uint32_t kCodePageAt = 29;
+constexpr unsigned char kCodePage437 = 0x01;
 constexpr int kMaxFields = 128;
 constexpr uint32_t kMaxRecord = 4000;
 
@@ -110,7 +114,7 @@ std::vector<unsigned char> new_header(const std::string& shown_name, std::span<c
   h[9] = hlen >> 8;
   h[10] = rec_len & 0xFF;
   h[11] = rec_len >> 8;
-  h[29] = 0x01;  // code page 437
+  h[kCodePageAt] = kCodePage437;
   for (size_t i = 0; i < fields.size(); ++i) {
     unsigned char* d = &h[32 + 32 * i];
     const std::string n = ascii_upper(fields[i].name);
@@ -298,17 +302,21 @@ void Table::parse_header() {
     bad(std::string("not a dBASE III table (version byte ") + v + ")");
   }
   count_ = u32_at(h + 4);
+  // Text is read as CP437 whatever the mark says (a spreadsheet writing a
+  // table back may drop it); the next header written puts it back.
+  code_page_marked_ = h[kCodePageAt] == kCodePage437;
   // The record after the last must have a number too.
   if (count_ == UINT32_MAX) bad("the header counts more records than a table can hold");
   header_len_ = u16_at(h + 8);
   rec_len_ = u16_at(h + 10);
-  if (header_len_ < 32 + 32 + 1) bad("the header length is too small for any field");
   if (header_len_ > size) bad("the file is cut short inside the header");
-  std::vector<unsigned char> hd(header_len_);
+  // The field list is read up to its end mark, wherever the header length
+  // puts it: the list, not the length, says where the records start.
+  std::vector<unsigned char> hd(static_cast<size_t>(std::min<uint64_t>(size, 32 + 32 * (kMaxFieldsRead + 1) + 2)));
   if (!file_->read_at(0, hd.data(), hd.size())) bad("the file is cut short");
   uint32_t at = 32;
-  while (at < header_len_ && hd[at] != 0x0D) {
-    if (at + 32 > header_len_) bad("the field list runs past the header length");
+  while (at < hd.size() && hd[at] != 0x0D) {
+    if (at + 32 > hd.size()) bad("the file is cut short inside the header");
     const unsigned char* d = &hd[at];
     char nm[12] = {};
     std::memcpy(nm, d, 11);
@@ -330,10 +338,14 @@ void Table::parse_header() {
     at += 32;
   }
   if (fields_.empty()) bad("the table has no fields");
-  if (at >= header_len_) bad("the field list has no end mark");
-  const uint32_t expect = 32 + 32 * static_cast<uint32_t>(fields_.size());
-  if (header_len_ != expect + 1 && header_len_ != expect + 2)
-    bad("the header length does not match the " + std::to_string(fields_.size()) + " fields");
+  if (at >= hd.size()) bad("the file is cut short inside the header");
+  // A header length that disagrees with the list is damage, however
+  // plausible.
+  const std::optional<unsigned char> after_mark =
+      at + 1 < hd.size() ? std::optional<unsigned char>(hd[at + 1]) : std::nullopt;
+  if (const auto why = header_length_problem(header_len_, static_cast<uint32_t>(fields_.size()),
+                                             records_start(at, after_mark)))
+    bad(*why);
   uint32_t sum = 1;
   for (const FieldDef& fd : fields_) {
     offsets_.push_back(sum);
@@ -675,6 +687,10 @@ void Table::write_header() {
   put_stamp(h, today_);
   for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
   file_->write_at(1, h, sizeof h);
+  if (!code_page_marked_) {
+    file_->write_at(kCodePageAt, &kCodePage437, 1);
+    code_page_marked_ = true;
+  }
   header_dirty_ = false;
   written_ = true;
 }

@@ -189,6 +189,7 @@ class Table : private TxnParticipant {
   const char* cur_ = nullptr;  // the current record: in rec_ or in window_
   bool rec_dirty_ = false;
   bool header_dirty_ = false;
+  bool code_page_marked_ = true;  // the header carries the CP437 mark
   // Records read ahead, so a scan costs one read per window. Both buffers
   // keep kNumberReadBytes readable past their last record for num().
   mutable std::vector<char> window_;

@@ -41,6 +41,7 @@ void write_empty_table(const std::string& from, const std::string& to, const std
   bytes[2] = static_cast<unsigned char>(today.month());
   bytes[3] = static_cast<unsigned char>(today.day());
   std::fill(bytes.begin() + 4, bytes.begin() + 8, 0);  // no record
+  bytes[29] = 0x01;  // the CP437 mark, as on every header the program writes
   bytes.push_back(kEndOfFile);
   disk::retry("write", shown, [&] {
     Fd fd;

@@ -4,6 +4,16 @@
 
 namespace lr {
 
+uint32_t records_start(uint32_t end_mark, std::optional<unsigned char> after_mark) {
+  return end_mark + (after_mark == 0x00 ? 2 : 1);
+}
+
+std::optional<std::string> header_length_problem(uint32_t said, uint32_t fields, uint32_t start) {
+  if (said == start) return std::nullopt;
+  return "the header length " + std::to_string(said) + " does not match the " + std::to_string(fields) +
+         " fields, whose records start at byte " + std::to_string(start);
+}
+
 std::optional<std::string> misplaced_records(Storage& file, uint32_t header_len, uint32_t rec_len,
                                              uint32_t count) {
   if (count == 0 || rec_len == 0) return std::nullopt;

@@ -282,15 +282,32 @@ TEST_F(DbfTest, HeaderStampAndCountFollowChanges) {
   EXPECT_EQ(u32(b, 4), 1u);
 }
 
-TEST_F(DbfTest, ExistingCodePageIsKept) {
-  make().reset();
-  std::string b = file_bytes(path());
-  b[29] = 0x03;
-  write_bytes(path(), b);
-  auto t = Table::open(path(), "T.DBF", kToday);
-  t->append_blank();
-  t->flush();
-  EXPECT_EQ(file_bytes(path())[29], 0x03);
+// Text is CP437 and every header written says so: a table whose mark a
+// spreadsheet dropped (or changed) is read as CP437 and gets the mark back
+// at its next write, so other readers decode its letters again.
+TEST_F(DbfTest, EveryHeaderWrittenCarriesTheCp437Mark) {
+  for (const unsigned char found : {0x00, 0x03, 0x57, 0x01}) {
+    SCOPED_TRACE(static_cast<int>(found));
+    {
+      auto t = make();
+      t->append_blank();
+      t->set_str("NAME", "Jos\x82");
+    }
+    std::string b = file_bytes(path());
+    b[29] = static_cast<char>(found);
+    write_bytes(path(), b);
+    auto t = Table::open(path(), "T.DBF", kToday);
+    EXPECT_EQ(t->str("NAME"), "Jos\x82      ") << "read as CP437";
+    t.reset();
+    EXPECT_EQ(file_bytes(path()), b) << "opening and reading write nothing";
+    t = Table::open(path(), "T.DBF", kToday);
+    t->set_num("GAMES", 3);
+    t->flush();
+    EXPECT_EQ(file_bytes(path())[29], 0x01);
+    t->zap();
+    t->flush();
+    EXPECT_EQ(file_bytes(path())[29], 0x01) << "after a zap";
+  }
 }
 
 TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
@@ -309,26 +326,37 @@ TEST_F(DbfTest, HeaderEndingWithAnExtraNulIsAccepted) {
   EXPECT_EQ(t->str("NAME"), "Bo        ");
 }
 
-// A header length one byte long (as if a NUL followed the end mark) passes
-// the other checks but would read every record one byte off: the records'
-// deleted marks are not where it says.
+// A header length one byte off passes the other checks but would read
+// every record one byte off. The field list fixes where the records start
+// (after its end mark, or after the 0x00 some writers add there), so a
+// length that says otherwise is refused, records or none; so are records
+// whose deleted marks are not where the header says.
 TEST_F(DbfTest, RecordsThatDoNotStartWhereTheHeaderSaysAreRefused) {
   struct Case {
     const char* what;
     int records;
-    int damaged_mark;  // record whose mark is made 'X', 0 for none
-    bool header_one_long;
-    bool refused;
+    bool padded;         // a 0x00 after the end mark, counted in the length
+    int length_off;      // added to the header length
+    int damaged_mark;    // record whose mark is made 'X', 0 for none
+    const char* refusal; // part of the message, nullptr: opened
   };
   const Case cases[] = {
-      {"header one byte long", 3, 0, true, true},
-      {"header one byte long, one record", 1, 0, true, true},
-      {"last record's mark", 40, 40, false, true},
-      {"first record's mark", 40, 1, false, true},
-      {"sound table", 40, 0, false, false},
-      {"no records", 0, 0, true, false},
+      {"header one byte long", 3, false, 1, 0, "header length"},
+      {"header one byte long, one record", 1, false, 1, 0, "header length"},
+      {"header one byte long, no records", 0, false, 1, 0, "header length"},
+      {"header one byte short", 3, false, -1, 0, "header length"},
+      {"padded header", 3, true, 0, 0, nullptr},
+      {"padded header, no records", 0, true, 0, 0, nullptr},
+      {"padded header one byte short", 3, true, -1, 0, "header length"},
+      {"padded header one byte short, no records", 0, true, -1, 0, "header length"},
+      {"padded header one byte long", 3, true, 1, 0, "header length"},
+      {"last record's mark", 40, false, 0, 40, "does not start where the header says"},
+      {"first record's mark", 40, false, 0, 1, "does not start where the header says"},
+      {"sound table", 40, false, 0, 0, nullptr},
+      {"no records", 0, false, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     {
       auto t = make();
       for (int i = 0; i < c.records; ++i) {
@@ -338,18 +366,24 @@ TEST_F(DbfTest, RecordsThatDoNotStartWhereTheHeaderSaysAreRefused) {
       }
     }
     std::string b = file_bytes(path());
-    const unsigned hlen = u16(b, 8), rlen = u16(b, 10);
-    if (c.header_one_long) b[8] = static_cast<char>(hlen + 1);
+    unsigned hlen = u16(b, 8);
+    const unsigned rlen = u16(b, 10);
+    if (c.padded) b.insert(hlen++, 1, '\0');
     if (c.damaged_mark) b[hlen + (c.damaged_mark - 1) * rlen] = 'X';
+    b[8] = static_cast<char>(hlen + c.length_off);
     write_bytes(path(), b);
     try {
       auto t = Table::open(path(), "T.DBF", kToday);
-      EXPECT_FALSE(c.refused) << c.what << ": opened";
+      EXPECT_FALSE(c.refusal) << "opened";
+      if (c.records) {
+        EXPECT_EQ(t->str("NAME"), "Ann0      ");
+      }
     } catch (const Failure& f) {
-      EXPECT_TRUE(c.refused) << c.what << ": " << f.what();
-      EXPECT_NE(f.error().message.find("does not start where the header says"), std::string::npos) << f.what();
+      ASSERT_TRUE(c.refusal) << f.what();
+      EXPECT_NE(f.error().message.find(c.refusal), std::string::npos) << f.what();
+      EXPECT_TRUE(f.error().damaged_table);
     }
-    EXPECT_EQ(file_bytes(path()), b) << c.what << ": file changed";
+    EXPECT_EQ(file_bytes(path()), b) << "file changed";
   }
 }
 
