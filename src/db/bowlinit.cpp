@@ -7,7 +7,9 @@
 #include "db/layout_versions.h"
 #include "db/index_freshness.h"
 #include "db/indexes.h"
+#include "db/league_check.h"
 #include "db/league_files.h"
+#include "db/league_presence.h"
 #include "db/table_salvage.h"
 #include "db/keys.h"
 #include "db/tables.h"
@@ -48,8 +50,9 @@ class Creator {
   bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
                     void (*make)()) {
     if (work_areas().exists(file, ext)) {
-      // A table that a crash cut off while it was made holds no record:
-      // it is made again. Anything that could hold one is left alone.
+      // A table that a first run cut off while it made it holds no record:
+      // it is made again. Anything that could hold one is left alone, and
+      // one of a league that lives here was refused before anything ran.
       const std::string path = work_areas().path_of(file, ext);
       if (ext != ".DBF" || !Table::cannot_hold_records(path)) return false;
       const std::string shown = ascii_upper(path.substr(path.find_last_of('/') + 1));
@@ -99,15 +102,33 @@ bool give_starting_rules_if_none() {
   return none;
 }
 
-// A table whose field list has the field count of a layout the program
-// knows for it, but differs from that layout (a name, a type or a width
-// damaged), would be read by names it does not have, or upgraded without
-// the damaged field's values. It is refused as the league check judges it,
-// naming the repair, which writes the layout's header again.
-void refuse_damaged_field_lists() {
+[[noreturn]] void refuse_as_damaged(const std::string& file, const std::string& why) {
+  Error e{"open", file, why};
+  e.damaged_table = true;
+  fail(std::move(e));
+}
+
+// Before anything is made or upgraded, each table is judged as the league
+// check judges it, and a damaged one is refused naming the repair:
+// - a table that holds no record (0 bytes, or cut off inside its header)
+//   in a directory where a league lives: made again, it would silently
+//   drop the league's members or rules;
+// - a field list with the field count of a layout the program knows for
+//   the table, but differing from it (a name, a type or a width damaged):
+//   it would be read by names it does not have, or upgraded without the
+//   damaged field's values. The repair writes the layout's header again.
+// A header the table store cannot read is refused by its own open.
+void refuse_damaged_tables() {
   WorkAreas& w = work_areas();
   for (const LeagueTable& t : league_tables()) {
-    if (t.supplied || !w.exists(t.file) || Table::cannot_hold_records(w.path_of(t.file))) continue;
+    if (t.supplied || !w.exists(t.file)) continue;
+    if (Table::cannot_hold_records(w.path_of(t.file))) {
+      if (made_again_at_start(w, t)) continue;
+      const std::unique_ptr<TableBytes> file = host_table_bytes(w.path_of(t.file));
+      const TableExamination ex = file ? read_league_table(w, t, *file).ex : TableExamination{};
+      refuse_as_damaged(std::string(t.file), ex.header_problems.empty() ? "the file holds no records"
+                                                                          : ex.header_problems.front());
+    }
     WorkArea& a = w.use(t.file);
     const std::vector<FieldDef> fields = a.table().fields();
     w.close(a);
@@ -117,10 +138,8 @@ void refuse_damaged_field_lists() {
       if (same_layout(fields, layout)) known = true;
       if (layout.size() == fields.size()) same_count = &layout;
     }
-    if (known || !same_count) continue;
-    Error e{"open", std::string(t.file), "the field list is damaged: " + layout_difference(fields, *same_count)};
-    e.damaged_table = true;
-    fail(std::move(e));
+    if (!known && same_count)
+      refuse_as_damaged(std::string(t.file), "the field list is damaged: " + layout_difference(fields, *same_count));
   }
 }
 
@@ -143,7 +162,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
                                    &tscores_upgrades(), &rules_upgrades()}) {
     if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_upgraded = true;
   }
-  refuse_damaged_field_lists();
+  refuse_damaged_tables();
 
   make.table(kBowlerFile, bowler_upgrades(), "Creating League Member Database", CRMEMDB);
   make.table(kTeamFile, team_upgrades(), "Creating League Team Database", CRTEAMDB);

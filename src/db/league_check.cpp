@@ -8,6 +8,7 @@
 #include "db/index_check.h"
 #include "db/indexes.h"
 #include "db/league_files.h"
+#include "db/league_presence.h"
 #include "platform/core/error.h"
 #include "platform/table/file.h"
 #include "platform/table/ntx.h"
@@ -79,6 +80,13 @@ std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
   std::vector<std::string> old_layout;
   std::vector<std::pair<std::string, TableReading>> sound;
+  for (const auto& group : case_twins(areas.data_directory())) {
+    std::string others;
+    for (size_t i = 1; i < group.size(); ++i) others += (i > 1 ? " and " : "") + group[i];
+    out.push_back({group.front(), "has the same name as " + others +
+                                      " but for letter case, and which holds the league cannot be told: keep "
+                                      "that one and move the other out of the directory"});
+  }
   if (journal_pending(areas.data_directory()))
     out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "
                                         "the next start or --repair finishes or undoes them"});
@@ -98,6 +106,14 @@ std::vector<Finding> check_league(WorkAreas& areas) {
       continue;
     }
     TableReading reading = read_league_table(areas, t, *file);
+    if (made_again_at_start(areas, t)) {
+      const auto& problems = reading.ex.header_problems;
+      out.push_back({name,
+                     (problems.empty() ? std::string("it holds no records") : problems.front()) +
+                         "; no league lives here yet, so the program makes it again when it next starts",
+                     false});
+      continue;
+    }
     add_table_findings(out, reading.ex);
     if (!same_layout(reading.ex.fields, t.layouts.front())) old_layout.push_back(name);
     if (!reading.ex.damaged()) sound.emplace_back(name, std::move(reading));

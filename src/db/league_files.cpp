@@ -1,7 +1,13 @@
 #include "db/league_files.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "db/layout_versions.h"
 #include "db/tables.h"
+#include "platform/core/text.h"
+#include "platform/table/file_swap.h"
+#include "platform/table/journal.h"
 
 namespace lr {
 namespace {
@@ -45,6 +51,39 @@ std::vector<std::string> upgrade_work_files() {
     names.push_back("TMP" + work.substr(3));
   }
   return names;
+}
+
+std::vector<std::string> league_file_names() {
+  std::vector<std::string> names;
+  for (const LeagueTable& t : league_tables()) {
+    names.emplace_back(t.file);
+    names.push_back(std::string(t.file.substr(0, t.file.size() - 3)) + "DBT");
+  }
+  for (const LeagueIndex& ix : league_indexes()) names.emplace_back(ix.file);
+  names.emplace_back(kReportIndexFile);
+  names.emplace_back(journal::kFileName);
+  names.emplace_back(kSwapPlanFile);
+  for (std::string& w : upgrade_work_files()) names.push_back(std::move(w));
+  return names;
+}
+
+std::vector<std::vector<std::string>> case_twins(const std::string& host_dir) {
+  std::vector<std::string> wanted;
+  for (const std::string& n : league_file_names()) wanted.push_back(ascii_upper(n));
+  std::vector<std::vector<std::string>> groups(wanted.size());
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(host_dir.empty() ? "." : host_dir, ec)) {
+    const std::string name = e.path().filename().string();
+    const auto at = std::find(wanted.begin(), wanted.end(), ascii_upper(name));
+    if (at != wanted.end()) groups[static_cast<size_t>(at - wanted.begin())].push_back(name);
+  }
+  std::vector<std::vector<std::string>> twins;
+  for (auto& g : groups)
+    if (g.size() > 1) {
+      std::sort(g.begin(), g.end());
+      twins.push_back(std::move(g));
+    }
+  return twins;
 }
 
 }  // namespace lr

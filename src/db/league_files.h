@@ -33,6 +33,17 @@ const std::vector<LeagueIndex>& league_indexes();
 // OLDM$$$$.DBF and the other files of an upgrade under way.
 std::vector<std::string> upgrade_work_files();
 
+// Every file of a league the program reads or writes by name: the tables
+// and their memo files, the indexes, the journal, a swap's plan and the
+// upgrades' work files.
+std::vector<std::string> league_file_names();
+
+// Files of the league whose names differ only in letter case (BOWLER.DBF
+// beside BOWLER.dbf, as a spreadsheet saves a table): each group as the
+// host spells them, in name order. The program cannot tell which of them
+// holds the league, so it works with none until one is moved away.
+std::vector<std::vector<std::string>> case_twins(const std::string& host_dir);
+
 // The name a damaged file is kept under: NAME.BAD, or NAME.BA1 to NAME.BA9
 // when those are taken (exists() says which are); "" when all are.
 template <class Exists>

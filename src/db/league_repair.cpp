@@ -6,6 +6,7 @@
 #include "db/indexes.h"
 #include "db/league_check.h"
 #include "db/league_files.h"
+#include "db/league_presence.h"
 #include "platform/core/error.h"
 #include "platform/table/dbf.h"
 #include "platform/table/file_swap.h"
@@ -158,7 +159,8 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
   // The index lines follow the table lines, in the order of the indexes.
   std::vector<std::string> index_lines;
   for (const LeagueTable& t : league_tables()) {
-    if (!areas.exists(t.file)) continue;
+    // A table the next start makes again is no damage.
+    if (!areas.exists(t.file) || made_again_at_start(areas, t)) continue;
     const std::string name(t.file);
     const std::unique_ptr<TableBytes> bytes = host_table_bytes(areas.path_of(t.file));
     if (!bytes) {

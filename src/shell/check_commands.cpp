@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/league_check.h"
+#include "db/league_files.h"
 #include "db/league_repair.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
@@ -11,12 +12,17 @@
 namespace lr {
 
 int run_check(const CommandCall& call, std::FILE* out, std::FILE* err) {
-  return run_on_league(call, out, err, {.recover_first = false}, [&](WorkAreas& areas, const std::string& dir) {
+  return run_on_league(call, out, err, {.recover_first = false, .refuse_case_twins = false}, [&](WorkAreas& areas, const std::string& dir) {
     if (journal_pending(dir))
       std::fprintf(out, "An unfinished change is waiting to be finished or undone: the next start (or --repair) "
                         "does it.\n");
     const std::vector<Finding> findings = check_league(areas);
     for (const Finding& f : findings) std::fprintf(out, "%s\n", f.line().c_str());
+    if (!case_twins(dir).empty()) {
+      std::fprintf(out, "The league in %s cannot be used until one of each pair of files above is moved out of "
+                        "the directory; then check it again.\n", dir.c_str());
+      return kExitFailed;
+    }
     if (any_damage(findings)) {
       std::fprintf(out, "The league in %s is damaged: run  laneroll --repair %s  to mend it.\n", dir.c_str(),
                    dir.c_str());

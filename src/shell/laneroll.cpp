@@ -4,6 +4,7 @@
 
 #include "db/bowlinit.h"
 #include "db/help_location.h"
+#include "db/league_files.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
@@ -145,6 +146,12 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   if (claim.in_use()) {
     tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
     return kExitFailed;
+  }
+  // BOWLER.DBF beside BOWLER.dbf: which is the league's is not for the
+  // program to guess.
+  if (const auto twins = case_twins(host_dir); !twins.empty()) {
+    tell_and_end(case_twin_lines(host_dir, twins), start_colour, echo);
+    return 1;
   }
   // Said now, not at the first write after a form has been filled in.
   if (const auto ro = first_unwritable(host_dir, league_files())) {

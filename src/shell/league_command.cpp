@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "db/league_files.h"
 #include "platform/core/error.h"
 #include "platform/dos/dos.h"
 #include "platform/table/directory_lock.h"
@@ -36,6 +37,14 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
     std::fprintf(err, "laneroll: another copy of Laneroll is working in %s; end it first\n", dir->c_str());
     return kExitFailed;
   }
+  if (access.refuse_case_twins)
+    for (const auto& group : case_twins(*dir)) {
+      std::string names;
+      for (size_t i = 0; i < group.size(); ++i) names += (i ? " and " : "") + group[i];
+      std::fprintf(err, "laneroll: %s in %s have the same name but for letter case; keep the one that holds the "
+                        "league and move the other out of the directory\n", names.c_str(), dir->c_str());
+      return kExitFailed;
+    }
   WorkAreas areas;
   areas.set_data_directory(*dir);
   int status = kExitFailed;

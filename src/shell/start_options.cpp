@@ -137,4 +137,25 @@ std::vector<std::string> read_only_data_lines(const std::string& host_dir, const
   };
 }
 
+std::vector<std::string> case_twin_lines(const std::string& host_dir,
+                                         const std::vector<std::vector<std::string>>& twins) {
+  std::vector<std::string> lines{
+      "Laneroll cannot tell which files hold the league's data in",
+      "",
+      "        " + host_dir,
+      "",
+      "These files have the same name but for letter case:",
+      "",
+  };
+  for (const auto& group : twins) {
+    std::string line = "        ";
+    for (size_t i = 0; i < group.size(); ++i) line += (i ? "  and  " : "") + group[i];
+    lines.push_back(line);
+  }
+  for (const char* l : {"", "Keep the one that holds the league and move the other out of the directory",
+                        "(or rename it), then start Laneroll again.", "", "Press Enter to continue ..."})
+    lines.emplace_back(l);
+  return lines;
+}
+
 }  // namespace lr

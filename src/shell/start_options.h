@@ -48,4 +48,11 @@ std::vector<std::string> data_path_in_use_lines(const std::string& host_dir);
 std::vector<std::string> read_only_data_lines(const std::string& host_dir, const std::string& file,
                                               const std::string& reason);
 
+// The console lines telling the user that files of the league in
+// `host_dir` have names that differ only in letter case (each group of
+// `twins` as the host spells them), so the program cannot tell which holds
+// the league.
+std::vector<std::string> case_twin_lines(const std::string& host_dir,
+                                         const std::vector<std::vector<std::string>>& twins);
+
 }  // namespace lr

@@ -11,6 +11,7 @@
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/journal.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "support/console_transcript.h"
@@ -113,7 +114,9 @@ TEST_F(CrashAtStart, FirstRun) {
 }
 
 // A table that a crash cut off while it was made, as earlier versions of
-// the program left them: made again, with a line that says so.
+// the program left them on a first run: made again, with a line that says
+// so, while no league lives in the directory yet (no table holds a record,
+// no rules, no journal). Where one does, the same table is refused.
 TEST_F(CrashAtStart, ATableCutOffInsideItsHeaderIsMadeAgain) {
   start();
   s_.tables().close_all();
@@ -124,6 +127,8 @@ TEST_F(CrashAtStart, ATableCutOffInsideItsHeaderIsMadeAgain) {
       SCOPED_TRACE(name + " cut to " + std::to_string(keep));
       Files cut = league;
       cut[name] = league.at(name).substr(0, keep);
+      // The first run stopped before it wrote the starting rules.
+      if (name != "RULES.DBF") cut.erase("RULES.DBF");
       restore_files(dir(), cut);
       console_.clear_lines();
       start();
@@ -131,6 +136,36 @@ TEST_F(CrashAtStart, ATableCutOffInsideItsHeaderIsMadeAgain) {
       EXPECT_EQ(console_.lines()[0], name + " is empty or cut short and holds no records");
       s_.tables().close_all();
       EXPECT_EQ(test::difference(league, test::snapshot(dir())), "");
+
+      // With the league's rules there, or a journal, it is a league's
+      // table whose records are gone: refused, untouched.
+      for (const bool journal : {false, true}) {
+        Files in_league = league;
+        in_league[name] = cut[name];
+        if (journal) in_league[journal::kFileName] = "";
+        if (name == "RULES.DBF" && !journal) {
+          WorkArea& t = s_.tables().use("TEAM.DBF");
+          t.append_blank();
+          fill_new_team(t, *Date::from_ymd(1993, 11, 2));
+          s_.tables().close_all();
+          in_league["TEAM.DBF"] = test::snapshot(dir()).at("TEAM.DBF");
+        }
+        restore_files(dir(), in_league);
+        console_.clear_lines();
+        try {
+          start();
+          ADD_FAILURE() << "started";
+        } catch (const Failure& f) {
+          EXPECT_EQ(f.error().file, name);
+          EXPECT_TRUE(f.error().damaged_table) << f.what();
+          EXPECT_NE(f.error().message.find(keep == 0 ? "the file is empty" : "short"), std::string::npos)
+              << f.what();
+        }
+        close_quietly();
+        in_league.erase(journal::kFileName);  // a snapshot leaves out a journal holding no step
+        EXPECT_EQ(test::difference(in_league, test::snapshot(dir())), "") << "nothing written";
+        EXPECT_TRUE(console_.lines().empty()) << console_.lines().front();
+      }
     }
   }
   // One that could hold a record is not touched: it is refused instead.

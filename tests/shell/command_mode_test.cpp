@@ -27,6 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string file_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 TEST(CommandMode, WordsForTheScreenProgramAreLeftToIt) {
   for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "/X", "-"}})
     EXPECT_FALSE(run(words).status.has_value());
@@ -157,6 +162,40 @@ TEST(CommandMode, CheckAndRepairOfALeagueDirectory) {
   EXPECT_EQ(run({"--check", dir.str()}).status, 0);
   const Output again = run({"--repair", dir.str()});
   EXPECT_EQ(again.out, "Nothing to repair in " + dir.str() + ".\n");
+}
+
+// Two files whose names differ only in case: the check names both as
+// damage and says what to do; the repair and the other commands on the
+// league refuse before they read or write anything.
+TEST(CommandMode, FilesWhoseNamesDifferOnlyInCaseAreNamedByTheCheckAndRefusedByTheRest) {
+  test::Session s;
+  test::TempDir dir;
+  s.tables().set_data_directory(dir.str());
+  CRMEMDB();
+  s.tables().close_all();
+  fs::copy_file(dir.path() / "BOWLER.DBF", dir.path() / "BOWLER.dbf");
+  const std::string before = file_text(dir.path() / "BOWLER.DBF");
+
+  const Output check = run({"--check", dir.str()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("BOWLER.DBF: has the same name as BOWLER.dbf but for letter case"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("cannot be used until one of each pair of files above is moved out"), std::string::npos)
+      << check.out;
+  for (const char* command : {"--repair", "--export-members"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> words{command};
+    if (std::string_view(command) == "--export-members") words.push_back((dir.path() / "out.csv").string());
+    words.push_back(dir.str());
+    const Output o = run(words);
+    EXPECT_EQ(o.status, 1) << o.out << o.err;
+    EXPECT_NE(o.err.find("BOWLER.DBF and BOWLER.dbf in " + dir.str() + " have the same name but for letter case"),
+              std::string::npos)
+        << o.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "BOWLER.BAD"));
+  EXPECT_FALSE(fs::exists(dir.path() / "out.csv"));
+  EXPECT_EQ(file_text(dir.path() / "BOWLER.DBF"), before);
 }
 
 // A journal a crash left: a check says so and changes nothing; a repair

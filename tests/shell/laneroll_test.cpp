@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <fstream>
 #include <string>
@@ -463,6 +464,52 @@ TEST_F(Run, ReadOnlyDataIsToldAtStartAndNothingIsTouched) {
       EXPECT_EQ(out.substr(0, 2), "0\n") << out;
     }
     EXPECT_EQ(bytes_of(league / "RULES.DBF"), rules_before);
+  }
+}
+
+// A spreadsheet saving BOWLER.dbf beside BOWLER.DBF: the program cannot
+// tell which holds the league, so the start names both on the console and
+// ends before anything reads or writes either (the journal's name too).
+TEST_F(Run, FilesWhoseNamesDifferOnlyInCaseAreNamedAndNothingIsTouched) {
+  const struct {
+    const char* file;   // in the league
+    const char* twin;   // beside it
+  } cases[] = {
+      {"BOWLER.DBF", "BOWLER.dbf"},
+      {"RULES.DBF", "Rules.Dbf"},
+      {"SCORESD.NTX", "scoresd.ntx"},
+      {"LANEROLL.JNL", "laneroll.jnl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.twin);
+    for (const auto& e : fs::directory_iterator(tree_.host("c/league"))) fs::remove_all(e.path());
+    existing_league();
+    const fs::path league = tree_.host("c/league");
+    if (!fs::exists(league / c.file)) std::ofstream(league / c.file, std::ios::binary) << "from before";
+    fs::copy_file(league / c.file, league / c.twin);
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(league)) before[e.path().filename().string()] = bytes_of(e.path());
+    console_.clear_lines();
+    keys({Key::Enter});
+    EXPECT_EQ(run({"/nl"}), 1);
+    // The console lines, blank ones aside.
+    const std::vector<std::string> want = {
+        "Laneroll cannot tell which files hold the league's data in",
+        "        " + league.string(),
+        "These files have the same name but for letter case:",
+        "        " + std::string(std::min(c.file, c.twin, [](const char* a, const char* b) {
+          return std::string_view(a) < b;
+        })) + "  and  " + std::string(std::max(c.file, c.twin, [](const char* a, const char* b) {
+          return std::string_view(a) < b;
+        })),
+        "Keep the one that holds the league and move the other out of the directory",
+        "(or rename it), then start Laneroll again.",
+        "Press Enter to continue ...",
+    };
+    EXPECT_EQ(console_.lines(), want);
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(league)) after[e.path().filename().string()] = bytes_of(e.path());
+    EXPECT_TRUE(after == before) << "nothing read for the league is written";
   }
 }
 
