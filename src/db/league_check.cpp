@@ -83,9 +83,9 @@ std::vector<Finding> check_league(WorkAreas& areas) {
   for (const auto& group : case_twins(areas.data_directory())) {
     std::string others;
     for (size_t i = 1; i < group.size(); ++i) others += (i > 1 ? " and " : "") + group[i];
-    out.push_back({group.front(), "has the same name as " + others +
-                                      " but for letter case, and which holds the league cannot be told: keep "
-                                      "that one and move the other out of the directory"});
+    out.push_back({group.front(), "the directory also holds " + others +
+                                      ", the same name but for letter case; keep whichever holds the league and "
+                                      "move the other out of the directory"});
   }
   if (journal_pending(areas.data_directory()))
     out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "

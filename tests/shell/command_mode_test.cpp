@@ -178,7 +178,7 @@ TEST(CommandMode, FilesWhoseNamesDifferOnlyInCaseAreNamedByTheCheckAndRefusedByT
 
   const Output check = run({"--check", dir.str()});
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("BOWLER.DBF: has the same name as BOWLER.dbf but for letter case"), std::string::npos)
+  EXPECT_NE(check.out.find("BOWLER.DBF: the directory also holds BOWLER.dbf, the same name but for letter case"), std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("cannot be used until one of each pair of files above is moved out"), std::string::npos)
       << check.out;

@@ -162,6 +162,31 @@ for my $i (0 .. $t->last_record) {
   EXPECT_EQ(lines(r.out), kExpected) << r.out;
 }
 
+// A table written back without its code-page mark (as a spreadsheet may):
+// python3-dbf then takes the text as ASCII and cannot read "Ann \x82"; our
+// next write puts the mark back and it reads the letter again.
+TEST_F(Interop, ACodePageMarkDroppedByAnotherProgramIsPutBackByOurNextWrite) {
+  if (!have_python_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+  write_ours();
+  std::string b = test::file_bytes(table_path());
+  b[29] = 0x00;
+  test::write_bytes(table_path(), b);
+  const std::string read = R"(
+import sys, dbf
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+print(t[0][0].rstrip().encode('utf-8').hex())
+)";
+  EXPECT_NE(run_script(kPython, dir.str() + "/read.py", read, table_path()).status, 0) << "the fault itself";
+  WorkArea& w = areas.use("LEAGUE");
+  w.go_to(3);
+  w.set_num("GAMES", 299);
+  areas.close_all();
+  const auto r = run_script(kPython, dir.str() + "/read.py", read, table_path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "416e6e20c3a9\n") << "Ann \u00e9";
+}
+
 TEST_F(Interop, WeReadATableWrittenByPythonDbf) {
   if (!have_python_module("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
   const std::string script = R"(
