@@ -34,6 +34,17 @@ void update_highs_and_lows(MemberRecord& m, const Games3& games, const ScoreType
 
 }  // namespace
 
+CountedGames counted_games(const Games3& games, const ScoreTypes3& types) {
+  CountedGames c;
+  for (int i = 0; i < 3; ++i) {
+    if (types[i] == kScoreMissing)
+      c.absent_pins += games[i];
+    else
+      ++c.games;
+  }
+  return c;
+}
+
 bool post_games(MemberRecord& m, Date night, char game_type, const Games3& games,
                 const ScoreTypes3& types, int counted_games, double absent_pins,
                 double night_handicap, bool update_records, const HandicapRules& rules) {

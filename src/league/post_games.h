@@ -22,6 +22,15 @@ bool POST_GAMES(MemberRecord& m, Date night, char game_type, const Games3& games
                 const ScoreTypes3& types, int counted_games, double absent_pins,
                 double night_handicap, bool update_records);
 
+// What a score record as stored counts for: the games not of type M (the
+// others are absentee scores standing in) and the pins of those absentee
+// scores, the counted games and absentee pins posting was given.
+struct CountedGames {
+  int games = 0;
+  double absent_pins = 0;
+};
+CountedGames counted_games(const Games3& games, const ScoreTypes3& types);
+
 // Games a member needs for his season average to become his start average
 // when he came without one.
 inline constexpr double kStartAverageGames = 21;

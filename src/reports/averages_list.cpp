@@ -1,5 +1,5 @@
 // BOWLRPAL: the regular members ranked by average, women then men.
-#include "league/arith.h"
+#include "league/member_figures.h"
 #include "platform/core/proc_scope.h"
 #include "reports/layout.h"
 #include "reports/ranked_list.h"
@@ -27,9 +27,9 @@ void BOWLRPAL() {
             return Line()
                 .at(3, num(rank, 5))
                 .at(10, fit(m.str("BNAME"), 30))
-                .at(42, num(m.num("BAVG") * m.num("BNGAMES"), 6))
+                .at(42, num(total_pins(m.num("BAVG"), m.num("BNGAMES")), 6))
                 .at(51, num(m.num("BNGAMES"), 5))
-                .at(60, num(ROUND(m.num("BAVG"), 1), 5, 1))
+                .at(60, num(shown_average(m.num("BAVG")), 5, 1))
                 .at(69, num(m.num("BHCAP"), 4))
                 .str();
           },

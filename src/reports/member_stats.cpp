@@ -1,7 +1,6 @@
 #include "reports/member_stats.h"
 
-#include <cmath>
-
+#include "league/member_figures.h"
 #include "league/settings.h"
 #include "platform/core/text.h"
 #include "reports/layout.h"
@@ -9,9 +8,9 @@
 namespace lr {
 
 std::string statistics_columns(const WorkArea& b) {
-  const double pins = std::round(b.num("BAVG") * b.num("BNGAMES"));
+  const double pins = total_pins(b.num("BAVG"), b.num("BNGAMES"));
   return num(b.num("BHCAP"), 4) + " " + num(pins, 6) + " " + num(b.num("BNGAMES"), 3) + "  " +
-         num(b.num("BAVG"), 5, 1) + "  " + num(b.num("BHIGAME"), 3) + "  " + num(b.num("BHIGAMEH"), 3) + " " +
+         num(shown_average(b.num("BAVG")), 5, 1) + "  " + num(b.num("BHIGAME"), 3) + "  " + num(b.num("BHIGAMEH"), 3) + " " +
          num(b.num("BHISERIES"), 4) + " " + num(b.num("BHISERIESH"), 4);
 }
 

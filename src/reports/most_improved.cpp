@@ -1,6 +1,6 @@
 // BOWLRPIA: the regular members with last year's average, ranked by how far
 // their average has risen since (a fall is negative), women then men.
-#include "league/arith.h"
+#include "league/member_figures.h"
 #include "platform/core/proc_scope.h"
 #include "reports/layout.h"
 #include "reports/ranked_list.h"
@@ -25,7 +25,7 @@ void BOWLRPIA() {
           },
       .line =
           [](int rank, const WorkArea& m) {
-            const double current = ROUND(m.num("BAVG"), 1);
+            const double current = shown_average(m.num("BAVG"));
             return Line()
                 .at(3, num(rank, 4))
                 .at(9, fit(m.str("BNAME"), 30))

@@ -1,4 +1,5 @@
 // BOWLRPSL: the league's spares with average, handicap and games.
+#include "league/member_figures.h"
 #include "league/settings.h"
 #include "platform/core/proc_scope.h"
 #include "reports/frame.h"
@@ -18,7 +19,7 @@ void BOWLRPSL() {
                for (; !r.area.eof(); r.area.skip()) {
                  r.page.page_rule(heading);
                  r.page.line(num(r.area.num("BNO"), 4) + blanks(2) + fit(r.area.str("BNAME"), 30) + " Average: " +
-                             num(r.area.num("BAVG"), 5, 1) + "   Handicap: " + num(r.area.num("BHCAP"), 3) +
+                             num(shown_average(r.area.num("BAVG")), 5, 1) + "   Handicap: " + num(r.area.num("BHCAP"), 3) +
                              " Games:" + num(r.area.num("BNGAMES"), 4));
                  r.page.line();
                }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "league/settings.h"
+#include "league/standings.h"
 #include "platform/core/proc_scope.h"
 #include "reports/frame.h"
 #include "reports/layout.h"
@@ -10,8 +11,6 @@
 namespace lr {
 
 namespace {
-
-const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
 
 Heading aggregate_heading(const std::string& date) {
   Heading h = standard_heading("Team Aggregate Point Standings as of " + date);
@@ -45,14 +44,14 @@ void BOWLRPTP() {
                  for (int q = 1; q <= 4; ++q) l.at(36 + 9 * (q - 1), num_blank_zero(team.num(quarter_field(q)), 7, 2));
                  l.at(72, num_blank_zero(team.num("TPTSYTD"), 7, 2));
                  page.line(l);
-                 for (int q = 4; q > quarter; --q)
-                   if (team.num(quarter_field(q)) != 0) quarter = q;
+                 quarter = current_quarter(quarter, {team.num("TPTSQ1"), team.num("TPTSQ2"), team.num("TPTSQ3"),
+                                                     team.num("TPTSQ4")});
                  ++teams;
                }
                // The quarter standings follow on the same page when they fit.
                if (MAXLPP() - page.count() < teams + 5) page.set_count(Page::kNoPage);
                r.reindex("Descend(" + quarter_field(quarter) + ")");
-               const std::string title = std::string("Team ") + kOrdinals[quarter - 1] +
+               const std::string title = "Team " + std::string(quarter_ordinal(quarter)) +
                                          " Quarter Point Standings as of " + date;
                if (page.count() != Page::kNoPage) {
                  page.uncounted();

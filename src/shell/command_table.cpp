@@ -1,6 +1,7 @@
 #include "shell/command_table.h"
 
 #include "shell/check_commands.h"
+#include "shell/publish_command.h"
 #include "shell/roster_commands.h"
 #include "shell/version.h"
 
@@ -68,6 +69,17 @@ const std::vector<CommandSpec> kCommands = {
      .help = "both at once, as one step: the members may\n"
              "join the teams the same run adds",
      .run = run_import_roster},
+    {.word = "--publish",
+     .operands = {"OUTDIR"},
+     .league_directory = true,
+     .help = "write the league as a web site into OUTDIR:\n"
+             "standings, the latest night, averages, awards\n"
+             "and a page per bowler, with standings.csv,\n"
+             "averages.csv, scores.csv and league.json;\n"
+             "OUTDIR is replaced whole, and only a site\n"
+             "Laneroll wrote (or an empty directory) is\n"
+             "replaced",
+     .run = run_publish},
     {.word = "--help", .aliases = {"-h", "-?", "/?"}, .help = "this text", .run = run_help},
     {.word = "--version", .aliases = {"-V"}, .help = "the version", .run = run_version},
 };

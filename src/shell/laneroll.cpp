@@ -27,6 +27,7 @@
 #include "kit/ft_exist.h"
 #include "kit/help.h"
 #include "shell/main_menu.h"
+#include "shell/publish_after_steps.h"
 #include "kit/program_end.h"
 #include "platform/table/file_swap.h"
 #include "kit/notify.h"
@@ -171,6 +172,8 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   correct_rules_at_start();
   load_rules_from_table();
 
+  const PublishAfterSteps publishing;
+  publishing.publish();
   try {
     main_menu();
   } catch (const EndProgram&) {

@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/dos/dos.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "shell/start_options.h"
@@ -54,6 +55,10 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
       const Recovery r = recover_journal(*dir);
       if (r.rolled_back) std::fprintf(out, "An unfinished change to the league was undone.\n");
       if (r.redone && pending) std::fprintf(out, "An unfinished change to the league was completed.\n");
+      // A restore or a new season cut off half-way is finished (or thrown
+      // away) too, as start-up does: the tables are all of before or all of
+      // after.
+      if (recover_file_swap(*dir).finished) std::fprintf(out, "An unfinished change to the league was completed.\n");
     }
     status = body(areas, *dir);
   } catch (const Failure& f) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/step_observer.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/transaction.h"
 #include "platform/table/transaction_files.h"
@@ -197,6 +198,7 @@ void FileSwap::commit() {
   }
   // A failing sync leaves the swap done (the plan, were it back, is done again).
   retry("write", dir_, [&] { return disk::sync_directory(dir_); });
+  step_done();
 }
 
 SwapRecovery recover_file_swap(const std::string& host_dir) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
@@ -17,6 +18,7 @@
 #include "platform/table/journal.h"
 #include "platform/table/journal_wire.h"
 #include "platform/table/redo_log.h"
+#include "platform/table/step_observer.h"
 #include "platform/table/transaction_files.h"
 
 namespace lr {
@@ -24,7 +26,8 @@ namespace {
 
 struct State {
   int depth = 0;
-  bool doomed = false;  // an inner scope left without commit: everything was rolled back
+  bool doomed = false;
+  bool tell_step = false;  // a commit changed files: the step observer hears of it at the outermost scope's end  // an inner scope left without commit: everything was rolled back
   std::vector<std::unique_ptr<txn::Overlay>> files;
   std::vector<TxnParticipant*> participants;
   std::string dir;
@@ -245,7 +248,8 @@ void remember_written(const Overlays& files) {
 
 using journal::kCheckpointBytes;
 
-void commit_outermost() {
+// Whether a file changed.
+bool commit_outermost() {
   State& s = state();
   flush_participants();
   std::vector<journal::Entry> undo;
@@ -267,7 +271,7 @@ void commit_outermost() {
   }
   if (touched.empty()) {
     release_files(true);
-    return;
+    return false;
   }
   refuse_if_stuck();
   const std::string jpath = journal_path(s.dir);
@@ -316,6 +320,7 @@ void commit_outermost() {
     if (!elsewhere(i)) unsynced.push_back(touched[i]);  // those elsewhere are synced already
   remember_written(unsynced);
   release_files(true);
+  return true;
 }
 
 }  // namespace
@@ -346,7 +351,10 @@ Transaction::~Transaction() {
     }
     if (s.depth > 1) s.doomed = true;
   }
-  if (--s.depth == 0) s.doomed = false;
+  if (--s.depth == 0) {
+    s.doomed = false;
+    if (std::exchange(s.tell_step, false)) step_done();
+  }
 }
 
 void Transaction::commit() {
@@ -361,12 +369,16 @@ void Transaction::commit() {
     roll_back_in_memory();
     fail(Error{"commit", shown_journal(), "a step inside this one was abandoned, so nothing was saved"});
   }
+  bool changed = false;
   try {
-    commit_outermost();
+    changed = commit_outermost();
   } catch (...) {
     if (!s.files.empty()) roll_back_in_memory();
     throw;
   }
+  // Told once the outermost scope is closed too: the observer reads the
+  // files as any other reader would, outside every transaction.
+  if (changed) s.tell_step = true;
 }
 
 bool Transaction::active() { return state().depth > 0; }

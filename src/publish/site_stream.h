@@ -1,0 +1,43 @@
+#pragma once
+// scores.csv and league.json, written while SCORES is read once: the JSON
+// holds everything the site shows (its layout is docs/publish.md), and its
+// score records go out as they are read, between the parts known before
+// (league, teams, standings, latest night, awards) and those that need
+// every score first (members, with their pages, and the averages lists).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "publish/league_data.h"
+#include "publish/site_directory.h"
+#include "publish/site_pages.h"
+
+namespace lr {
+
+class ScoreFiles {
+ public:
+  // Opens both files and writes what comes before the scores.
+  ScoreFiles(SiteDirectory& site, const SiteContent& c);
+  ~ScoreFiles();
+  ScoreFiles(const ScoreFiles&) = delete;
+  ScoreFiles& operator=(const ScoreFiles&) = delete;
+
+  void add(const SiteScore& s);
+  // What comes after the scores (c.has_page is known by now, and each
+  // active member's nights, by member number); both files finished.
+  void finish(const SiteContent& c, const std::vector<std::vector<MemberNight>>& nights);
+
+ private:
+  const LeagueData& d_;
+  std::unique_ptr<SiteDirectory::File> csv_, json_;
+  std::unique_ptr<class CsvWriter> writer_;
+  bool first_ = true;
+};
+
+// "2026-09-01" appended; nothing for the blank date.
+void append_iso_date(std::string& out, Date d);
+// The same of a yyyymmdd number.
+void append_yyyymmdd(std::string& out, uint32_t date);
+
+}  // namespace lr

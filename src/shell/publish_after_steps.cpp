@@ -1,0 +1,38 @@
+#include "shell/publish_after_steps.h"
+
+#include <exception>
+
+#include "kit/screen_lines.h"
+#include "platform/core/cp437.h"
+#include "platform/core/error.h"
+#include "platform/dos/dos.h"
+#include "platform/table/workarea.h"
+#include "publish/publish.h"
+
+namespace lr {
+
+PublishAfterSteps::PublishAfterSteps() {
+  outdir_ = dos().getenv("LANEROLL_PUBLISH").value_or("");
+  if (outdir_.empty()) return;
+  previous_ = set_step_observer([this] { publish(); });
+}
+
+PublishAfterSteps::~PublishAfterSteps() {
+  if (!outdir_.empty()) set_step_observer(std::move(previous_));
+}
+
+void PublishAfterSteps::publish() const {
+  if (outdir_.empty()) return;
+  std::string why;
+  try {
+    publish_league(work_areas(), outdir_);
+    return;
+  } catch (const LeagueUnreadable& u) {
+    why = u.text;
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  SHOWERROR(host_text_on_screen("Web site not written: " + why).substr(0, 80));
+}
+
+}  // namespace lr
