@@ -114,14 +114,14 @@ void SiteDirectory::File::finish() {
 SiteDirectory::SiteDirectory(const std::string& outdir) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(outdir), ec).lexically_normal();
-  if (ec || outdir.empty()) throw PublishError("cannot write the site in " + outdir + ": not a path");
+  if (ec || outdir.empty()) throw PublishError(outdir, "not a path");
   if (!p.has_filename()) p = p.parent_path();  // "site/" is "site"
   // A link to a directory: the site replaces the directory it leads to.
   struct stat st {};
   if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) p = fs::canonical(p, ec);
   out_ = p.string();
   if (ec || !p.has_filename() || p == p.root_path())
-    throw PublishError("cannot write the site in " + outdir + ": not a directory it can replace");
+    throw PublishError(outdir, "not a directory it can replace");
   parent_ = p.parent_path().string();
   const std::string name = p.filename().string();
   new_ = parent_ + "/." + name + ".laneroll-new";
@@ -144,9 +144,7 @@ SiteDirectory::~SiteDirectory() {
 }
 
 void SiteDirectory::fail(const std::string& what, int err) const {
-  std::string text = "cannot write the site in " + out_;
-  if (!what.empty()) text += " (" + what + ")";
-  throw PublishError(text + ": " + std::strerror(err));
+  throw PublishError(out_, what.empty() ? std::strerror(err) : what + ": " + std::strerror(err));
 }
 
 void SiteDirectory::erase_tree(const std::string& dir) const {
@@ -184,8 +182,7 @@ void SiteDirectory::refuse_if_not_a_site() const {
   const ssize_t n = fd >= 0 ? ::pread(fd, head.data(), head.size(), 0) : -1;
   if (fd >= 0) ::close(fd);
   if (n == static_cast<ssize_t>(head.size()) && head == kSiteSignature) return;
-  throw PublishError("cannot write the site in " + out_ +
-                     ": it holds files that are not a site Laneroll wrote; name a new or empty directory");
+  throw PublishError(out_, "it holds files that are not a site Laneroll wrote; name a new or empty directory");
 }
 
 std::unique_ptr<SiteDirectory::File> SiteDirectory::open(std::string_view relative) {

@@ -36,10 +36,15 @@
 
 namespace lr {
 
-// The site could not be written; the text names OUTDIR and says why.
+// The site could not be written: "cannot write the site in OUTDIR: why".
 class PublishError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  PublishError(const std::string& outdir, const std::string& why)
+      : std::runtime_error("cannot write the site in " + outdir + ": " + why), why_(why) {}
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string why_;
 };
 
 // The first bytes of league.json, by which a directory is known as a site.

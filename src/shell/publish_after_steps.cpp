@@ -23,10 +23,13 @@ PublishAfterSteps::~PublishAfterSteps() {
 
 void PublishAfterSteps::publish() const {
   if (outdir_.empty()) return;
+  // One line: the reason first, as a long OUTDIR does not fit.
   std::string why;
   try {
     publish_league(work_areas(), outdir_);
     return;
+  } catch (const PublishError& e) {
+    why = e.why() + " (" + outdir_ + ")";
   } catch (const LeagueUnreadable& u) {
     why = u.text;
   } catch (const std::exception& e) {
