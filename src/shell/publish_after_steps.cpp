@@ -6,6 +6,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/error.h"
 #include "platform/dos/dos.h"
+#include "platform/keys/keyboard.h"
 #include "platform/table/workarea.h"
 #include "publish/publish.h"
 
@@ -35,7 +36,11 @@ void PublishAfterSteps::publish() const {
   } catch (const std::exception& e) {
     why = e.what();
   }
-  SHOWERROR(host_text_on_screen("Web site not written: " + why).substr(0, 80));
+  // Shown now, and again when the program next waits for a key: the step
+  // may go on to a screen of its own first.
+  const std::string line = host_text_on_screen("Web site not written: " + why).substr(0, 80);
+  SHOWERROR(line);
+  keyboard().before_next_wait([line] { SHOWERROR(line); });
 }
 
 }  // namespace lr

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "platform/core/run_state.h"
 #include "platform/core/stop_signal.h"
@@ -62,8 +63,15 @@ std::optional<Key> ScriptedKeys::read(double timeout) {
   return std::nullopt;
 }
 
+void Keyboard::run_before_wait() {
+  if (!before_wait_) return;
+  const std::function<void()> action = std::exchange(before_wait_, nullptr);
+  action();
+}
+
 Key Keyboard::wait() {
   throw_if_stop_requested();
+  run_before_wait();
   if (!ahead_.empty()) {
     last_ = ahead_.front();
     ahead_.pop_front();
@@ -76,6 +84,7 @@ Key Keyboard::wait() {
 
 std::optional<Key> Keyboard::wait_for(double seconds) {
   throw_if_stop_requested();
+  run_before_wait();
   if (!ahead_.empty()) return wait();
   const double end = clock_.now() + seconds;
   for (;;) {

@@ -116,13 +116,21 @@ class Keyboard {
 
   Clock& clock() { return clock_; }
 
+  // An action run once, at the start of the next wait for a key (wait or
+  // wait_for): a line to show on the screen the user will be looking at,
+  // after whatever is drawn meanwhile. A second call replaces the first.
+  void before_next_wait(std::function<void()> action) { before_wait_ = std::move(action); }
+
  private:
+  void run_before_wait();
+
   KeySource& source_;
   Clock& clock_;
   std::deque<Key> ahead_;
   Key last_ = Key::None;
   std::map<Key, HotKeyAction> hot_;
   bool in_hot_ = false;
+  std::function<void()> before_wait_;
 };
 
 // The run-wide keyboard and clock, installed by main() or by a test session.

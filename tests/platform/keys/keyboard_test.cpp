@@ -37,6 +37,22 @@ TEST_F(KeyboardTest, FlushDiscardsKeysTypedAheadIncludingAPeekedOne) {
   EXPECT_EQ(kb.wait(), Key::Enter);
 }
 
+TEST_F(KeyboardTest, AnActionBeforeTheNextWaitRunsOnceAtIt) {
+  int ran = 0;
+  kb.before_next_wait([&] { ++ran; });
+  EXPECT_EQ(ran, 0);
+  kb.peek();  // a look is no wait
+  EXPECT_EQ(ran, 0);
+  keys.push({Key::Enter, Key::Esc});
+  EXPECT_EQ(kb.wait(), Key::Enter);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(kb.wait_for(1), Key::Esc);
+  EXPECT_EQ(ran, 1);
+  kb.before_next_wait([&] { ran += 10; });
+  EXPECT_FALSE(kb.wait_for(1).has_value());
+  EXPECT_EQ(ran, 11);
+}
+
 TEST_F(KeyboardTest, APauseInTheScriptHoldsBackTheKeysAfterIt) {
   keys.push(key_of('a'));
   keys.pause();

@@ -1,0 +1,122 @@
+// LANEROLL_PUBLISH in the real program: the site is written at start and
+// again after each team's night is posted; a site that cannot be written
+// shows one line and the night is posted all the same.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "db/tables.h"
+#include "e2e/run_support.h"
+#include "platform/table/workarea.h"
+#include "support/session.h"
+#include "support/tmux.h"
+
+namespace lr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Two teams of three and the starting rules, with the help tables.
+void set_up_league(const TempDir& dir) {
+  WorkAreas areas([] { return *Date::from_ymd(2026, 12, 1); });
+  areas.set_data_directory(dir.str());
+  install_work_areas(&areas);
+  for (auto make : {CRMEMDB, CRTEAMDB, CRSCDB, CRTSCDB, CRAWARDDB, CRRULEDB}) make();
+  WorkArea& rules = areas.use("RULES");
+  rules.append_blank();
+  fill_new_rules(rules);
+  rules.set_str("LNAME", "Friday Mixed");
+  WorkArea& teams = areas.use("TEAM");
+  for (const char* name : {"Pin Pals", "Alley Cats"}) {
+    teams.append_blank();
+    fill_new_team(teams, areas.today());
+    teams.set_str("TNAME", name);
+  }
+  WorkArea& b = areas.use("BOWLER");
+  const char* names[] = {"Ann Archer", "Bob Baker", "Cal Cole", "Dot Dunn", "Eve Evans", "Fay Fox"};
+  for (int m = 0; m < 6; ++m) {
+    b.append_blank();
+    fill_new_bowler(b, areas.today());
+    b.set_str("BNAME", names[m]);
+    b.set_str("BTYPE", "R");
+    b.set_str("BSEX", "F");
+    b.set_num("BTEAMNO", m / 3 + 1);
+    b.set_num("BPOSITION", m % 3 + 1);
+    b.set_num("BAVG", 150 + m);
+    b.set_num("BHCAP", 40);
+    b.set_num("BNGAMES", 30);
+  }
+  areas.close_all();
+  install_work_areas(nullptr);
+  const fs::path help = fs::path(std::getenv("LR_BINARY_DIR")) / "help";
+  for (const char* f : {"HELP.DBF", "HELP.DBT"}) fs::copy_file(help / f, dir.path() / f);
+}
+
+// From the score entry's first screen: the team's night typed and recorded.
+void post_night(Tmux& t, const char* team, const char* team_name) {
+  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
+  t.send_keys({"Enter", "Enter"});
+  t.send_text(team);
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text(team_name)) << t.text();
+  ASSERT_TRUE(t.wait_for_text("Put a Y in the Prebowl column to indicate prebowls")) << t.text();
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("Enter game scores and press PgDn")) << t.text();
+  t.send_text("150160170180190200140150160");
+  ASSERT_TRUE(t.wait_for_text("Press ESC to correct any errors otherwise press PgDn")) << t.text();
+  t.send_keys({"PgDn"});
+  ASSERT_TRUE(t.wait_for_text("Record scores ?")) << t.text();
+  t.send_keys({"Enter"});
+}
+
+TEST(EndToEnd, TheSiteFollowsEveryNightPostedAndNeverStopsOne) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir, place;
+  set_up_league(dir);
+  const fs::path site = place.path() / "site";
+  Tmux t("export LANEROLL_PUBLISH=" + shell_quote(site.string()) + "; " + run_and_report(dir, "/NL"));
+  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  // Written at start.
+  EXPECT_NE(read_file(site / "index.html").find("No team nights have been bowled yet."), std::string::npos);
+  t.send_keys({"s"});
+  ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
+  t.send_keys({"a"});
+
+  ASSERT_NO_FATAL_FAILURE(post_night(t, "1", "Pin Pals"));
+  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
+  const std::string scores = read_file(site / "scores.csv");
+  EXPECT_NE(scores.find("Ann Archer,1,Pin Pals,1,150,R,160,R,170,R,480"), std::string::npos) << scores;
+  EXPECT_TRUE(fs::exists(site / "bowler" / "0001.html"));
+  EXPECT_EQ(t.text().find("Web site not written"), std::string::npos) << t.text();
+
+  // Where the site goes is now a file: the next night is posted anyway.
+  fs::remove_all(site);
+  std::ofstream(site) << "in the way";
+  ASSERT_NO_FATAL_FAILURE(post_night(t, "2", "Alley Cats"));
+  ASSERT_TRUE(t.wait_for_text("Web site not written: Not a directory")) << t.text();
+  ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
+  t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
+  t.send_keys({"q"});
+  ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
+  ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
+
+  WorkAreas areas;
+  areas.set_data_directory(dir.str());
+  EXPECT_EQ(areas.use("SCORES").rec_count(), 10u) << "both nights, vacancies included";
+  EXPECT_EQ(areas.use("TSCORES").rec_count(), 2u);
+  areas.close_all();
+}
+
+}  // namespace
+}  // namespace lr::test
