@@ -1,6 +1,10 @@
 #include "db/score_records.h"
 
 #include <string>
+#include <string_view>
+
+#include "platform/core/error.h"
+#include "platform/table/dbf.h"
 
 namespace lr {
 namespace {
@@ -40,6 +44,40 @@ void append_score(WorkArea& w, const ScoreRecord& s) {
   }
   w.set_num("SHCAP", s.handicap);
   w.set_num(scores_field::kPosition, s.position);
+}
+
+ScoreFields::ScoreFields(const Table& t)
+    : date_(t.field_pos(scores_field::kDate)),
+      game_type_(t.field_pos("SGTYPE")),
+      member_(t.field_pos(scores_field::kMember)),
+      team_(t.field_pos(scores_field::kTeam)),
+      game1_(t.field_pos(kGames[0])),
+      type1_(t.field_pos(kTypes[0])),
+      handicap_(t.field_pos("SHCAP")),
+      position_(t.field_pos(scores_field::kPosition)) {
+  // The three games, and the three types, stand in a row in every layout.
+  for (int g = 1; g < 3; ++g)
+    if (t.field_pos(kGames[g]) != game1_ + g || t.field_pos(kTypes[g]) != type1_ + g)
+      fail(Error{"read", t.name(), "the games are not in their places"});
+}
+
+ScoreRecord ScoreFields::read(const RecordView& r) const {
+  auto code_at = [&](int pos) {
+    const std::string_view v = r.raw(pos);
+    return v.empty() ? ' ' : v.front();
+  };
+  ScoreRecord s;
+  s.date = r.date(date_);
+  s.game_type = code_at(game_type_);
+  s.member = r.num(member_);
+  s.team = r.num(team_);
+  for (int g = 0; g < 3; ++g) {
+    s.games[static_cast<std::size_t>(g)] = r.num(game1_ + g);
+    s.types[static_cast<std::size_t>(g)] = code_at(type1_ + g);
+  }
+  s.handicap = r.num(handicap_);
+  s.position = position_ ? r.num(position_) : 0;
+  return s;
 }
 
 std::vector<ScoreRecord> read_team_night(WorkArea& scores, Date date, double team) {

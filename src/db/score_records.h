@@ -40,6 +40,18 @@ inline ScoreRecord read_score(const WorkArea& scores) { return read_score(scores
 // A new record holding `s` (appended, current).
 void append_score(WorkArea& scores, const ScoreRecord& s);
 
+// SCORES read record after record in a pass over the whole table
+// (WorkArea::scan, Table::scan): the fields by their positions, worked out
+// once, as reading each field by name would look it up for every record.
+class ScoreFields {
+ public:
+  explicit ScoreFields(const Table& scores);
+  ScoreRecord read(const RecordView& r) const;
+
+ private:
+  int date_, game_type_, member_, team_, game1_, type1_, handicap_, position_;
+};
+
 // One team's records of a night, from the current record on, as the area
 // moves (by line-up position through SCORESD); the area is left on the
 // first record of another team or night.

@@ -16,13 +16,6 @@ namespace lr {
 // places. Every span holds n values. Always true.
 bool TSCORE(std::size_t n, std::span<double> teams, std::span<double> scores, std::span<double> points);
 
-// A team's game with handicap, as ranking and the recaps take it: the
-// scratch game plus the team handicap, or 0 for a game the team did not
-// have (a scratch total of 0).
-inline double game_with_handicap(double scratch, double team_handicap) {
-  return scratch != 0 ? scratch + team_handicap : 0;
-}
-
 // One team's night for the ranking: its number and its three games with
 // handicap (0 for a game the team did not have).
 struct RankedTeam {

@@ -104,31 +104,18 @@ void read_members(const WorkAreas& areas, LeagueData& d) {
 
 void read_latest_night(const WorkAreas& areas, LeagueData& d) {
   const auto t = open_to_read(areas, kTScoresFile, tscores_fields());
-  auto pos = [&](const char* f) { return t->field_pos(f); };
-  const int date = pos("TSDATE"), type = pos("TSGTYPE"), team = pos("TSTNO"), s1 = pos("TSCORE1"),
-            hcap = pos("TSHCAP"), p1 = pos("TSPOINTS1"), bonus = pos("TSPOINTSB"), total = pos("TSPOINTS");
   t->scan(true, [&](const RecordView& r) {
-    const Date night = r.date(date);
+    const Date night = r.date(tscores_field::kDate);
     if (night.blank() || night < d.latest_night) return;
     if (night > d.latest_night) {
       d.latest_night = night;
       d.latest.clear();
     }
-    SiteTeamNight n;
-    n.team = whole(r.num(team));
-    n.game_type = code(r, type);
-    n.handicap = r.num(hcap);
-    for (int g = 0; g < 3; ++g) {
-      n.scratch[static_cast<size_t>(g)] = r.num(s1 + g);
-      n.points[static_cast<size_t>(g)] = r.num(p1 + g);
-    }
-    n.bonus = r.num(bonus);
-    n.total = r.num(total);
-    d.latest.push_back(n);
+    d.latest.push_back(read_team_score(r.table()));
   });
   // The night in TSCORESD order: by team, records of one team as they came.
   std::stable_sort(d.latest.begin(), d.latest.end(),
-                   [](const SiteTeamNight& a, const SiteTeamNight& b) { return a.team < b.team; });
+                   [](const TeamScoreRecord& a, const TeamScoreRecord& b) { return a.team < b.team; });
 }
 
 void read_awards(const WorkAreas& areas, LeagueData& d) {
@@ -174,26 +161,10 @@ LeagueData read_league(const WorkAreas& areas) {
   return d;
 }
 
-uint32_t for_each_score(const WorkAreas& areas, const std::function<void(const SiteScore&)>& fn) {
+uint32_t for_each_score(const WorkAreas& areas, const std::function<void(const ScoreRecord&)>& fn) {
   const auto t = open_to_read(areas, kScoresFile, scores_fields());
-  auto pos = [&](const char* f) { return t->field_pos(f); };
-  const int date = pos("SDATE"), type = pos("SGTYPE"), member = pos("SBNO"), team = pos("STNO"),
-            s1 = pos("SSCORE1"), hcap = pos("SHCAP"), t1 = pos("SSTYPE1"), position = pos("SPOSITION");
-  return t->scan(true, [&](const RecordView& r) {
-    SiteScore s;
-    s.record = r.recno();
-    s.date = r.date(date);
-    s.game_type = code(r, type);
-    s.member = whole(r.num(member));
-    s.team = whole(r.num(team));
-    s.position = whole(r.num(position));
-    for (int g = 0; g < 3; ++g) {
-      s.games[static_cast<size_t>(g)] = r.num(s1 + g);
-      s.types[static_cast<size_t>(g)] = code(r, t1 + g);
-    }
-    s.handicap = r.num(hcap);
-    fn(s);
-  });
+  const ScoreFields fields(*t);
+  return t->scan(true, [&](const RecordView& r) { fn(fields.read(r)); });
 }
 
 }  // namespace lr

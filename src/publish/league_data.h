@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "db/score_records.h"
 #include "league/night.h"
 #include "league/standings.h"
 #include "platform/core/date.h"
@@ -47,16 +48,6 @@ struct SiteMember {
   bool active() const { return !deleted && !inactive; }
 };
 
-// One team's record of the latest night (TSCORES).
-struct SiteTeamNight {
-  int team = 0;
-  char game_type = ' ';
-  Games3 scratch{};
-  double handicap = 0;  // the team handicap of one game
-  std::array<double, 3> points{};
-  double bonus = 0, total = 0;
-};
-
 struct SiteAward {
   Date date;
   char game_type = ' ';
@@ -71,23 +62,12 @@ struct LeagueData {
   std::vector<SiteTeam> teams;    // every TEAM record, in record order
   std::vector<SiteMember> members;  // every BOWLER record, in record order
   Date latest_night;              // the latest TSDATE; blank without team nights
-  std::vector<SiteTeamNight> latest;  // that night's team records, in team order
+  std::vector<TeamScoreRecord> latest;  // that night's team records, in team order
   std::vector<SiteAward> awards;  // AWARDS not marked deleted, in record order
 
   // By number; nullptr for 0 and for a number no record has.
   const SiteTeam* team(int number) const;
   const SiteMember* member(int number) const;
-};
-
-// One SCORES record.
-struct SiteScore {
-  uint32_t record = 0;
-  Date date;
-  char game_type = ' ';
-  int member = 0, team = 0, position = 0;
-  Games3 games{};
-  ScoreTypes3 types{};
-  double handicap = 0;
 };
 
 // A table of the league that cannot be read as the program reads it: the
@@ -107,6 +87,6 @@ LeagueData read_league(const WorkAreas& areas);
 // Calls fn for every SCORES record not marked deleted, in record order (the
 // order the nights were posted), and returns how many it saw. Throws as
 // read_league does.
-uint32_t for_each_score(const WorkAreas& areas, const std::function<void(const SiteScore&)>& fn);
+uint32_t for_each_score(const WorkAreas& areas, const std::function<void(const ScoreRecord&)>& fn);
 
 }  // namespace lr

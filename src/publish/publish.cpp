@@ -38,10 +38,11 @@ PublishResult publish_league(const WorkAreas& areas, const std::string& outdir) 
   std::vector<std::vector<MemberNight>> nights(d.members.size() + 1);
   {
     ScoreFiles files(site, c);
-    for_each_score(areas, [&](const SiteScore& s) {
+    for_each_score(areas, [&](const ScoreRecord& s) {
       files.add(s);
-      const SiteMember* m = d.member(s.member);
-      if (m && m->active()) nights[static_cast<size_t>(s.member)].push_back(member_night(s));
+      const int member = static_cast<int>(s.member);
+      const SiteMember* m = d.member(member);
+      if (m && m->active()) nights[static_cast<size_t>(member)].push_back(member_night(s));
     });
     for (size_t m = 1; m < nights.size(); ++m) {
       order_nights(nights[m]);

@@ -2,7 +2,6 @@
 
 #include "league/award_figures.h"
 #include "league/member_figures.h"
-#include "league/tscore.h"
 #include "platform/core/csv_writer.h"
 #include "publish/page_frame.h"
 #include "publish/web_text.h"
@@ -37,23 +36,23 @@ void standings_tables(std::string& out, const SiteContent& c) {
 void latest_night_table(std::string& out, const SiteContent& c) {
   const LeagueData& d = c.league;
   ((out += "<h2>The night of ") += iso_date(d.latest_night)) += "</h2>\n";
-  if (!d.latest.empty() && d.latest.front().game_type != 'R')
+  if (!d.latest.empty() && d.latest.front().game_type != kGameRegular)
     ((out += "<p class=\"note\">") += html(game_type_word(std::string(1, d.latest.front().game_type)))) +=
         " night.</p>\n";
   out += "<p class=\"note\">Games and series with handicap, and the points each team won.</p>\n"
          "<table>\n<thead><tr><th class=\"name\">Team</th><th>Game 1</th><th>Game 2</th><th>Game 3</th>"
          "<th>Series</th><th>Points</th></tr></thead>\n<tbody>\n";
-  for (const SiteTeamNight& n : d.latest) {
-    const SiteTeam* t = d.team(n.team);
+  for (const TeamScoreRecord& n : d.latest) {
+    const int number = static_cast<int>(n.team);
+    const SiteTeam* t = d.team(number);
     Row r(out);
-    r.name(html(t ? team_name(*t) : "Team " + std::to_string(n.team)));
+    r.name(html(t ? team_name(*t) : "Team " + std::to_string(number)));
     double series = 0;
-    for (double scratch : n.scratch) {
-      const double g = game_with_handicap(scratch, n.handicap);
-      series += g;
-      r.cell(figure(g));
+    for (size_t g = 0; g < 3; ++g) {
+      series += n.with_handicap(g);
+      r.cell(figure(n.with_handicap(g)));
     }
-    r.cell(figure(series)).cell(figure(n.total, 2));
+    r.cell(figure(series)).cell(figure(n.total_points, 2));
   }
   out += "</tbody>\n</table>\n";
 }

@@ -1,7 +1,6 @@
 #include "publish/site_stream.h"
 
 #include "league/member_figures.h"
-#include "league/tscore.h"
 #include "platform/core/csv_writer.h"
 #include "publish/page_frame.h"
 #include "publish/web_text.h"
@@ -102,15 +101,15 @@ void json_head(std::string& out, const SiteContent& c) {
     append_json_string(out, iso_date(d.latest_night));
     out += ", \"teams\": [";
     for (size_t i = 0; i < d.latest.size(); ++i) {
-      const SiteTeamNight& n = d.latest[i];
+      const TeamScoreRecord& n = d.latest[i];
       out += i ? ",\n    {" : "\n    {";
       json_key(out, "team");
-      append_int(out, n.team);
+      append_figure(out, n.team);
       out += ", ";
       json_key(out, "game_type");
       append_json_string(out, code_text(n.game_type));
       std::array<double, 3> games{};
-      for (size_t g = 0; g < 3; ++g) games[g] = game_with_handicap(n.scratch[g], n.handicap);
+      for (size_t g = 0; g < 3; ++g) games[g] = n.with_handicap(g);
       out += ", ";
       json_key(out, "games_with_handicap");
       json_figures(out, games, 0);
@@ -119,13 +118,13 @@ void json_head(std::string& out, const SiteContent& c) {
       append_figure(out, games[0] + games[1] + games[2]);
       out += ", ";
       json_key(out, "points");
-      json_figures(out, n.points, 2);
+      json_figures(out, std::array<double, 3>{n.points[0], n.points[1], n.points[2]}, 2);
       out += ", ";
       json_key(out, "bonus");
-      append_figure(out, n.bonus, 2);
+      append_figure(out, n.points[3], 2);
       out += ", ";
       json_key(out, "total");
-      append_figure(out, n.total, 2);
+      append_figure(out, n.total_points, 2);
       out += '}';
     }
     out += "\n  ]}";
@@ -277,7 +276,7 @@ ScoreFiles::ScoreFiles(SiteDirectory& site, const SiteContent& c)
 
 ScoreFiles::~ScoreFiles() = default;
 
-void ScoreFiles::add(const SiteScore& s) {
+void ScoreFiles::add(const ScoreRecord& s) {
   // scores.csv
   std::string date;
   append_iso_date(date, s.date);
@@ -288,8 +287,8 @@ void ScoreFiles::add(const SiteScore& s) {
     return num;
   };
   // A member no longer in the roster (a record marked deleted) is not named.
-  const SiteMember* member = d_.member(s.member);
-  const SiteTeam* team = d_.team(s.team);
+  const SiteMember* member = d_.member(static_cast<int>(s.member));
+  const SiteTeam* team = d_.team(static_cast<int>(s.team));
   CsvWriter& w = *writer_;
   w.field(date).field(code_text(s.game_type)).field(whole(s.member));
   w.text(s.member == 0 ? "John Doe" : member && !member->deleted ? member->name : "");

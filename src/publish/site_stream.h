@@ -23,7 +23,7 @@ class ScoreFiles {
   ScoreFiles(const ScoreFiles&) = delete;
   ScoreFiles& operator=(const ScoreFiles&) = delete;
 
-  void add(const SiteScore& s);
+  void add(const ScoreRecord& s);
   // What comes after the scores (c.has_page is known by now, and each
   // active member's nights, by member number); both files finished.
   void finish(const SiteContent& c, const std::vector<std::vector<MemberNight>>& nights);

@@ -111,7 +111,7 @@ AverageLists average_lists(const LeagueData& d) {
   return a;
 }
 
-MemberNight member_night(const SiteScore& s) {
+MemberNight member_night(const ScoreRecord& s) {
   MemberNight n;
   const Date::YearMonthDay c = s.date.ymd();
   n.date = static_cast<uint32_t>(c.year * 10000 + c.month * 100 + c.day);

@@ -47,7 +47,7 @@ struct MemberNight {
   int32_t average_tenths = 0;  // the member's average after this night, in tenths
 };
 
-MemberNight member_night(const SiteScore& s);
+MemberNight member_night(const ScoreRecord& s);
 
 // Puts a member's nights in date order (records of one date in the order
 // they were posted) and gives each the average the member had after it:
