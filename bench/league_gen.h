@@ -37,6 +37,18 @@ ScoreRow posted_score_row(uint32_t n);
 void append_score(WorkArea& w, uint32_t n);
 void append_row(WorkArea& w, const ScoreRow& r);
 
+// A season of a full-size league, written once into its own directory:
+// 48 teams of 5, 300 members, 36 weekly nights from 2026-09-01, 200
+// awards, the rules, and `scores` score records spread over the nights
+// (48 x 5 x 36 = 8,640 is one record a bowler a night; the reports'
+// benchmark uses 52,000). Returns the directory.
+inline constexpr int kSeasonNights = 36;
+inline constexpr uint32_t kSeasonScores = 48 * 5 * kSeasonNights;
+inline constexpr uint32_t kReportsScores = 52000;
+std::string make_season_league(uint32_t scores = kReportsScores);
+// The date of night n (1-based) of that season.
+Date season_night(int n);
+
 // Resident memory of this process now, in kilobytes.
 long current_rss_kb();
 

@@ -17,8 +17,6 @@ std::string game_cell(int game, char type) {
   return s;
 }
 
-constexpr const char* kGameLabels[] = {"Game 1", "Game 2", "Game 3"};
-
 void summary(std::string& out, const SiteContent& c, const SiteMember& m) {
   const SiteTeam* t = c.league.team(m.team);
   out += "<table>\n<tbody>\n";
@@ -42,7 +40,7 @@ std::string bowler_page(const SiteContent& c, const SiteMember& m, const std::ve
   begin_page(out, c.title, html(m.name.empty() ? "Member " + std::to_string(m.number) : m.name), "../");
   summary(out, c, m);
   out += "<h2>Nights</h2>\n<p class=\"note\">(M) an absentee score, (P) prebowled games. The average is the one "
-         "the night left.</p>\n<table class=\"cards\">\n<thead><tr><th class=\"name\">Date</th><th>Game 1</th><th>Game 2</th>"
+         "the night left.</p>\n<table class=\"cards nights\">\n<thead><tr><th class=\"name\">Date</th><th>Game 1</th><th>Game 2</th>"
          "<th>Game 3</th><th>Series</th><th>Hcp</th><th>Avg</th></tr></thead>\n<tbody>\n";
   for (const MemberNight& n : nights) {
     std::string date;
@@ -50,10 +48,11 @@ std::string bowler_page(const SiteContent& c, const SiteMember& m, const std::ve
     if (n.game_type != 'R') ((date += "<br>") += html(game_type_word(std::string(1, n.game_type))));
     Row r(out);
     r.date(date);
-    for (int g = 0; g < 3; ++g) r.cell(kGameLabels[g], game_cell(n.games[g], n.types[g]));
-    r.cell("Series", std::to_string(n.games[0] + n.games[1] + n.games[2]))
-        .cell("Hcp", std::to_string(n.handicap))
-        .cell("Avg", figure(n.average_tenths / 10.0, 1));
+    // Plain cells: on a phone the style labels them by their column.
+    for (int g = 0; g < 3; ++g) r.cell(game_cell(n.games[g], n.types[g]));
+    r.cell(std::to_string(n.games[0] + n.games[1] + n.games[2]))
+        .cell(std::to_string(n.handicap))
+        .cell(figure(n.average_tenths / 10.0, 1));
   }
   out += "</tbody>\n</table>\n";
   bool any = false;

@@ -32,6 +32,22 @@ table.cards td[data-label]{display:inline-block;margin-right:.5rem}
 table.cards td[data-label]::before{content:attr(data-label) " ";color:#444}
 table.cards td.name,table.cards td.date{font-weight:600}
 table.cards tbody th{display:block}
+table.cards td:not(.name):not(.date){display:inline-block;margin-right:.5rem}
+table.cards td::before{color:#444}
+table.nights td:nth-child(2)::before{content:"Game 1 "}
+table.nights td:nth-child(3)::before{content:"Game 2 "}
+table.nights td:nth-child(4)::before{content:"Game 3 "}
+table.nights td:nth-child(5)::before{content:"Series "}
+table.nights td:nth-child(6)::before{content:"Hcp "}
+table.nights td:nth-child(7)::before{content:"Avg "}
+table.stats td:nth-child(2)::before{content:"Games "}
+table.stats td:nth-child(3)::before{content:"Pins "}
+table.stats td:nth-child(4)::before{content:"Avg "}
+table.stats td:nth-child(5)::before{content:"Hcp "}
+table.stats td:nth-child(6)::before{content:"High game "}
+table.stats td:nth-child(7)::before{content:"with hcp "}
+table.stats td:nth-child(8)::before{content:"High series "}
+table.stats td:nth-child(9)::before{content:"with hcp "}
 }
 tbody th{text-align:left;background:#f7f7f7}
 .note{color:#444;font-size:.875rem}

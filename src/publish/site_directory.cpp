@@ -101,8 +101,7 @@ void SiteDirectory::File::finish() {
       if (int err = disk::pwrite_all(fd_, again.data(), again.size(), 0)) fail(err);
     }
   }
-  if (!linked)
-    if (int err = disk::fdatasync(fd_)) fail(err);
+  if (!linked) site_.to_sync_.push_back(path_);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!same_) site_.all_same_ = false;
@@ -215,8 +214,15 @@ bool SiteDirectory::commit() {
     committed_ = true;
     return false;
   }
-  // The names of the new files are on the disk before the directory that
-  // holds them is put in OUTDIR's place.
+  // The new files' bytes, and their names, are on the disk before the
+  // directory that holds them takes OUTDIR's place.
+  if (!to_sync_.empty()) {
+    int err = disk::sync_file_system(new_);
+    if (err == ENOTSUP)
+      for (const std::string& f : to_sync_)
+        if ((err = disk::sync_file(f)) != 0) break;
+    if (err) fail("", err);
+  }
   for (const std::string& f : folders_)
     if (int err = disk::sync_directory(new_ + "/" + f)) fail(f, err);
   if (int err = disk::sync_directory(new_)) fail("", err);

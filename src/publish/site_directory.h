@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lr {
 
@@ -69,7 +70,8 @@ class SiteDirectory {
     void spill() {
       if (buf_.size() >= kPiece) write_out();
     }
-    // Everything written; the file is synced, or linked to its old copy.
+    // Everything written (the commit syncs it), or the file linked to its
+    // old copy when it came out the same.
     void finish();
 
    private:
@@ -114,6 +116,7 @@ class SiteDirectory {
   bool committed_ = false;
   std::set<std::string> folders_;   // made in the new site ("bowler")
   std::set<std::string> files_;     // written ("index.html", "bowler/0012.html")
+  std::vector<std::string> to_sync_;  // the new files whose bytes are new
   bool all_same_ = true;
 };
 

@@ -66,14 +66,14 @@ void statistics_head(std::string& out) {
 void statistics_row(std::string& out, const SiteContent& c, const SiteMember& m) {
   Row(out)
       .name(c.member_link(m, ""))
-      .cell("Games", figure(m.games))
-      .cell("Pins", figure(total_pins(m.average, m.games)))
-      .cell("Avg", figure(shown_average(m.average), 1))
-      .cell("Hcp", figure(m.handicap))
-      .cell("High game", figure(m.high_game))
-      .cell("with hcp", figure(m.high_game_h))
-      .cell("High series", figure(m.high_series))
-      .cell("with hcp", figure(m.high_series_h));
+      .cell(figure(m.games))
+      .cell(figure(total_pins(m.average, m.games)))
+      .cell(figure(shown_average(m.average), 1))
+      .cell(figure(m.handicap))
+      .cell(figure(m.high_game))
+      .cell(figure(m.high_game_h))
+      .cell(figure(m.high_series))
+      .cell(figure(m.high_series_h));
 }
 
 // The Averages List of one sex: rank, name, total pins, games, average, handicap.
@@ -139,7 +139,7 @@ std::string averages_page(const SiteContent& c) {
     return out;
   }
   out += "<p class=\"note\">This season's games, pins, average and handicap; high game and series scratch (Scr) and "
-         "with handicap (Hcp).</p>\n<h2>By team</h2>\n<table class=\"cards\">\n";
+         "with handicap (Hcp).</p>\n<h2>By team</h2>\n<table class=\"cards stats\">\n";
   statistics_head(out);
   for (const TeamGroup& g : a.by_team) {
     ((out += "<tbody>\n<tr><th class=\"name\" colspan=\"9\">") += html(g.team ? team_name(*g.team) : "No team")) +=

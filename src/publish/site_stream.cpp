@@ -165,8 +165,9 @@ void json_head(std::string& out, const SiteContent& c) {
   out += "  \"scores\": [";
 }
 
-void json_tail(std::string& out, const SiteContent& c, const std::vector<std::vector<MemberNight>>& nights,
-               bool any_scores) {
+void json_tail(SiteDirectory::File& file, const SiteContent& c,
+               const std::vector<std::vector<MemberNight>>& nights, bool any_scores) {
+  std::string& out = file.text();
   const LeagueData& d = c.league;
   out += any_scores ? "\n  ],\n" : "],\n";
   out += "  \"members\": [";
@@ -214,13 +215,14 @@ void json_tail(std::string& out, const SiteContent& c, const std::vector<std::ve
     out += ", \"nights\": [";
     const auto& own = nights[static_cast<size_t>(m.number)];
     for (size_t i = 0; i < own.size(); ++i) {
-      out += i ? ", {\"date\": \"" : "{\"date\": \"";
+      out += i ? ", [\"" : "[\"";
       append_yyyymmdd(out, own[i].date);
-      out += "\", \"average_after\": ";
+      out += "\", ";
       append_figure(out, own[i].average_tenths / 10.0, 1);
-      out += '}';
+      out += ']';
     }
     out += "]}";
+    file.spill();
   }
   out += first ? "],\n" : "\n  ],\n";
   out += "  \"averages\": {\"by_team\": [";
@@ -327,7 +329,7 @@ void ScoreFiles::add(const ScoreRecord& s) {
 }
 
 void ScoreFiles::finish(const SiteContent& c, const std::vector<std::vector<MemberNight>>& nights) {
-  json_tail(json_->text(), c, nights, !first_);
+  json_tail(*json_, c, nights, !first_);
   csv_->finish();
   json_->finish();
 }

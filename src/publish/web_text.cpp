@@ -58,23 +58,26 @@ void append_figure(std::string& out, double v, int decimals) {
   // and its digits with the point put in are what "%.*f" prints of it.
   static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
   const bool plain = decimals >= 0 && decimals <= 4;
-  const double scaled = plain ? std::fabs(v) * kScale[decimals] * (1 + 1e-12) : 0;
+  const double a = std::fabs(v);
+  const double scaled = plain ? a * kScale[decimals] * (1 + 1e-12) : 0;
   if (!plain || !(scaled < 9e15)) {
     const std::string s = number_text(v, 40, decimals);
     out += s.substr(s.find_first_not_of(' '));
     return;
   }
-  auto units = static_cast<uint64_t>(std::round(scaled));
+  // A whole number (games, pins, member numbers) needs no rounding.
+  auto units = static_cast<uint64_t>(decimals == 0 && a == std::trunc(a) ? a : std::round(scaled));
+  const bool zero = units == 0;
   char digits[32];
-  int n = 0;
-  for (int k = 0; k < decimals; ++k, units /= 10) digits[n++] = static_cast<char>('0' + units % 10);
-  if (decimals > 0) digits[n++] = '.';
+  char* p = digits + sizeof digits;
+  for (int k = 0; k < decimals; ++k, units /= 10) *--p = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--p = '.';
   do {
-    digits[n++] = static_cast<char>('0' + units % 10);
+    *--p = static_cast<char>('0' + units % 10);
     units /= 10;
   } while (units != 0);
-  if (v < 0 && std::round(scaled) != 0) digits[n++] = '-';
-  while (n > 0) out += digits[--n];
+  if (v < 0 && !zero) *--p = '-';
+  out.append(p, static_cast<size_t>(digits + sizeof digits - p));
 }
 
 std::string figure(double v, int decimals) {

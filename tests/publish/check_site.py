@@ -154,7 +154,6 @@ def check_json(site, teams, members, scores, nights, awards, order):
         'scores': {'date', 'game_type', 'member', 'team', 'position', 'games', 'score_types', 'series', 'handicap'},
         'members': {'number', 'name', 'sex', 'team', 'active', 'page', 'games', 'pins', 'average', 'handicap',
                     'high_game', 'high_game_handicap', 'high_series', 'high_series_handicap', 'nights'},
-        'members.nights': {'date', 'average_after'},
         'averages': {'by_team', 'women', 'men'},
         'averages.by_team': {'team', 'members'},
     }

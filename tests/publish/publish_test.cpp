@@ -152,9 +152,9 @@ TEST_F(Site, EachActiveMemberWithScoresHasAPageNightByNight) {
   const std::string zoe = file("bowler/0001.html");
   const size_t a = zoe.find("2026-08-25"), b = zoe.find("2026-09-01"), c = zoe.find("2026-09-08");
   ASSERT_TRUE(a < b && b < c) << zoe;
-  EXPECT_NE(zoe.find("data-label=\"Avg\">160.0<", a), std::string::npos);
-  EXPECT_NE(zoe.find("data-label=\"Avg\">175.0<", b), std::string::npos);
-  EXPECT_NE(zoe.find("data-label=\"Avg\">183.3<", c), std::string::npos);
+  EXPECT_NE(zoe.find("<td>160.0</td></tr>", a), std::string::npos);
+  EXPECT_NE(zoe.find("<td>175.0</td></tr>", b), std::string::npos);
+  EXPECT_NE(zoe.find("<td>183.3</td></tr>", c), std::string::npos);
   EXPECT_NE(file("averages.html").find(">183.3<"), std::string::npos);
   // A prebowler's two records: the absentee scores marked, the prebowled games too.
   EXPECT_NE(file("bowler/0002.html").find("140 (M)"), std::string::npos);
