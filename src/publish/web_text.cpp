@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/ui/picture.h"
+#include "platform/core/number_text.h"
 
 namespace lr {
 

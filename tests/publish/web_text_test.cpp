@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/ui/picture.h"
+#include "platform/core/number_text.h"
 
 namespace lr {
 namespace {

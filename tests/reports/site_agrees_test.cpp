@@ -85,15 +85,17 @@ class SiteAndReports : public ReportLeague {
     seed_team({"Spare Lanes", 0, 0, 0, 0, 0});
     // Averages that tie once rounded, a half that rounds up, pins that
     // are not whole, spares and an inactive member outside the lists.
-    seed_member({.name = "Ann Archer", .sex = "F", .team = 1, .position = 1, .hcap = 18, .avg = 180.04, .games = 33,
+    seed_member({.name = "Ann Archer", .sex = "F", .team = 1, .position = 1, .average = 180.04, .handicap = 18, .games = 33,
                  .high_game = 233, .high_game_h = 251, .high_series = 601, .high_series_h = 655});
-    seed_member({.name = "Bea Baker", .sex = "F", .team = 2, .position = 1, .hcap = 18, .avg = 180.01, .games = 27,
+    seed_member({.name = "Bea Baker", .sex = "F", .team = 2, .position = 1, .average = 180.01, .handicap = 18, .games = 27,
                  .high_game = 220, .high_game_h = 238, .high_series = 590, .high_series_h = 644});
-    seed_member({.name = "Cal Cole", .team = 1, .position = 2, .hcap = 18, .avg = 179.95, .games = 30});
-    seed_member({.name = "Dan Dunn", .team = 2, .position = 2, .hcap = 9, .avg = 190.3333, .games = 9});
-    seed_member({.name = "Eve Evans", .type = "S", .sex = "F", .hcap = 40, .avg = 155.5, .games = 6});
-    seed_member({.name = "Fay Fox", .type = "I", .sex = "F", .avg = 140, .games = 3});
+    seed_member({.name = "Cal Cole", .team = 1, .position = 2, .average = 179.95, .handicap = 18, .games = 30});
+    seed_member({.name = "Dan Dunn", .team = 2, .position = 2, .average = 190.3333, .handicap = 9, .games = 9});
+    seed_member({.name = "Eve Evans", .type = "S", .sex = "F", .average = 155.5, .handicap = 40, .games = 6});
+    seed_member({.name = "Fay Fox", .type = "I", .sex = "F", .average = 140, .games = 3});
     seed_member(MemberSeed{.name = "Gus Gray", .team = 4, .position = 1});
+    // On the disk, as every step of the program leaves its tables.
+    s.tables().commit_all();
     site = dir.path() / "site";
     publish_league(s.tables(), site.string());
   }
