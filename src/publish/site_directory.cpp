@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/table/file.h"
+#include "platform/dos/disk.h"
 
 namespace lr {
 namespace fs = std::filesystem;
@@ -50,18 +50,16 @@ void list_files(const fs::path& dir, const fs::path& inside, std::set<std::strin
 SiteDirectory::File::File(SiteDirectory& site, std::string relative)
     : site_(site), relative_(std::move(relative)) {
   path_ = site_.new_ + "/" + relative_;
-  if (int err = disk::create(path_, &fd_)) fail(err);
+  if (int err = disk::create(path_, fd_)) fail(err);
   if (site_.out_existed_) {
     old_path_ = site_.out_ + "/" + relative_;
-    old_fd_ = ::open(old_path_.c_str(), O_RDONLY | O_CLOEXEC);
+    old_fd_.reset(::open(old_path_.c_str(), O_RDONLY | O_CLOEXEC));
   }
-  same_ = old_fd_ >= 0;
+  same_ = old_fd_.open();
   site_.files_.insert(relative_);
 }
 
 SiteDirectory::File::~File() {
-  if (fd_ >= 0) ::close(fd_);
-  if (old_fd_ >= 0) ::close(old_fd_);
   if (!finished_) site_.all_same_ = false;
 }
 
@@ -69,10 +67,10 @@ void SiteDirectory::File::fail(int err) const { site_.fail(relative_, err); }
 
 void SiteDirectory::File::write_out() {
   if (buf_.empty()) return;
-  if (int err = disk::pwrite_all(fd_, buf_.data(), buf_.size(), written_)) fail(err);
+  if (int err = disk::pwrite_all(fd_.get(), buf_.data(), buf_.size(), written_)) fail(err);
   if (same_) {
     old_buf_.resize(buf_.size());  // an old file that goes on past the end differs: finish() sees it
-    const ssize_t n = ::pread(old_fd_, old_buf_.data(), old_buf_.size(), static_cast<off_t>(written_));
+    const ssize_t n = ::pread(old_fd_.get(), old_buf_.data(), old_buf_.size(), static_cast<off_t>(written_));
     const bool read_all = n >= 0 && static_cast<size_t>(n) >= buf_.size();
     same_ = read_all && std::memcmp(old_buf_.data(), buf_.data(), buf_.size()) == 0;
   }
@@ -84,26 +82,24 @@ void SiteDirectory::File::finish() {
   write_out();
   if (same_) {
     struct stat st {};
-    same_ = ::fstat(old_fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) == written_;
+    same_ = ::fstat(old_fd_.get(), &st) == 0 && static_cast<uint64_t>(st.st_size) == written_;
   }
   bool linked = false;
   if (same_) {
     // The old file itself goes into the new site: nothing about it changes.
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     if (int err = disk::remove_outside(path_)) fail(err);
-    linked = disk::hard_link(old_path_, path_) == 0;
+    linked = disk::link(old_path_, path_) == 0;
     if (!linked) {
       // A file system without hard links: the bytes once more.
-      if (int err = disk::create(path_, &fd_)) fail(err);
+      if (int err = disk::create(path_, fd_)) fail(err);
       std::string again(written_, '\0');
-      if (::pread(old_fd_, again.data(), again.size(), 0) != static_cast<ssize_t>(again.size())) fail(EIO);
-      if (int err = disk::pwrite_all(fd_, again.data(), again.size(), 0)) fail(err);
+      if (::pread(old_fd_.get(), again.data(), again.size(), 0) != static_cast<ssize_t>(again.size())) fail(EIO);
+      if (int err = disk::pwrite_all(fd_.get(), again.data(), again.size(), 0)) fail(err);
     }
   }
   if (!linked) site_.to_sync_.push_back(path_);
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
   if (!same_) site_.all_same_ = false;
   finished_ = true;
 }

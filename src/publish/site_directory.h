@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/disk.h"
+
 namespace lr {
 
 // The site could not be written: "cannot write the site in OUTDIR: why".
@@ -83,7 +85,7 @@ class SiteDirectory {
 
     SiteDirectory& site_;
     std::string relative_, path_, old_path_;
-    int fd_ = -1, old_fd_ = -1;
+    Fd fd_, old_fd_;
     uint64_t written_ = 0;
     bool same_ = true;  // the bytes so far are the old file's
     bool finished_ = false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2, renamex_np
 #include <cstring>
 
 #include "platform/core/run_state.h"
@@ -282,6 +283,48 @@ int sync_directory(const std::string& dir) {
   const Fd fd(::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.open()) return 0;  // not every system lets a directory be opened; the rename still stands
   return sync_descriptor(fd.get(), WriteFaults::Op::SyncDirectory, &shown, false);
+}
+
+int rename_outside(const std::string& from, const std::string& to) {
+  if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int exchange(const std::string& a, const std::string& b) {
+  if (int err = fault_point(WriteFaults::Op::Rename, &b)) return err;
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+#elif defined(__APPLE__) && defined(RENAME_SWAP)
+  return ::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) == 0 ? 0 : errno;
+#else
+  (void)a;
+  return ENOTSUP;
+#endif
+}
+
+int make_directory(const std::string& path) {
+  if (int err = fault_point(WriteFaults::Op::Create, &path)) return err;
+  return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int remove_outside(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  if (int err = fault_point(WriteFaults::Op::Erase, &path)) return err;
+  const int r = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+  return r == 0 || errno == ENOENT ? 0 : errno;
+}
+
+int sync_file_system(const std::string& path) {
+#if defined(__linux__)
+  if (int err = fault_point(WriteFaults::Op::Sync, &path)) return err;
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.open()) return errno;
+  return ::syncfs(fd.get()) == 0 ? 0 : errno;
+#else
+  (void)path;
+  return ENOTSUP;
+#endif
 }
 
 int copy_file(const std::string& from, const std::string& to, bool* reading) {

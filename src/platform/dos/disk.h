@@ -161,6 +161,21 @@ int link(const std::string& from, const std::string& to);
 // is left be.
 int sync_directory(const std::string& dir);
 
+// For files that are no part of a league (a published web site): the
+// guard is not asked (no journal names them), and a power cut does not
+// follow them.
+int rename_outside(const std::string& from, const std::string& to);
+// Swaps the names of two entries (directories) in one step, where the
+// system can; ENOTSUP, EINVAL or ENOSYS where it cannot.
+int exchange(const std::string& a, const std::string& b);
+int make_directory(const std::string& path);  // EEXIST when there is one
+// An erasure of a file, or of an empty directory.
+int remove_outside(const std::string& path);
+// Everything written to the file system that holds `path` is on the disk
+// (syncfs: one flush for many files); ENOTSUP where the system has no such
+// call, and each file is then synced on its own.
+int sync_file_system(const std::string& path);
+
 // Writes every byte of the file at `from` into a new file at `to` (made, or
 // emptied) and syncs it; its name still waits for a directory sync. On
 // failure *reading says whether reading `from` failed, and `to` is erased.
