@@ -41,8 +41,6 @@ void json_figures(std::string& out, const Seq& values, int decimals) {
   out += ']';
 }
 
-void json_key(std::string& out, std::string_view key) { ((out += '"') += key) += "\": "; }
-
 void json_numbers(std::string& out, const std::vector<int>& numbers) {
   out += '[';
   for (size_t i = 0; i < numbers.size(); ++i) {
@@ -59,114 +57,129 @@ std::vector<int> numbers_of(const std::vector<const T*>& items) {
   return n;
 }
 
+// One JSON object on one line, its members in the order written.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  // The key written; the value follows in what it returns.
+  std::string& key(std::string_view k) {
+    if (!first_) out_ += ", ";
+    first_ = false;
+    return ((out_ += '"') += k) += "\": ";
+  }
+  JsonObject& text(std::string_view k, std::string_view v) {
+    append_json_string(key(k), v);
+    return *this;
+  }
+  JsonObject& text_or_null(std::string_view k, std::string_view v) {
+    if (v.empty())
+      key(k) += "null";
+    else
+      text(k, v);
+    return *this;
+  }
+  JsonObject& number(std::string_view k, double v, int decimals = 0) {
+    append_figure(key(k), v, decimals);
+    return *this;
+  }
+  JsonObject& number_or_null(std::string_view k, double v) {
+    if (v == 0)
+      key(k) += "null";
+    else
+      number(k, v);
+    return *this;
+  }
+  JsonObject& flag(std::string_view k, bool v) {
+    key(k) += v ? "true" : "false";
+    return *this;
+  }
+  template <class Seq>
+  JsonObject& figures(std::string_view k, const Seq& values, int decimals = 0) {
+    json_figures(key(k), values, decimals);
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+// The elements of an array, one a line; `write` writes element i.
+template <class Write>
+void json_lines(std::string& out, size_t count, Write&& write) {
+  for (size_t i = 0; i < count; ++i) {
+    out += i ? ",\n    " : "\n    ";
+    write(i);
+  }
+  out += count ? "\n  ]" : "]";
+}
+
 void json_head(std::string& out, const SiteContent& c) {
   const LeagueData& d = c.league;
   out += kSiteSignature;
-  out += "  \"version\": 1,\n  \"league\": {\"name\": ";
-  append_json_string(out, d.name);
-  out += ", \"latest_night\": ";
-  if (d.latest_night.blank())
-    out += "null";
-  else
-    append_json_string(out, iso_date(d.latest_night));
-  out += ", \"current_quarter\": ";
-  append_int(out, c.standings.quarter);
-  out += "},\n  \"teams\": [";
-  for (size_t i = 0; i < d.teams.size(); ++i) {
+  out += "  \"version\": 1,\n  \"league\": ";
+  JsonObject(out)
+      .text("name", d.name)
+      .text_or_null("latest_night", iso_date(d.latest_night))
+      .number("current_quarter", c.standings.quarter);
+  out += ",\n  \"teams\": [";
+  json_lines(out, d.teams.size(), [&](size_t i) {
     const SiteTeam& t = d.teams[i];
-    out += i ? ",\n    {" : "\n    {";
-    json_key(out, "number");
-    append_int(out, t.number);
-    out += ", ";
-    json_key(out, "name");
-    append_json_string(out, t.name);
-    out += t.deleted ? ", \"deleted\": true, " : ", \"deleted\": false, ";
-    json_key(out, "quarters");
-    json_figures(out, t.quarters, 2);
-    out += ", ";
-    json_key(out, "year_to_date");
-    append_figure(out, t.year_to_date, 2);
-    out += '}';
+    JsonObject(out)
+        .number("number", t.number)
+        .text("name", t.name)
+        .flag("deleted", t.deleted)
+        .figures("quarters", t.quarters, 2)
+        .number("year_to_date", t.year_to_date, 2);
+  });
+  out += ",\n  \"standings\": ";
+  {
+    JsonObject standings(out);
+    json_numbers(standings.key("year_to_date"), numbers_of(c.standings.year_to_date));
+    json_numbers(standings.key("quarter"), numbers_of(c.standings.quarter_order));
   }
-  out += d.teams.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"standings\": {\"year_to_date\": ";
-  json_numbers(out, numbers_of(c.standings.year_to_date));
-  out += ", \"quarter\": ";
-  json_numbers(out, numbers_of(c.standings.quarter_order));
-  out += "},\n  \"latest_night\": ";
+  out += ",\n  \"latest_night\": ";
   if (d.latest.empty()) {
     out += "null";
   } else {
-    out += "{\"date\": ";
-    append_json_string(out, iso_date(d.latest_night));
-    out += ", \"teams\": [";
-    for (size_t i = 0; i < d.latest.size(); ++i) {
+    JsonObject night(out);
+    night.text("date", iso_date(d.latest_night));
+    json_lines(night.key("teams") += '[', d.latest.size(), [&](size_t i) {
       const TeamScoreRecord& n = d.latest[i];
-      out += i ? ",\n    {" : "\n    {";
-      json_key(out, "team");
-      append_figure(out, n.team);
-      out += ", ";
-      json_key(out, "game_type");
-      append_json_string(out, code_text(n.game_type));
-      std::array<double, 3> games{};
-      for (size_t g = 0; g < 3; ++g) games[g] = n.with_handicap(g);
-      out += ", ";
-      json_key(out, "games_with_handicap");
-      json_figures(out, games, 0);
-      out += ", ";
-      json_key(out, "series_with_handicap");
-      append_figure(out, games[0] + games[1] + games[2]);
-      out += ", ";
-      json_key(out, "points");
-      json_figures(out, std::array<double, 3>{n.points[0], n.points[1], n.points[2]}, 2);
-      out += ", ";
-      json_key(out, "bonus");
-      append_figure(out, n.points[3], 2);
-      out += ", ";
-      json_key(out, "total");
-      append_figure(out, n.total_points, 2);
-      out += '}';
-    }
-    out += "\n  ]}";
+      const std::array<double, 3> games{n.with_handicap(0), n.with_handicap(1), n.with_handicap(2)};
+      JsonObject(out)
+          .number("team", n.team)
+          .text("game_type", code_text(n.game_type))
+          .figures("games_with_handicap", games)
+          .number("series_with_handicap", games[0] + games[1] + games[2])
+          .figures("points", std::array<double, 3>{n.points[0], n.points[1], n.points[2]}, 2)
+          .number("bonus", n.points[3], 2)
+          .number("total", n.total_points, 2);
+    });
   }
   out += ",\n  \"awards\": [";
-  for (size_t i = 0; i < d.awards.size(); ++i) {
+  json_lines(out, d.awards.size(), [&](size_t i) {
     const SiteAward& a = d.awards[i];
-    out += i ? ",\n    {" : "\n    {";
-    json_key(out, "date");
-    append_json_string(out, iso_date(a.date));
-    out += ", ";
-    json_key(out, "game_type");
-    append_json_string(out, code_text(a.game_type));
-    out += ", ";
-    json_key(out, "member");
-    append_int(out, a.member);
-    out += ", ";
-    json_key(out, "award");
-    append_json_string(out, a.award);
-    out += ", ";
-    json_key(out, "games");
-    json_figures(out, a.games, 0);
-    out += ", ";
-    json_key(out, "series");
-    append_figure(out, a.series);
-    out += ", ";
-    json_key(out, "average");
-    append_figure(out, a.average, 1);
-    out += ", ";
-    json_key(out, "handicap");
-    append_figure(out, a.handicap);
-    out += ", ";
-    json_key(out, "average_games");
-    append_figure(out, a.based_on_games);
-    out += '}';
-  }
-  out += d.awards.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"scores\": [";
+    JsonObject(out)
+        .text("date", iso_date(a.date))
+        .text("game_type", code_text(a.game_type))
+        .number("member", a.member)
+        .text("award", a.award)
+        .figures("games", a.games)
+        .number("series", a.series)
+        .number("average", a.average, 1)
+        .number("handicap", a.handicap)
+        .number("average_games", a.based_on_games);
+  });
+  out += ",\n  \"scores\": [";
 }
 
-void json_tail(SiteDirectory::File& file, const SiteContent& c,
-               const std::vector<std::vector<MemberNight>>& nights, bool any_scores) {
+void json_tail(SiteDirectory::File& file, const SiteContent& c, const std::vector<std::vector<MemberNight>>& nights,
+               bool any_scores) {
   std::string& out = file.text();
   const LeagueData& d = c.league;
   out += any_scores ? "\n  ],\n" : "],\n";
@@ -174,54 +187,28 @@ void json_tail(SiteDirectory::File& file, const SiteContent& c,
   bool first = true;
   for (const SiteMember& m : d.members) {
     if (m.deleted) continue;
-    out += first ? "\n    {" : ",\n    {";
+    out += first ? "\n    " : ",\n    ";
     first = false;
-    json_key(out, "number");
-    append_int(out, m.number);
-    out += ", ";
-    json_key(out, "name");
-    append_json_string(out, m.name);
-    out += ", ";
-    json_key(out, "sex");
-    append_json_string(out, m.sex);
-    out += ", ";
-    json_key(out, "team");
-    if (m.team != 0)
-      append_int(out, m.team);
-    else
-      out += "null";
-    out += m.active() ? ", \"active\": true, " : ", \"active\": false, ";
-    json_key(out, "page");
-    if (c.page_of(m.number))
-      append_json_string(out, bowler_page_name(m.number));
-    else
-      out += "null";
-    const std::pair<const char*, std::string> figures[] = {
-        {"games", figure(m.games)},
-        {"pins", figure(total_pins(m.average, m.games))},
-        {"average", figure(shown_average(m.average), 1)},
-        {"handicap", figure(m.handicap)},
-        {"high_game", figure(m.high_game)},
-        {"high_game_handicap", figure(m.high_game_h)},
-        {"high_series", figure(m.high_series)},
-        {"high_series_handicap", figure(m.high_series_h)},
-    };
-    for (const auto& [key, value] : figures) {
-      out += ", ";
-      json_key(out, key);
-      out += value;
+    {
+      JsonObject o(out);
+      o.number("number", m.number).text("name", m.name).text("sex", m.sex).number_or_null("team", m.team);
+      o.flag("active", m.active()).text_or_null("page", c.page_of(m.number) ? bowler_page_name(m.number) : "");
+      o.number("games", m.games).number("pins", total_pins(m.average, m.games));
+      o.number("average", shown_average(m.average), 1).number("handicap", m.handicap);
+      o.number("high_game", m.high_game).number("high_game_handicap", m.high_game_h);
+      o.number("high_series", m.high_series).number("high_series_handicap", m.high_series_h);
+      // The nights of his page, each with the average it left him.
+      std::string& list = o.key("nights") += '[';
+      const auto& own = nights[static_cast<size_t>(m.number)];
+      for (size_t i = 0; i < own.size(); ++i) {
+        list += i ? ", [\"" : "[\"";
+        append_yyyymmdd(list, own[i].date);
+        list += "\", ";
+        append_figure(list, own[i].average_tenths / 10.0, 1);
+        list += ']';
+      }
+      list += ']';
     }
-    // The nights of his page, each with the average it left him.
-    out += ", \"nights\": [";
-    const auto& own = nights[static_cast<size_t>(m.number)];
-    for (size_t i = 0; i < own.size(); ++i) {
-      out += i ? ", [\"" : "[\"";
-      append_yyyymmdd(out, own[i].date);
-      out += "\", ";
-      append_figure(out, own[i].average_tenths / 10.0, 1);
-      out += ']';
-    }
-    out += "]}";
     file.spill();
   }
   out += first ? "],\n" : "\n  ],\n";
@@ -296,35 +283,25 @@ void ScoreFiles::add(const ScoreRecord& s) {
   w.text(s.member == 0 ? "John Doe" : member && !member->deleted ? member->name : "");
   w.field(whole(s.team)).text(team ? team->name : "");
   w.field(whole(s.position));
-  for (int g = 0; g < 3; ++g) w.field(whole(s.games[static_cast<size_t>(g)])).field(code_text(s.types[static_cast<size_t>(g)]));
+  for (int g = 0; g < 3; ++g)
+    w.field(whole(s.games[static_cast<size_t>(g)])).field(code_text(s.types[static_cast<size_t>(g)]));
   w.field(whole(series_of(s.games))).field(whole(s.handicap)).end_row();
   csv_->spill();
 
   // league.json
   std::string& j = json_->text();
-  j += first_ ? "\n    {\"date\": \"" : ",\n    {\"date\": \"";
+  j += first_ ? "\n    " : ",\n    ";
   first_ = false;
-  j += date;
-  j += "\", \"game_type\": ";
-  append_json_string(j, code_text(s.game_type));
-  j += ", \"member\": ";
-  append_figure(j, s.member);
-  j += ", \"team\": ";
-  append_figure(j, s.team);
-  j += ", \"position\": ";
-  append_figure(j, s.position);
-  j += ", \"games\": ";
-  json_figures(j, s.games, 0);
-  j += ", \"score_types\": [";
-  for (int g = 0; g < 3; ++g) {
-    if (g) j += ", ";
-    append_json_string(j, code_text(s.types[static_cast<size_t>(g)]));
+  {
+    const std::array<std::string, 3> types{code_text(s.types[0]), code_text(s.types[1]), code_text(s.types[2])};
+    JsonObject o(j);
+    o.text("date", date).text("game_type", code_text(s.game_type));
+    o.number("member", s.member).number("team", s.team).number("position", s.position).figures("games", s.games);
+    std::string& list = o.key("score_types") += '[';
+    for (size_t g = 0; g < 3; ++g) append_json_string(g ? list += ", " : list, types[g]);
+    list += ']';
+    o.number("series", series_of(s.games)).number("handicap", s.handicap);
   }
-  j += "], \"series\": ";
-  append_figure(j, series_of(s.games));
-  j += ", \"handicap\": ";
-  append_figure(j, s.handicap);
-  j += '}';
   json_->spill();
 }
 

@@ -14,7 +14,7 @@
 #include "db/tables.h"
 #include "platform/table/directory_lock.h"
 #include "platform/table/transaction.h"
-#include "shell/command_mode.h"
+#include "shell/command_output.h"
 #include "shell/publish_after_steps.h"
 #include "support/dos_tree.h"
 #include "support/session.h"
@@ -23,28 +23,6 @@ namespace lr {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Output {
-  std::optional<int> status;
-  std::string out, err;
-};
-
-Output run(const std::vector<std::string>& words) {
-  char* out_buf = nullptr;
-  char* err_buf = nullptr;
-  size_t out_len = 0, err_len = 0;
-  std::FILE* out = open_memstream(&out_buf, &out_len);
-  std::FILE* err = open_memstream(&err_buf, &err_len);
-  Output o;
-  o.status = run_command_mode(words, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  o.out.assign(out_buf, out_len);
-  o.err.assign(err_buf, err_len);
-  std::free(out_buf);
-  std::free(err_buf);
-  return o;
-}
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
