@@ -8,10 +8,8 @@
 namespace lr::test {
 namespace {
 
-// The numbers a seed gives; a 0 leaves the field as the new record has it.
-void set_given(WorkArea& w, std::initializer_list<std::pair<const char*, double>> numbers) {
-  for (const auto& [field, v] : numbers)
-    if (v != 0) w.set_num(field, v);
+void set_numbers(WorkArea& w, std::initializer_list<std::pair<const char*, double>> numbers) {
+  for (const auto& [field, v] : numbers) w.set_num(field, v);
 }
 
 // The appended record's mark and its number; the table back on its first
@@ -40,15 +38,16 @@ double LeagueBuilder::member(const MemberSeed& m) {
   b.set_str("BNAME", m.name);
   b.set_str("BTYPE", m.type);
   b.set_str("BSEX", m.sex);
-  for (const auto& [field, text] : {std::pair{"BSTREET", &m.street}, {"BCITYPROV", &m.city},
-                                    {"BPOSTALCD", &m.postal}, {"BABCWIBCNO", &m.abc}})
-    if (!text->empty()) b.set_str(field, *text);
-  set_given(b, {{"BTEAMNO", m.team},          {"BPOSITION", m.position},    {"BAVG", m.average},
-                {"BHCAP", m.handicap},        {"BNGAMES", m.games},         {"BSTARTAVG", m.start_avg},
-                {"BLYRHCAP", m.last_hcap},    {"BHIGAME", m.high_game},     {"BHIGAMEH", m.high_game_h},
-                {"BHISERIES", m.high_series}, {"BHISERIESH", m.high_series_h}, {"BHAREACD", m.home_area},
-                {"BHPHONE", m.home_phone},    {"BWAREACD", m.work_area},    {"BWPHONE", m.work_phone},
-                {"BWEXT", m.work_ext}});
+  b.set_str("BSTREET", m.street);
+  b.set_str("BCITYPROV", m.city);
+  b.set_str("BPOSTALCD", m.postal);
+  b.set_str("BABCWIBCNO", m.abc);
+  set_numbers(b, {{"BTEAMNO", m.team},           {"BPOSITION", m.position},        {"BAVG", m.average},
+                  {"BHCAP", m.handicap},         {"BNGAMES", m.games},             {"BSTARTAVG", m.start_avg},
+                  {"BLYRHCAP", m.last_hcap},     {"BHIGAME", m.high_game},         {"BHIGAMEH", m.high_game_h},
+                  {"BHISERIES", m.high_series},  {"BHISERIESH", m.high_series_h},  {"BHAREACD", m.home_area},
+                  {"BHPHONE", m.home_phone},     {"BWAREACD", m.work_area},        {"BWPHONE", m.work_phone},
+                  {"BWEXT", m.work_ext}});
   return finish(b, m.deleted);
 }
 
@@ -57,7 +56,7 @@ double LeagueBuilder::team(const TeamSeed& t) {
   w.append_blank();
   fill_new_team(w, made_);
   w.set_str("TNAME", t.name);
-  set_given(w, {{"TPTSQ1", t.q1}, {"TPTSQ2", t.q2}, {"TPTSQ3", t.q3}, {"TPTSQ4", t.q4}, {"TPTSYTD", t.ytd}});
+  set_numbers(w, {{"TPTSQ1", t.q1}, {"TPTSQ2", t.q2}, {"TPTSQ3", t.q3}, {"TPTSQ4", t.q4}, {"TPTSYTD", t.ytd}});
   return finish(w, t.deleted);
 }
 
@@ -65,16 +64,16 @@ void LeagueBuilder::teams(int count) {
   for (int i = 1; i <= count; ++i) team({.name = "Team " + std::to_string(i)});
 }
 
-void LeagueBuilder::score(const ScoreRecord& s) {
+void LeagueBuilder::score(const ScoreRecord& s, bool deleted) {
   WorkArea& w = tables_.area("SCORES");
   append_score(w, s);
-  w.go_top();
+  finish(w, deleted);
 }
 
-void LeagueBuilder::team_night(const TeamScoreRecord& t) {
+void LeagueBuilder::team_night(const TeamScoreRecord& t, bool deleted) {
   WorkArea& w = tables_.area("TSCORES");
   append_team_score(w, t);
-  w.go_top();
+  finish(w, deleted);
 }
 
 void LeagueBuilder::award(const AwardSeed& a) {

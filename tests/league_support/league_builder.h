@@ -13,8 +13,8 @@
 
 namespace lr::test {
 
-// A BOWLER record; the numbers left 0 and the texts left empty stay as a
-// new member's record has them.
+// A BOWLER record as the member form writes one: every field of the seed,
+// and the rest as a new member's record starts.
 struct MemberSeed {
   std::string name;
   std::string type = "R";
@@ -28,7 +28,8 @@ struct MemberSeed {
   bool deleted = false;
 };
 
-// A TEAM record; the points left 0 stay as a new team's record has them.
+// A TEAM record: the name and the points of the seed, the rest as a new
+// team's record starts.
 struct TeamSeed {
   std::string name;
   double q1 = 0, q2 = 0, q3 = 0, q4 = 0, ytd = 0;
@@ -60,8 +61,8 @@ class LeagueBuilder {
   double member(const MemberSeed& m);  // into BOWLER
   double team(const TeamSeed& t);      // into TEAM
   void teams(int count);               // "Team 1" ...
-  void score(const ScoreRecord& s);    // into SCORES
-  void team_night(const TeamScoreRecord& t);  // into TSCORES, as given
+  void score(const ScoreRecord& s, bool deleted = false);          // into SCORES
+  void team_night(const TeamScoreRecord& t, bool deleted = false);  // into TSCORES, as given
   void award(const AwardSeed& a);      // into AWARDS
 
  private:

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "db/tables.h"
+#include "league_support/league_builder.h"
 
 namespace lr::test {
 namespace {
 
 Date day(int month, int d) { return *Date::from_ymd(2026, month, d); }
 
-struct MemberSeed {
+struct MemberRow {
   const char* name;
   const char* sex;
   const char* type;
@@ -19,13 +20,13 @@ struct MemberSeed {
   bool deleted = false;
 };
 
-struct TeamSeed {
+struct TeamRow {
   const char* name;
   std::array<double, 4> quarters;
   bool deleted = false;
 };
 
-struct ScoreSeed {
+struct ScoreRow {
   Date date;
   const char* type;
   int member, team, position;
@@ -35,7 +36,7 @@ struct ScoreSeed {
   bool deleted = false;
 };
 
-struct NightSeed {
+struct NightRow {
   Date date;
   const char* type;
   int team;
@@ -46,7 +47,7 @@ struct NightSeed {
   bool deleted = false;
 };
 
-struct AwardSeed {
+struct AwardRow {
   Date date;
   const char* type;
   int member;
@@ -56,7 +57,7 @@ struct AwardSeed {
   bool deleted = false;
 };
 
-const MemberSeed kMembers[] = {
+const MemberRow kMembers[] = {
     // name, sex, type, team, position, average, games, hcap, hg, hgh, hs, hsh
     {kAccentedCp437, "F", "R", 1, 1, 183.3333, 9, 15, 210, 228, 600, 654},
     {kMarkupName, "M", "R", 2, 1, 172.0, 5, 25, 190, 220, 540, 630},
@@ -67,7 +68,7 @@ const MemberSeed kMembers[] = {
     {kFormulaName, "M", "R", 4, 1, 299.0, 3, 0, 300, 300, 897, 897},
 };
 
-const TeamSeed kTeams[] = {
+const TeamRow kTeams[] = {
     {"Pin Pals", {10, 4.5, 0, 0}},
     {kMarkupName, {10, 4.5, 0, 0}},
     {"Gutter Gang", {20, 0, 0, 0}, true},
@@ -75,7 +76,7 @@ const TeamSeed kTeams[] = {
     {"Spare Lanes", {0, 0, 0, 0}},
 };
 
-const ScoreSeed kScores[] = {
+const ScoreRow kScores[] = {
     {day(9, 1), "R", kZoe, 1, 1, {180, 190, 200}, "RRR", 20},
     {day(9, 1), "R", 0, 1, 9, {120, 120, 120}, "VVV", 70},
     {day(9, 1), "R", kBob, 2, 1, {150, 135, 170}, "RMR", 30},
@@ -91,7 +92,7 @@ const ScoreSeed kScores[] = {
     {day(9, 8), "R", kNoGames, 1, 2, {100, 100, 100}, "RRR", 0, true},
 };
 
-const NightSeed kNights[] = {
+const NightRow kNights[] = {
     {day(9, 1), "R", 1, {600, 580, 590}, 90, {1, 2, 0}, 0},
     {day(9, 1), "R", 2, {610, 570, 600}, 80, {2, 0, 1}, 0},
     {day(9, 1), "R", 4, {590, 600, 580}, 60, {0, 1, 2}, 0},
@@ -102,7 +103,7 @@ const NightSeed kNights[] = {
     {day(9, 15), "R", 1, {1, 1, 1}, 0, {0, 0, 0}, 0, true},
 };
 
-const AwardSeed kAwards[] = {
+const AwardRow kAwards[] = {
     {day(9, 8), "Q", kFormula, {300, 299, 298}, 0, 0, 0, "300 Game Award"},
     {day(9, 8), "Q", kFormula, {300, 299, 298}, 0, 0, 0, "299 Game Award"},
     {day(9, 1), "R", kBob, {150, 135, 170}, 170.5, 26, 2, "<i>Best</i> & Co"},
@@ -132,107 +133,37 @@ void write_site_league(WorkAreas& areas) {
   fill_new_rules(rules);
   rules.set_str("LNAME", kLeagueName);
 
-  WorkArea& b = areas.use("BOWLER");
-  for (const MemberSeed& m : kMembers) {
-    b.append_blank();
-    fill_new_bowler(b, made);
-    b.set_str("BNAME", m.name);
-    b.set_str("BSEX", m.sex);
-    b.set_str("BTYPE", m.type);
-    b.set_num("BTEAMNO", m.team);
-    b.set_num("BPOSITION", m.position);
-    b.set_num("BAVG", m.average);
-    b.set_num("BNGAMES", m.games);
-    b.set_num("BHCAP", m.handicap);
-    b.set_num("BHIGAME", m.high_game);
-    b.set_num("BHIGAMEH", m.high_game_h);
-    b.set_num("BHISERIES", m.high_series);
-    b.set_num("BHISERIESH", m.high_series_h);
-    b.set_num("BSTARTAVG", 150.5);
-    b.set_str("BSTREET", "12 Secret Lane");
-    b.set_str("BCITYPROV", "Hiddenville ON");
-    b.set_str("BPOSTALCD", "N1H2X3");
-    b.set_str("BABCWIBCNO", "ABC987654");
-    b.set_num("BHAREACD", 519);
-    b.set_num("BHPHONE", 5551234);
-    b.set_num("BWAREACD", 226);
-    b.set_num("BWPHONE", 5559876);
-    b.set_num("BWEXT", 4321);
-    b.set_deleted(m.deleted);
+  for (const char* table : {"BOWLER", "TEAM", "SCORES", "TSCORES", "AWARDS"}) areas.use(table);
+  LeagueBuilder league(areas, made);
+  for (const MemberRow& m : kMembers)
+    league.member({.name = m.name, .type = m.type, .sex = m.sex, .team = double(m.team),
+                   .position = double(m.position), .average = m.average, .handicap = m.handicap,
+                   .games = m.games, .start_avg = 150.5, .high_game = m.high_game, .high_game_h = m.high_game_h,
+                   .high_series = m.high_series, .high_series_h = m.high_series_h, .street = "12 Secret Lane",
+                   .city = "Hiddenville ON", .postal = "N1H2X3", .abc = "ABC987654", .home_area = 519,
+                   .home_phone = 5551234, .work_area = 226, .work_phone = 5559876, .work_ext = 4321,
+                   .deleted = m.deleted});
+  for (const TeamRow& t : kTeams) {
+    const auto& q = t.quarters;
+    league.team({.name = t.name, .q1 = q[0], .q2 = q[1], .q3 = q[2], .q4 = q[3], .ytd = q[0] + q[1] + q[2] + q[3],
+                 .deleted = t.deleted});
   }
-
-  WorkArea& t = areas.use("TEAM");
-  for (const TeamSeed& s : kTeams) {
-    t.append_blank();
-    fill_new_team(t, made);
-    t.set_str("TNAME", s.name);
-    double ytd = 0;
-    for (int q = 0; q < 4; ++q) {
-      t.set_num("TPTSQ" + std::to_string(q + 1), s.quarters[static_cast<size_t>(q)]);
-      ytd += s.quarters[static_cast<size_t>(q)];
-    }
-    t.set_num("TPTSYTD", ytd);
-    t.set_deleted(s.deleted);
+  for (const ScoreRow& r : kScores)
+    league.score({.date = r.date, .game_type = r.type[0], .member = double(r.member), .team = double(r.team),
+                  .games = r.games, .types = {r.types[0], r.types[1], r.types[2]}, .handicap = r.hcap,
+                  .position = double(r.position)},
+                 r.deleted);
+  for (const NightRow& n : kNights) {
+    TeamScoreRecord night = as_posted({.date = n.date, .game_type = n.type[0], .team = double(n.team),
+                                       .totals = n.games, .handicap = n.hcap});
+    night.points = {n.points[0], n.points[1], n.points[2], n.bonus};
+    night.total_points = n.points[0] + n.points[1] + n.points[2] + n.bonus;
+    league.team_night(night, n.deleted);
   }
-
-  WorkArea& sc = areas.use("SCORES");
-  for (const ScoreSeed& s : kScores) {
-    sc.append_blank();
-    sc.set_date("SDATE", s.date);
-    sc.set_str("SGTYPE", s.type);
-    sc.set_num("SBNO", s.member);
-    sc.set_num("STNO", s.team);
-    sc.set_num("SPOSITION", s.position);
-    for (int g = 0; g < 3; ++g) {
-      sc.set_num("SSCORE" + std::to_string(g + 1), s.games[static_cast<size_t>(g)]);
-      sc.set_str("SSTYPE" + std::to_string(g + 1), std::string(1, s.types[g]));
-    }
-    sc.set_num("SHCAP", s.hcap);
-    sc.set_deleted(s.deleted);
-  }
-
-  WorkArea& ts = areas.use("TSCORES");
-  for (const NightSeed& n : kNights) {
-    ts.append_blank();
-    ts.set_date("TSDATE", n.date);
-    ts.set_str("TSGTYPE", n.type);
-    ts.set_num("TSTNO", n.team);
-    double series = 0, series_h = 0, total = n.bonus;
-    for (int g = 0; g < 3; ++g) {
-      const double game = n.games[static_cast<size_t>(g)];
-      ts.set_num("TSCORE" + std::to_string(g + 1), game);
-      ts.set_num("TSPOINTS" + std::to_string(g + 1), n.points[static_cast<size_t>(g)]);
-      series += game;
-      series_h += game != 0 ? game + n.hcap : 0;
-      total += n.points[static_cast<size_t>(g)];
-    }
-    ts.set_num("TSHCAP", n.hcap);
-    ts.set_num("TSERIES", series);
-    ts.set_num("TSERIESH", series_h);
-    ts.set_num("TSPOINTSB", n.bonus);
-    ts.set_num("TSPOINTS", total);
-    ts.set_deleted(n.deleted);
-  }
-
-  WorkArea& aw = areas.use("AWARDS");
-  for (const AwardSeed& a : kAwards) {
-    aw.append_blank();
-    aw.set_date("ADATE", a.date);
-    aw.set_str("AGTYPE", a.type);
-    aw.set_num("ABNO", a.member);
-    double series = 0;
-    for (int g = 0; g < 3; ++g) {
-      aw.set_num("ASCORE" + std::to_string(g + 1), a.games[static_cast<size_t>(g)]);
-      series += a.games[static_cast<size_t>(g)];
-    }
-    aw.set_num("AAVG", a.average);
-    aw.set_num("AHCAP", a.hcap);
-    aw.set_num("AGAMES", a.games_before);
-    aw.set_num("ASERIES", series);
-    aw.set_num("ASERIESH", series + 3 * a.hcap);
-    aw.set_str("AAWARD", a.award);
-    aw.set_deleted(a.deleted);
-  }
+  for (const AwardRow& a : kAwards)
+    league.award({.date = a.date, .type = a.type[0], .member = double(a.member), .games = a.games,
+                  .average = a.average, .handicap = a.hcap, .count = a.games_before, .text = a.award,
+                  .deleted = a.deleted});
   areas.close_all();
 }
 
