@@ -1,5 +1,6 @@
 #include "utils/disk_checks.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -31,12 +32,27 @@ bool ISFIXED(std::string_view drive) {
 
 bool ISFIXED() { return false; }
 
+namespace {
+
+constexpr const char* kTables[] = {"BOWLER.DBF", "TEAM.DBF", "SCORES.DBF", "TSCORES.DBF", "RULES.DBF", "AWARDS.DBF"};
+
+}  // namespace
+
 double TOTSPACE() {
-  static constexpr const char* kTables[] = {"BOWLER.DBF", "TEAM.DBF",  "SCORES.DBF",
-                                            "TSCORES.DBF", "RULES.DBF", "AWARDS.DBF"};
   work_areas().close_all();  // so that every size on disk is final
   double total = 0;
   for (const char* t : kTables) total += FILESIZE(DATAPATH() + t);
+  return total;
+}
+
+double backup_space_needed(double block) {
+  work_areas().close_all();
+  if (block < 1) block = 1;
+  double total = 2 * block;  // the plan, the generation's directory
+  for (const char* t : kTables) {
+    const double size = FILESIZE(DATAPATH() + t);
+    if (size > 0) total += std::ceil(size / block) * block;
+  }
   return total;
 }
 

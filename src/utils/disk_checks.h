@@ -30,4 +30,10 @@ bool ISFIXED();
 // data directory (a missing table adds -1).
 double TOTSPACE();
 
+// What a backup takes on a file system of `block`-byte blocks: each table in
+// whole blocks (a file of 1 byte takes one), and a block each for the
+// swap's plan and the directory of the generation it keeps. Closes all
+// tables.
+double backup_space_needed(double block);
+
 }  // namespace lr

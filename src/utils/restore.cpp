@@ -17,6 +17,7 @@
 #include "platform/table/file_swap.h"
 #include "platform/table/workarea.h"
 #include "utils/backup_check.h"
+#include "utils/backup_location.h"
 #include "utils/backup_set.h"
 #include "utils/disk_prompt.h"
 #include "utils/staged_tables.h"
@@ -104,6 +105,9 @@ void restore_databases() {
   SHOWTODO("Press any key to start restore or press ESC to exit");
   if (wait_for_key() == Key::Esc) return;
   SHOWERROR(" ");
+  // The newest set, as a backup a crash cut off leaves it once finished.
+  if (const auto dir = backup_host_directory(); dir && (BKUPPATH().empty() || FT_EXIST(BKUPPATH())))
+    settle_backup_location(*dir);
   if (!whole_set_present()) {
     SHOWINFO("All of the backups were not found on " + BKUPPATH(), "Therefore the restore was not done.  ");
     if (!BKUPPATH().empty() && !FT_EXIST(BKUPPATH())) {

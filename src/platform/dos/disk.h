@@ -168,7 +168,10 @@ int rename_outside(const std::string& from, const std::string& to);
 // Swaps the names of two entries (directories) in one step, where the
 // system can; ENOTSUP, EINVAL or ENOSYS where it cannot.
 int exchange(const std::string& a, const std::string& b);
-int make_directory(const std::string& path);  // EEXIST when there is one
+// EEXIST when there is one. Its name is on the disk once its parent is
+// synced; a power cut (WriteFaults) keeps a directory made, so a writer
+// that relies on it syncs the parent first (a FileSwap's plan does).
+int make_directory(const std::string& path);
 // An erasure of a file, or of an empty directory.
 int remove_outside(const std::string& path);
 // Everything written to the file system that holds `path` is on the disk

@@ -131,9 +131,17 @@ std::optional<std::uint64_t> free_space(int drive_number) {
                       : (drive_number >= 1 && drive_number <= 26) ? static_cast<char>('A' + drive_number - 1)
                                                                    : 0;
   if (!letter || !d.drive_exists(letter)) return std::nullopt;
+  const auto space = disk_space(std::string{letter, ':', '\\'});
+  if (!space) return std::nullopt;
+  return space->free;
+}
+
+std::optional<DiskSpace> disk_space(std::string_view dos_dir) {
+  const auto p = dos().resolve(dos_dir);
   struct statvfs vfs{};
-  if (::statvfs(d.drives().root(letter)->c_str(), &vfs) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  if (!p || ::statvfs(p->c_str(), &vfs) != 0) return std::nullopt;
+  const std::uint64_t block = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+  return DiskSpace{static_cast<std::uint64_t>(vfs.f_bavail) * block, block ? block : 1};
 }
 
 }  // namespace lr

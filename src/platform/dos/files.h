@@ -41,4 +41,13 @@ bool erase_file(std::string_view dos_name);
 // exist.
 std::optional<std::uint64_t> free_space(int drive_number);
 
+// The file system that holds a directory: what is free for the program, and
+// the block a file's size is counted in (a file of 1 byte takes a block).
+struct DiskSpace {
+  std::uint64_t free = 0;
+  std::uint64_t block = 1;
+};
+// nullopt when the directory is not there.
+std::optional<DiskSpace> disk_space(std::string_view dos_dir);
+
 }  // namespace lr

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
@@ -21,7 +22,8 @@ namespace lr {
 namespace {
 
 // The plan: "LRSWAP01\n", one line per step ("R NAME" renames the staged
-// NAME over NAME, "E NAME" erases NAME), then "END " and the CRC-32 of
+// NAME over NAME, "E NAME" erases NAME, "D NAME" makes the directory NAME,
+// "M FROM<tab>TO" moves FROM to TO), then "END " and the CRC-32 of
 // everything before it in 8 hex digits, and "\n". Anything else is torn.
 constexpr std::string_view kPlanHead = "LRSWAP01\n";
 constexpr std::string_view kStagedPrefix = ".lrswap.";
@@ -47,13 +49,18 @@ int write_whole(const std::string& path, std::string_view bytes) {
 }
 
 struct PlanStep {
-  bool rename;
+  char kind;  // R, E, D or M
   std::string name;
+  std::string to;  // of a move
 };
 
 std::string encode(const std::vector<PlanStep>& steps) {
   std::string out(kPlanHead);
-  for (const PlanStep& s : steps) out += (s.rename ? "R " : "E ") + s.name + "\n";
+  for (const PlanStep& s : steps) {
+    ((out += s.kind) += ' ') += s.name;
+    if (s.kind == 'M') (out += '\t') += s.to;
+    out += '\n';
+  }
   return out + "END " + hex8(crc32(out)) + "\n";
 }
 
@@ -66,22 +73,54 @@ std::optional<std::vector<PlanStep>> decode(std::string_view bytes) {
   std::string_view body = bytes.substr(kPlanHead.size(), end - kPlanHead.size());
   while (!body.empty()) {
     const std::size_t nl = body.find('\n');
-    if (nl == std::string_view::npos || nl < 3 || (body[0] != 'R' && body[0] != 'E') || body[1] != ' ')
+    if (nl == std::string_view::npos || nl < 3 || std::string_view("REDM").find(body[0]) == std::string_view::npos ||
+        body[1] != ' ')
       return std::nullopt;
-    steps.push_back({body[0] == 'R', std::string(body.substr(2, nl - 2))});
+    PlanStep s{body[0], std::string(body.substr(2, nl - 2)), {}};
+    if (s.kind == 'M') {
+      const std::size_t tab = s.name.find('\t');
+      if (tab == std::string::npos) return std::nullopt;
+      s.to = s.name.substr(tab + 1);
+      s.name.resize(tab);
+    }
+    steps.push_back(std::move(s));
     body.remove_prefix(nl + 1);
   }
   return steps;
 }
 
 // Carries out the plan; every step may run again (after another crash).
+// Directories are made first and moves follow, each kind's names on disk
+// before the next kind relies on them: a file moved away is in its new
+// place before a staged file takes its old name.
 void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
+  bool made = false;
+  for (const PlanStep& s : steps)
+    if (s.kind == 'D') {
+      const std::string path = in_dir(dir, s.name);
+      retry("write", s.name, [&] {
+        const int err = disk::make_directory(path);
+        return err == EEXIST ? 0 : err;
+      });
+      made = true;
+    }
+  if (made) retry("write", dir, [&] { return disk::sync_directory(dir); });
+  std::set<std::string> moved_into;
+  for (const PlanStep& s : steps)
+    if (s.kind == 'M') {
+      const std::string from = in_dir(dir, s.name), to = in_dir(dir, s.to);
+      // Moved already when the target is there.
+      if (host_file_exists(from) && !host_file_exists(to)) retry("write", s.to, [&] { return disk::rename(from, to); });
+      moved_into.insert(parent_directory(to));
+    }
+  for (const std::string& d : moved_into) retry("write", d, [&] { return disk::sync_directory(d); });
+  if (!moved_into.empty()) retry("write", dir, [&] { return disk::sync_directory(dir); });
   for (const PlanStep& s : steps) {
     const std::string target = in_dir(dir, s.name);
-    if (s.rename) {
+    if (s.kind == 'R') {
       const std::string staged = in_dir(dir, FileSwap::staged_name(s.name));
       if (host_file_exists(staged)) retry("write", s.name, [&] { return disk::rename(staged, target); });
-    } else {
+    } else if (s.kind == 'E') {
       retry("erase", s.name, [&] { return disk::remove(target); });
     }
   }
@@ -124,14 +163,14 @@ FileSwap::FileSwap(std::string host_dir) : dir_(std::move(host_dir)) {}
 FileSwap::~FileSwap() {
   if (done_) return;
   for (const Step& s : steps_)
-    if (s.rename) disk::remove(in_dir(dir_, staged_name(s.name)));
+    if (s.kind == 'R') disk::remove(in_dir(dir_, staged_name(s.name)));
 }
 
 std::string FileSwap::stage(std::string_view name) {
   refuse_if_stuck();
   const std::string path = in_dir(dir_, staged_name(name));
   retry("erase", staged_name(name), [&] { return disk::remove(path); });  // a stale one
-  steps_.push_back({true, std::string(name)});
+  steps_.push_back({'R', std::string(name), {}});
   return path;
 }
 
@@ -160,7 +199,13 @@ std::string FileSwap::stage_link(std::string_view name, const std::string& from,
   }
 }
 
-void FileSwap::erase(std::string_view name) { steps_.push_back({false, std::string(name)}); }
+void FileSwap::erase(std::string_view name) { steps_.push_back({'E', std::string(name), {}}); }
+
+void FileSwap::make_directory(std::string_view name) { steps_.push_back({'D', std::string(name), {}}); }
+
+void FileSwap::move(std::string_view from, std::string_view to) {
+  steps_.push_back({'M', std::string(from), std::string(to)});
+}
 
 void FileSwap::commit() {
   if (Transaction::active()) fail(Error{"write", kSwapPlanFile, "files are not replaced whole inside a transaction"});
@@ -170,11 +215,11 @@ void FileSwap::commit() {
   retry("write", journal::kFileName, [] { return txn::settle(); });
   std::vector<PlanStep> plan;
   for (const Step& s : steps_) {
-    if (s.rename) {
+    if (s.kind == 'R') {
       const std::string staged = in_dir(dir_, staged_name(s.name));
       retry("write", s.name, [&] { return disk::sync_file(staged); });
     }
-    plan.push_back({s.rename, s.name});
+    plan.push_back({s.kind, s.name, s.to});
   }
   // The staged names are on disk before the plan that relies on them.
   retry("write", dir_, [&] { return disk::sync_directory(dir_); });

@@ -1,7 +1,8 @@
 #pragma once
 // Whole files that take the places of others all at once, for steps that
-// replace tables wholesale (a restore, a new season) where a journal of the
-// overwritten bytes would copy every table it empties or replaces.
+// replace tables wholesale (a restore, a new season, a backup set) where a
+// journal of the overwritten bytes would copy every table it empties or
+// replaces.
 //
 //   FileSwap swap(dir);
 //   write the new BOWLER.DBF at swap.stage("BOWLER.DBF") (or stage_copy it)
@@ -52,6 +53,13 @@ class FileSwap {
   std::string stage_link(std::string_view name, const std::string& from, const std::string& shown);
   // The commit erases `name` (nothing when it does not exist).
   void erase(std::string_view name);
+  // The commit makes the directory `name` (nothing when it is there) and
+  // moves the file `from` to `to` (names relative to the directory: a file
+  // into a directory made so keeps a file the swap replaces). Directories
+  // come first, then the moves, then the staged files and erasures. A move
+  // whose target is there already was done; the target must be new.
+  void make_directory(std::string_view name);
+  void move(std::string_view from, std::string_view to);
 
   // Staged files must be closed. Errors go to the error handler (Retry);
   // one before the plan is on disk leaves every target as it was.
@@ -62,8 +70,9 @@ class FileSwap {
 
  private:
   struct Step {
-    bool rename;  // else erase
+    char kind;  // R a staged file, E an erasure, D a directory, M a move
     std::string name;
+    std::string to;  // of a move
   };
   std::string dir_;
   std::vector<Step> steps_;
@@ -78,8 +87,9 @@ struct SwapRecovery {
   bool discarded = false;  // staged files or a torn plan were thrown away: nothing changed
 };
 
-// Only the copy of the program holding the directory's lock may call it.
-// Errors go to the error handler.
+// Only the copy of the program holding the directory's lock may call it (a
+// backup location: the one working on the league that writes there, before
+// it reads or writes the set). Errors go to the error handler.
 SwapRecovery recover_file_swap(const std::string& host_dir);
 
 }  // namespace lr

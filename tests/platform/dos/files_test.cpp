@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include "platform/core/error.h"
 #include "platform/dos/disk.h"
@@ -184,6 +185,18 @@ TEST_F(Files, FreeSpaceByDriveNumber) {
   EXPECT_LT(ours, host * 2);
   EXPECT_FALSE(free_space(2));  // B: is not mapped
   EXPECT_FALSE(free_space(27));
+}
+
+TEST_F(Files, SpaceOfADirectorysFileSystemWithItsBlock) {
+  const auto space = disk_space("C:\\LEAGUE\\");
+  ASSERT_TRUE(space);
+  struct statvfs vfs{};
+  ASSERT_EQ(::statvfs(tree_.host("c/league").c_str(), &vfs), 0);
+  EXPECT_EQ(space->block, vfs.f_frsize);
+  EXPECT_GE(space->block, 512u);
+  EXPECT_GT(space->free, 0u);
+  EXPECT_FALSE(disk_space("C:\\NOWHERE\\"));
+  EXPECT_FALSE(disk_space("B:"));
 }
 
 TEST_F(Files, OnlyExistingNonDisketteDrivesAreFixed) {

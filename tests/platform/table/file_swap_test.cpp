@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/core/error.h"
 #include "platform/table/file.h"
+#include "platform/table/whole_file.h"
 #include "support/crash_points.h"
+#include "support/file_tree.h"
 #include "support/session.h"
 #include "table_files.h"
 
@@ -14,7 +17,14 @@ namespace lr {
 namespace {
 
 using test::file_bytes;
+using test::tree_of;
 using test::write_bytes;
+
+std::string hex_crc(const std::string& text) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", crc32(text));
+  return buf;
+}
 
 class FileSwapTest : public ::testing::Test {
  protected:
@@ -147,6 +157,45 @@ TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
     const test::Files now = test::snapshot(dir_.str());
     EXPECT_TRUE(now == before || now == after) << "failure at operation " << n << ": " << test::difference(after, now);
   }
+}
+
+// The files a swap replaces moved into a directory it makes, as a backup
+// keeps the set it replaces: a crash at any operation, and the recovery
+// leaves the tree as before or as after.
+TEST_F(FileSwapTest, FilesMovedIntoANewDirectoryAreKeptWhereTheStagedOnesArrive) {
+  auto keep_and_replace = [&] {
+    FileSwap swap(dir_.str());
+    write_bytes(swap.stage("A.DBF"), "new a");
+    write_bytes(swap.stage("B.DBF"), "new b");
+    swap.make_directory("OLD");
+    swap.move("A.DBF", "OLD/A.DBF");
+    swap.move("B.DBF", "OLD/B.DBF");
+    swap.commit();
+  };
+  const test::Files before = tree_of(dir_.str());
+  const uint64_t ops = test::count_writes(keep_and_replace);
+  const test::Files after = tree_of(dir_.str());
+  EXPECT_EQ(after.at("OLD/A.DBF"), "old a");
+  EXPECT_EQ(after.at("OLD/B.DBF"), "old b, longer");
+  EXPECT_EQ(after.at("A.DBF"), "new a");
+  for (uint64_t n = 1; n <= ops + 1; ++n) {
+    test::restore_tree(dir_.str(), before);
+    ASSERT_EQ(test::crash_at(n, keep_and_replace), n <= ops) << n;
+    recover_file_swap(dir_.str());
+    const test::Files now = tree_of(dir_.str());
+    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::difference(after, now);
+  }
+  // Done again from its plan (a crash after it), a move finds its file moved.
+  test::restore_tree(dir_.str(), before);
+  write_bytes(path(FileSwap::staged_name("A.DBF")), "new a");
+  write_bytes(path(FileSwap::staged_name("B.DBF")), "new b");
+  std::filesystem::create_directory(dir_.path() / "OLD");
+  std::filesystem::rename(path("A.DBF"), path("OLD/A.DBF"));
+  std::filesystem::rename(path(FileSwap::staged_name("A.DBF")), path("A.DBF"));
+  const std::string plan = "LRSWAP01\nR A.DBF\nR B.DBF\nD OLD\nM A.DBF\tOLD/A.DBF\nM B.DBF\tOLD/B.DBF\n";
+  write_bytes(path(kSwapPlanFile), plan + "END " + hex_crc(plan) + "\n");
+  EXPECT_TRUE(recover_file_swap(dir_.str()).finished);
+  EXPECT_EQ(tree_of(dir_.str()), after) << test::difference(after, tree_of(dir_.str()));
 }
 
 // A swap that fails past its point of no return leaves its plan and staged
