@@ -285,11 +285,12 @@ TEST_F(Backup, ADiskThatFillsUpHalfWayLeavesTheOlderSetWhole) {
   EXPECT_EQ(s.row(22), centred("All databases have been backed up."));
 }
 
-// A crash at any disk operation of a backup: once the location is settled
-// (as the next backup or restore does first), it holds the set of before
-// with its generations, or the new set with the one before kept; the
-// league's own files never change.
-TEST_F(Backup, ACrashAtAnyOperationLeavesTheOldSetOrTheNewOneWithTheOldKept) {
+// A crash or a power cut at any disk operation of a backup: once the
+// location is settled (as the next backup or restore does first), it holds
+// the set of before with its generations, or the new set with the one
+// before kept; the league's own files never change. A power cut right after
+// the backup finished leaves the new set.
+TEST_F(Backup, ACrashOrPowerCutAnywhereLeavesTheOldSetOrTheNewOneWithTheOldKept) {
   for (const char* d : {"20260901", "20260908", "20260915", "20260922", "20260929"})
     tree.write_file(std::string("b/") + d + "/BOWLER.BAK", d);
   back_up();
@@ -308,17 +309,22 @@ TEST_F(Backup, ACrashAtAnyOperationLeavesTheOldSetOrTheNewOneWithTheOldKept) {
   ASSERT_EQ(after.count("20260901/BOWLER.BAK"), 0u) << "the oldest generation went";
   bool saw_before = false, saw_after = false;
   for (uint64_t n = 1; n <= ops + 1; ++n) {
-    restore_tree(backup_dir(), before);
-    date_set("", 2026, 10, 6);  // the files' days, which a tree does not keep
-    ASSERT_EQ(crash_at(n, step), n <= ops) << n;
-    settle_backup_location(backup_dir());
-    drop_old_generations(backup_dir());  // what the next backup would do before its own
-    Files now = tree_of(backup_dir());
-    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << " of " << ops << ": "
-                                               << difference(after, now);
-    EXPECT_EQ(snapshot(data_dir()), league);
-    saw_before = saw_before || now == before;
-    saw_after = saw_after || now == after;
+    for (const Stop& how : stops_at(n)) {
+      SCOPED_TRACE(how.name() + " at operation " + std::to_string(n) + " of " + std::to_string(ops));
+      restore_tree(backup_dir(), before);
+      date_set("", 2026, 10, 6);  // the files' days, which a tree does not keep
+      ASSERT_EQ(crash_at(n, step, how), n <= ops);
+      settle_backup_location(backup_dir());
+      drop_old_generations(backup_dir());  // what the next backup would do before its own
+      const Files now = tree_of(backup_dir());
+      if (n > ops)
+        EXPECT_TRUE(now == after) << difference(after, now);
+      else
+        EXPECT_TRUE(now == before || now == after) << difference(after, now);
+      EXPECT_TRUE(snapshot(data_dir()) == league);
+      saw_before = saw_before || now == before;
+      saw_after = saw_after || now == after;
+    }
   }
   EXPECT_TRUE(saw_before && saw_after);
 }

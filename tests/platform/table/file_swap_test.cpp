@@ -160,8 +160,8 @@ TEST_F(FileSwapTest, FailedWriteBeforeThePlanLeavesEverythingAsBefore) {
 }
 
 // The files a swap replaces moved into a directory it makes, as a backup
-// keeps the set it replaces: a crash at any operation, and the recovery
-// leaves the tree as before or as after.
+// keeps the set it replaces: a crash or a power cut at any operation, and
+// the recovery leaves the tree as before or as after.
 TEST_F(FileSwapTest, FilesMovedIntoANewDirectoryAreKeptWhereTheStagedOnesArrive) {
   auto keep_and_replace = [&] {
     FileSwap swap(dir_.str());
@@ -178,13 +178,15 @@ TEST_F(FileSwapTest, FilesMovedIntoANewDirectoryAreKeptWhereTheStagedOnesArrive)
   EXPECT_EQ(after.at("OLD/A.DBF"), "old a");
   EXPECT_EQ(after.at("OLD/B.DBF"), "old b, longer");
   EXPECT_EQ(after.at("A.DBF"), "new a");
-  for (uint64_t n = 1; n <= ops + 1; ++n) {
-    test::restore_tree(dir_.str(), before);
-    ASSERT_EQ(test::crash_at(n, keep_and_replace), n <= ops) << n;
-    recover_file_swap(dir_.str());
-    const test::Files now = tree_of(dir_.str());
-    EXPECT_TRUE(now == before || now == after) << "crash at operation " << n << ": " << test::difference(after, now);
-  }
+  for (uint64_t n = 1; n <= ops + 1; ++n)
+    for (const test::Stop& how : test::stops_at(n)) {
+      test::restore_tree(dir_.str(), before);
+      ASSERT_EQ(test::crash_at(n, keep_and_replace, how), n <= ops) << n;
+      recover_file_swap(dir_.str());
+      const test::Files now = tree_of(dir_.str());
+      EXPECT_TRUE(n <= ops ? now == before || now == after : now == after)
+          << how.name() << " at operation " << n << ": " << test::difference(after, now);
+    }
   // Done again from its plan (a crash after it), a move finds its file moved.
   test::restore_tree(dir_.str(), before);
   write_bytes(path(FileSwap::staged_name("A.DBF")), "new a");
