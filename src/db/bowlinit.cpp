@@ -10,6 +10,7 @@
 #include "db/league_check.h"
 #include "db/league_files.h"
 #include "db/league_presence.h"
+#include "db/league_stamp.h"
 #include "db/table_salvage.h"
 #include "db/keys.h"
 #include "db/tables.h"
@@ -108,38 +109,26 @@ bool give_starting_rules_if_none() {
   fail(std::move(e));
 }
 
-// Before anything is made or upgraded, each table is judged as the league
-// check judges it, and a damaged one is refused naming the repair:
+// Before anything is made or upgraded, each table that is not as the
+// program left it (db/league_stamp.h) is judged as the league check judges
+// it, and a damaged one is refused in the check's words, naming the repair.
+// Among what that catches before anything reads the table:
 // - a table that holds no record (0 bytes, or cut off inside its header)
 //   in a directory where a league lives: made again, it would silently
-//   drop the league's members or rules;
+//   drop the league's members or rules (where none lives yet it is made
+//   again below);
 // - a field list with the field count of a layout the program knows for
 //   the table, but differing from it (a name, a type or a width damaged):
 //   it would be read by names it does not have, or upgraded without the
-//   damaged field's values. The repair writes the layout's header again.
-// A header the table store cannot read is refused by its own open.
-void refuse_damaged_tables() {
+//   damaged field's values;
+// - a header length that disagrees with the field list, records that do
+//   not read (a byte flipped in a number, a date or a deleted mark).
+void refuse_damaged_tables(const LeagueStamp& stamp) {
   WorkAreas& w = work_areas();
   for (const LeagueTable& t : league_tables()) {
-    if (t.supplied || !w.exists(t.file)) continue;
-    if (Table::cannot_hold_records(w.path_of(t.file))) {
-      if (made_again_at_start(w, t)) continue;
-      const std::unique_ptr<TableBytes> file = host_table_bytes(w.path_of(t.file));
-      const TableExamination ex = file ? read_league_table(w, t, *file).ex : TableExamination{};
-      refuse_as_damaged(std::string(t.file), ex.header_problems.empty() ? "the file holds no records"
-                                                                          : ex.header_problems.front());
-    }
-    WorkArea& a = w.use(t.file);
-    const std::vector<FieldDef> fields = a.table().fields();
-    w.close(a);
-    const std::vector<FieldDef>* same_count = nullptr;
-    bool known = false;
-    for (const auto& layout : t.layouts) {
-      if (same_layout(fields, layout)) known = true;
-      if (layout.size() == fields.size()) same_count = &layout;
-    }
-    if (!known && same_count)
-      refuse_as_damaged(std::string(t.file), "the field list is damaged: " + layout_difference(fields, *same_count));
+    if (t.supplied || !w.exists(t.file) || stamp.unchanged(w.path_of(t.file))) continue;
+    for (const Finding& f : check_league_table(w, t))
+      if (f.damage) refuse_as_damaged(f.file, f.text);
   }
 }
 
@@ -162,7 +151,8 @@ void BOWLINIT(const RulesEditor& rules_editor) {
                                    &tscores_upgrades(), &rules_upgrades()}) {
     if (settle_interrupted_upgrade(*t) && t == &rules_upgrades()) rules_upgraded = true;
   }
-  refuse_damaged_tables();
+  const LeagueStamp stamp = LeagueStamp::read(work_areas().data_directory());
+  refuse_damaged_tables(stamp);
 
   make.table(kBowlerFile, bowler_upgrades(), "Creating League Member Database", CRMEMDB);
   make.table(kTeamFile, team_upgrades(), "Creating League Team Database", CRTEAMDB);
@@ -171,7 +161,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
   make.table(kTScoresFile, tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
   make.make_missing(kTScoresIndexFile, "", "Creating League Team Scores Date Index",
                     build_tscores_index);
-  if (check_indexes_written_behind()) make.made();
+  if (check_indexes_written_behind(stamp)) make.made();
   // An existing awards table has only ever had one layout.
   make.make_missing(kAwardsFile, ".DBF", "Creating League Awards Database", CRAWARDDB);
 

@@ -11,7 +11,7 @@
 
 namespace lr {
 
-bool check_indexes_written_behind() {
+bool check_indexes_written_behind(const LeagueStamp& stamp) {
   WorkAreas& areas = work_areas();
   bool rebuilt = false;
   for (const LeagueIndex& ix : league_indexes()) {
@@ -19,10 +19,11 @@ bool check_indexes_written_behind() {
     const std::string index_path = areas.path_of(ix.file, ".NTX");
     const auto table_time = modified_ns(areas.path_of(ix.table));
     const auto index_time = modified_ns(index_path);
-    if (!table_time || !index_time || *table_time <= *index_time) continue;
+    const bool behind = table_time && index_time && *table_time > *index_time;
+    if (!behind && stamp.unchanged(index_path) && stamp.unchanged(areas.path_of(ix.table))) continue;
 
     const std::string table(ix.table), index(ix.file);
-    screen().console_line(table + " was written after its index " + index + ": checking the index");
+    if (behind) screen().console_line(table + " was written after its index " + index + ": checking the index");
     WorkArea& area = areas.use(ix.table);
     const std::string why = index_problem(area, index_path, index, *ix.key, table_keys(area, *ix.key));
     if (!why.empty()) {

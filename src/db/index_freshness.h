@@ -7,12 +7,17 @@
 // or by a run that ended without closing it; such an index is checked
 // against every record (db/index_check.h) and built again when it does not
 // agree, each step told on the console. Two file times a table: an
-// undisturbed start reads nothing more.
+// undisturbed start reads nothing more. An index, or its table, that is no
+// longer as the program left it (db/league_stamp.h: a byte flipped in it,
+// a copy put in its place) is checked the same way, and only a
+// disagreement is told.
+
+#include "db/league_stamp.h"
 
 namespace lr {
 
 // For the permanent indexes in the data directory of the work areas, with
 // no table open. Returns whether an index was built again.
-bool check_indexes_written_behind();
+bool check_indexes_written_behind(const LeagueStamp& stamp);
 
 }  // namespace lr

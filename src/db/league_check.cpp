@@ -76,6 +76,30 @@ std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& i
   return lr::index_problem(area, areas.path_of(index.file, ".NTX"), std::string(index.file), *index.key, keys);
 }
 
+std::vector<Finding> check_league_table(WorkAreas& areas, const LeagueTable& t, std::optional<TableReading>* read) {
+  const std::string name(t.file);
+  if (!areas.exists(t.file)) {
+    if (t.supplied) return {};
+    return {{name, "missing; the program creates it when it next starts", false}};
+  }
+  const std::unique_ptr<TableBytes> file = host_table_bytes(areas.path_of(t.file));
+  if (!file) return {{name, "cannot be read"}};
+  if (t.supplied && !host_file_exists(memo_path_for(areas.path_of(t.file))))
+    return {{name, "its memo file is missing, so help is not available", false}};
+  TableReading reading = read_league_table(areas, t, *file);
+  if (made_again_at_start(areas, t)) {
+    const auto& problems = reading.ex.header_problems;
+    return {{name,
+             (problems.empty() ? std::string("it holds no records") : problems.front()) +
+                 "; no league lives here yet, so the program makes it again when it next starts",
+             false}};
+  }
+  std::vector<Finding> out;
+  add_table_findings(out, reading.ex);
+  if (read) *read = std::move(reading);
+  return out;
+}
+
 std::vector<Finding> check_league(WorkAreas& areas) {
   std::vector<Finding> out;
   std::vector<std::string> old_layout;
@@ -91,32 +115,12 @@ std::vector<Finding> check_league(WorkAreas& areas) {
     out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "
                                         "the next start or --repair finishes or undoes them"});
   for (const LeagueTable& t : league_tables()) {
+    std::optional<TableReading> reading;
+    for (Finding& f : check_league_table(areas, t, &reading)) out.push_back(std::move(f));
+    if (!reading) continue;
     const std::string name(t.file);
-    if (!areas.exists(t.file)) {
-      if (!t.supplied) out.push_back({name, "missing; the program creates it when it next starts", false});
-      continue;
-    }
-    const std::unique_ptr<TableBytes> file = host_table_bytes(areas.path_of(t.file));
-    if (!file) {
-      out.push_back({name, "cannot be read"});
-      continue;
-    }
-    if (t.supplied && !host_file_exists(memo_path_for(areas.path_of(t.file)))) {
-      out.push_back({name, "its memo file is missing, so help is not available", false});
-      continue;
-    }
-    TableReading reading = read_league_table(areas, t, *file);
-    if (made_again_at_start(areas, t)) {
-      const auto& problems = reading.ex.header_problems;
-      out.push_back({name,
-                     (problems.empty() ? std::string("it holds no records") : problems.front()) +
-                         "; no league lives here yet, so the program makes it again when it next starts",
-                     false});
-      continue;
-    }
-    add_table_findings(out, reading.ex);
-    if (!same_layout(reading.ex.fields, t.layouts.front())) old_layout.push_back(name);
-    if (!reading.ex.damaged()) sound.emplace_back(name, std::move(reading));
+    if (!same_layout(reading->ex.fields, t.layouts.front())) old_layout.push_back(name);
+    if (!reading->ex.damaged()) sound.emplace_back(name, std::move(*reading));
   }
 
   for (const LeagueIndex& ix : league_indexes()) {

@@ -53,6 +53,13 @@ using SorterFor = std::function<ntx::KeySorter*(const LeagueIndex&)>;
 TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, TableBytes& file,
                                const SorterFor& sorter_for = {});
 
+// The check's judgement of one table of the league: what is wrong with it
+// (nothing when it is sound or missing), as check_league reports it; the
+// start asks it of a table that is not as the program left it. `read`,
+// when given, gets the table's reading when it was read and examined.
+std::vector<Finding> check_league_table(WorkAreas& areas, const LeagueTable& table,
+                                        std::optional<TableReading>* read = nullptr);
+
 // Why the index file does not agree with its table (open in `area`), or "":
 // `keys`, the digest of the table's keys, from read_league_table.
 std::string index_problem(WorkAreas& areas, WorkArea& area, const LeagueIndex& index, const ItemDigest& keys);

@@ -5,6 +5,7 @@
 #include "db/league_check.h"
 #include "db/league_files.h"
 #include "db/league_repair.h"
+#include "db/league_stamp.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "shell/league_command.h"
@@ -46,6 +47,8 @@ int run_repair(const CommandCall& call, std::FILE* out, std::FILE* err) {
         if (f.damage) std::fprintf(out, "Still damaged: %s\n", f.line().c_str());
       return kExitFailed;
     }
+    // Judged whole and sound: the next start need judge only what changes.
+    stamp_league(dir);
     if (!report.lines.empty()) std::fprintf(out, "The league in %s is mended.\n", dir.c_str());
     return kExitDone;
   });

@@ -5,6 +5,7 @@
 #include "db/bowlinit.h"
 #include "db/help_location.h"
 #include "db/league_files.h"
+#include "db/league_stamp.h"
 #include "db/tables.h"
 #include "platform/core/error.h"
 #include "platform/core/proc_scope.h"
@@ -182,6 +183,9 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
 
   s.set_colour(start_colour);
   work_areas().close_all();
+  // This run judged the league at its start and wrote it since: the next
+  // start need judge only what someone else changes meanwhile.
+  if (claim.held()) stamp_league(work_areas().data_directory());
   s.clear_all();
   s.set_cursor(0, 0);
   s.show_cursor(true);
