@@ -84,6 +84,11 @@ bool is_flag_of(const CommandSpec& c, std::string_view w) {
 // program's own words begin with "/".
 bool option_like(const std::string& w) { return w.size() > 1 && w[0] == '-'; }
 
+// A word that can only be meant as a command ("--colour"). The league
+// program ignores any other word it does not know ("-v" included), as it
+// always has; only a double dash is refused as a command mistyped.
+bool command_like(const std::string& w) { return w.rfind("--", 0) == 0; }
+
 // One line for the error, one pointing to the whole help.
 int usage_error(std::FILE* err, const std::string& why) {
   std::fprintf(err, "laneroll: %s\nTry 'laneroll --help' for the options and commands.\n", why.c_str());
@@ -169,7 +174,7 @@ std::optional<int> run_command_mode(const std::vector<std::string>& words, std::
   size_t at = 0;
   while (at < words.size() && !find_command(words[at])) ++at;
   if (at == words.size()) {
-    const auto unknown = std::find_if(words.begin(), words.end(), option_like);
+    const auto unknown = std::find_if(words.begin(), words.end(), command_like);
     if (unknown == words.end()) return std::nullopt;
     return usage_error(err, "unknown option " + *unknown);
   }

@@ -33,7 +33,10 @@ std::string file_text(const fs::path& p) {
 }
 
 TEST(CommandMode, WordsForTheScreenProgramAreLeftToIt) {
-  for (const auto& words : std::vector<std::vector<std::string>>{{}, {"/NL"}, {"/D/tmp", "/MONO", "/X", "-"}})
+  // A word the program does not know is ignored, a single dash's too.
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"/NL"}, {"/D/tmp", "/MONO", "/X", "-"}, {"-v"}, {"/NL", "-x"}};
+  for (const auto& words : cases)
     EXPECT_FALSE(run(words).status.has_value());
 }
 
@@ -69,8 +72,6 @@ TEST(CommandMode, WordsThatAreNoCommandAreOneLineAndAPointerToHelp) {
   };
   const Case cases[] = {
       {{"--colour"}, "laneroll: unknown option --colour\n"},
-      {{"-v"}, "laneroll: unknown option -v\n"},
-      {{"/NL", "-x"}, "laneroll: unknown option -x\n"},
       {{"/NL", "--HELP"}, "laneroll: unknown option --HELP\n"},
       {{"--help", "now"}, "laneroll: the word now does not go with --help\n"},
       {{"-h", "now"}, "laneroll: the word now does not go with -h\n"},
