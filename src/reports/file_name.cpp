@@ -13,7 +13,11 @@ namespace lr {
 
 namespace {
 
-bool ends_in_directory(std::string_view s) { return !s.empty() && (s.back() == '\\' || s.back() == ':'); }
+// '/' separates directories as '\' does: a host path such as
+// /home/me/week.pdf keeps its own directory.
+bool ends_in_directory(std::string_view s) {
+  return !s.empty() && (s.back() == '\\' || s.back() == '/' || s.back() == ':');
+}
 
 // A point among the fourth-, third- and second-last characters: the last one
 // is not looked at, so OUT.P keeps its form and "OUT." gets ".PRN" after it.
@@ -35,7 +39,7 @@ std::string complete_report_name(std::string_view name, std::string_view data_pa
   const std::size_t first = name.find_first_not_of(' ');
   std::string s = first == std::string_view::npos ? std::string() : rtrim(name.substr(first));
   s = ascii_upper(s);
-  if (s.find('\\') == std::string::npos && s.find(':') == std::string::npos) {
+  if (s.find_first_of("\\/:") == std::string::npos) {
     s = std::string(data_path) + s;
   } else if (!data_path.empty() && s.rfind(ascii_upper(data_path), 0) == 0) {
     // The data directory as the tables are found in it: upper-casing a

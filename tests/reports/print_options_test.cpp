@@ -69,6 +69,22 @@ TEST_F(PrintOptions, DataDirectoryKeepsItsSpellingHoweverTheNameIsTyped) {
   for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "C:\\tmp\\League\\"), c.full) << c.typed;
 }
 
+// A name written as the host writes paths has its directory too: it is not
+// put below the data directory.
+TEST_F(PrintOptions, HostPathsKeepTheirDirectory) {
+  const struct {
+    const char* typed;
+    const char* full;
+  } cases[] = {
+      {"/home/me/week.pdf", "/HOME/ME/WEEK.PDF"},
+      {"/home/me/", "/HOME/ME/REPORT.PRN"},
+      {"out/weekly", "OUT/WEEKLY.PRN"},
+      {"/tmp/league/weekly", "/tmp/League/WEEKLY.PRN"},
+      {"weekly", "/tmp/League/WEEKLY.PRN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(complete_report_name(c.typed, "/tmp/League/"), c.full) << c.typed;
+}
+
 // Two host directories whose names differ only in case: the report file
 // goes into the data directory, also when the form is accepted again.
 TEST_F(PrintOptions, ReportFileStaysInTheDataDirectoryBesideOneSpeltOtherwise) {
