@@ -5,6 +5,7 @@
 #include "db/tables.h"
 #include "kit/proper_case.h"
 #include "league/arith.h"
+#include "platform/core/csv_writer.h"
 #include "platform/core/text.h"
 #include "platform/ui/picture.h"
 
@@ -75,10 +76,8 @@ std::optional<uint32_t> RowReader::number(const Column& c, WorkArea& area, const
 std::optional<std::string> RowReader::text(const Column& c, int width, const std::string* stored) {
   auto s = cell(c);
   if (!s) return std::nullopt;
-  // The apostrophe the export puts before a text a spreadsheet would take
-  // for a formula.
-  if (s->size() >= 2 && (*s)[0] == '\'' && std::string_view("=+-@\t\r").find((*s)[1]) != std::string_view::npos)
-    s->remove_prefix(1);
+  // Without the apostrophe the export puts before a formula's sign.
+  s = typed_text(*s);
   std::string why;
   auto t = field_text(*s, width, why);
   if (!t) {
@@ -112,7 +111,8 @@ std::optional<double> RowReader::whole(const Column& c, const double* stored) {
                                                     std::to_string(room.decimals)));
     return std::nullopt;
   }
-  if (typed.whole > room.whole) {
+  // A minus sign takes one of the form's places.
+  if (typed.whole + (*n < 0 ? 1 : 0) > room.whole) {
     fault(c, quoted(*s) + " does not fit the field (" + std::to_string(room.whole) + " digits)");
     return std::nullopt;
   }

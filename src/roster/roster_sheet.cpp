@@ -1,5 +1,6 @@
 #include "roster/roster_sheet.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/cp437.h"
@@ -62,6 +63,8 @@ std::optional<Sheet> Sheet::read(std::string_view bytes, const std::vector<Colum
   if (faults.size() != before) return std::nullopt;
   for (std::size_t r = 1; r < doc.records.size(); ++r) {
     csv::Record& row = doc.records[r];
+    // A row a spreadsheet saves with every cell empty (";;;;") is a blank line.
+    if (std::all_of(row.fields.begin(), row.fields.end(), blank)) continue;
     bool ok = true;
     for (std::size_t i = 0; i < row.fields.size() && ok; ++i) {
       if (blank(row.fields[i])) continue;

@@ -95,6 +95,8 @@ TEST_F(Import, EveryBadRowGivesItsLineAndTheLeagueStaysAsItWas) {
        "roster.csv:2: column Last Year's Avg: \"180.25\" has more decimals than the field's 1\n"},
       {"Name,Sex,Type,Team Number\nA,M,R,two\n", "roster.csv:2: column Team Number: \"two\" is not a number\n"},
       {"Name,Sex,Type,Ext\nA,M,R,12345\n", "roster.csv:2: column Ext: \"12345\" does not fit the field (4 digits)\n"},
+      // The form's four places hold a minus sign and three digits at most.
+      {"Name,Sex,Type,Ext\nA,M,R,-9999\n", "roster.csv:2: column Ext: \"-9999\" does not fit the field (4 digits)\n"},
       {"Name,Sex,Type,Home Phone\nA,M,R,555-12\n",
        "roster.csv:2: column Home Phone: \"555-12\" is not a phone number (999 999-9999, or 999-9999 without the "
        "area code)\n"},
@@ -149,7 +151,9 @@ TEST_F(Import, ASpreadsheetsFileImportsRight) {
   const auto r = import_members(
       "Name;Sex (M/F);Type of bowler;Last Year's Avg;City, Prov/State\r\n"
       "Jos\xE9 N\xFA\xF1" "ez;M;R;155,5;Montr\xE9" "al\r\n"
-      "\"M\xFC" "ller; Hans\";m;s;;\r\n");
+      ";;;;\r\n"  // a row a spreadsheet saves blank: no member
+      "\"M\xFC" "ller; Hans\";m;s;;\r\n"
+      ";;;;;;;\r\n");
   EXPECT_EQ(faults_of(r), "");
   const auto m = members();
   ASSERT_EQ(m.size(), 4u);

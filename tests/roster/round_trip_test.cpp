@@ -66,6 +66,21 @@ TEST_F(RoundTrip, ImportingTheFileUnchangedChangesNoByte) {
   EXPECT_EQ(difference(before, files()), "");
 }
 
+// A text that begins with its own apostrophe before a formula's sign keeps
+// it: only the apostrophe the export put in front is taken off.
+TEST_F(RoundTrip, AnApostropheOfTheTextItselfStays) {
+  s.tables().use("BOWLER");
+  s.tables().use("TEAM");
+  seed_team("'=Team");
+  seed_member({.name = "'-Dash"});
+  s.tables().close_all();
+  const Files before = files();
+  const auto r = import(exported(false).bytes, exported(true).bytes);
+  EXPECT_EQ(faults_of(r.teams) + faults_of(r.members), "");
+  EXPECT_EQ(r.members.changed + r.teams.changed, 0);
+  EXPECT_EQ(difference(before, files()), "");
+}
+
 TEST_F(RoundTrip, AnAddressEditedInTheFileChangesJustThat) {
   std::string csv = exported(true).bytes;
   const std::string old_street = "12 Rue de l'\xC3\x89glise";

@@ -2,6 +2,23 @@
 
 namespace lr {
 
+namespace {
+
+// A spreadsheet would run it as a formula once an apostrophe in front of it
+// were taken off: it begins with = + - @, a tab or a CR, after any number
+// of apostrophes.
+bool needs_apostrophe(std::string_view text) {
+  const std::size_t at = text.find_first_not_of('\'');
+  return at != std::string_view::npos && std::string_view("=+-@\t\r").find(text[at]) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view typed_text(std::string_view field) {
+  if (!field.empty() && field.front() == '\'' && needs_apostrophe(field.substr(1))) field.remove_prefix(1);
+  return field;
+}
+
 CsvWriter::CsvWriter(std::string& out) : out_(out) { out_ += kUtf8ByteOrderMark; }
 
 bool CsvWriter::needs_quotes(std::string_view field) {
@@ -29,8 +46,7 @@ CsvWriter& CsvWriter::field(std::string_view utf8) {
 }
 
 CsvWriter& CsvWriter::text(std::string_view utf8) {
-  const bool formula = !utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos;
-  put(formula ? "'" : "", utf8);
+  put(needs_apostrophe(utf8) ? "'" : "", utf8);
   return *this;
 }
 

@@ -20,6 +20,11 @@ namespace lr {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// The text a field written by CsvWriter::text() stands for: the apostrophe
+// put in front of a formula's first character taken off ("'=1+1" is
+// "=1+1"); a field saved back without it is the text already.
+std::string_view typed_text(std::string_view field);
+
 class CsvWriter {
  public:
   // Appends the byte-order mark: the start of a file.
@@ -30,9 +35,9 @@ class CsvWriter {
   CsvWriter& field(std::string_view utf8);
   // Text someone typed (a name): as field(), except that a text beginning
   // with = + - @, a tab or a CR gets an apostrophe in front, so that a
-  // spreadsheet shows it as text instead of running it as a formula. A
-  // reader of the file takes an apostrophe before one of those characters
-  // off again.
+  // spreadsheet shows it as text instead of running it as a formula; so
+  // does one whose own apostrophes stand before such a character ("'-x"),
+  // so that typed_text() gives every text back as it was.
   CsvWriter& text(std::string_view utf8);
   // Ends the record (CR LF).
   void end_row();

@@ -41,8 +41,25 @@ TEST(CsvWriter, TypedTextCannotStartAFormula) {
       {"\rCR", "\"'\rCR\""},
       {"Ann = Bob", "Ann = Bob"},
       {"", ""},
+      {"'Til Dawn", "'Til Dawn"},
+      {"'-Dash", "''-Dash"},  // its own apostrophe kept: the one in front is taken off
   };
   for (auto [in, want] : cases) EXPECT_EQ(one_field(in, true), want) << in;
+}
+
+// What a reader takes a typed text's field for: the text as it was typed,
+// whether the field went through a spreadsheet with its apostrophe or
+// without it.
+TEST(CsvWriter, TypedTextComesBackAsTyped) {
+  for (const std::string_view typed : {"=1+1", "-Smith", "'Til Dawn", "'-Dash", "''=x", "'", "Ann", ""}) {
+    std::string out;
+    CsvWriter(out).text(typed);
+    const std::string field = out.substr(kUtf8ByteOrderMark.size());
+    EXPECT_EQ(typed_text(field), typed) << field;
+  }
+  EXPECT_EQ(typed_text("=1+1"), "=1+1");    // saved back by a spreadsheet without it
+  EXPECT_EQ(typed_text("'=1+1"), "=1+1");
+  EXPECT_EQ(typed_text("'Til Dawn"), "'Til Dawn");
 }
 
 TEST(CsvWriter, AFileIsTheMarkThenRecordsEndingInCrLf) {
