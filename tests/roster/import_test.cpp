@@ -169,7 +169,8 @@ TEST_F(Import, ASpreadsheetsFileImportsRight) {
 }
 
 TEST_F(Import, TeamsAreAddedAndRenamedAndMembersMayJoinTheNewOnes) {
-  const auto r = import("Team Number,Name\n3,split ends united\n,strike force\n",
+  // The last row as a spreadsheet saves an empty one: no team.
+  const auto r = import("Team Number,Name\n3,split ends united\n,strike force\n,\n",
                         "Name,Sex,Type,Team Number,Position\nNew Bowler,F,R,4,1\n");
   EXPECT_EQ(faults_of(r.teams), "");
   EXPECT_EQ(faults_of(r.members), "");
