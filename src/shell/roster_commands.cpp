@@ -11,6 +11,7 @@
 
 #include "db/tables.h"
 #include "league/settings.h"
+#include "platform/dos/disk.h"
 #include "platform/core/visible_text.h"
 #include "platform/table/workarea.h"
 #include "roster/roster_export.h"
@@ -95,17 +96,23 @@ int run_import(const CommandCall& call, std::FILE* out, std::FILE* err, const Fi
   });
 }
 
-// The file replaced whole: written beside itself, then renamed over it.
+// The file replaced whole: written and synced beside itself, then renamed
+// over it and the rename synced, so that a crash or a power cut leaves the
+// earlier file or the new one.
 bool write_file(const std::string& path, const std::string& bytes, std::FILE* err) {
   const std::string temp = path + ".part";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (f.good() && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  int e = disk::remove(temp);  // one a stopped export left
+  if (e == 0) {
+    Fd fd;
+    e = disk::create(temp, fd);
+    if (e == 0) e = disk::pwrite_all(fd.get(), bytes.data(), bytes.size(), 0);
+    if (e == 0) e = disk::fsync(fd.get());
   }
-  std::fprintf(err, "laneroll: cannot write %s: %s\n", visible_on_stream(path).c_str(), std::strerror(errno));
-  std::remove(temp.c_str());
+  if (e == 0) e = disk::rename(temp, path);
+  if (e == 0) e = disk::sync_directory(parent_directory(path));
+  if (e == 0) return true;
+  std::fprintf(err, "laneroll: cannot write %s: %s\n", visible_on_stream(path).c_str(), std::strerror(e));
+  disk::remove(temp);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "command_output.h"
 #include "db/tables.h"
 #include "platform/table/directory_lock.h"
+#include "support/crash_points.h"
 #include "support/read_back.h"
 #include "support/session.h"
 
@@ -89,6 +90,50 @@ TEST_F(RosterCommands, ALeagueInUseOrNotYetMadeIsRefused) {
   EXPECT_NE(none.err.find("holds no league (no BOWLER.DBF): start laneroll there once"), std::string::npos)
       << none.err;
   EXPECT_EQ(run({"--import-members", good, dir.str()}).status, 0);
+}
+
+// An export over an earlier one: a crash or a power cut at any of its disk
+// operations leaves the earlier file or the new one, never a part of one.
+TEST_F(RosterCommands, AnExportCutOffLeavesTheEarlierFileOrTheNewOne) {
+  const std::string out = file("members.csv", "the earlier export\r\n");
+  const auto bytes = [&] {
+    std::ifstream in(out, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string earlier = bytes();
+  const auto step = [&] { EXPECT_EQ(run({"--export-teams", out, dir.str()}).status, 0); };
+  // The new file's bytes are synced before its name replaces the earlier
+  // one, and the name after.
+  WriteFaults::reset();
+  WriteFaults::record();
+  step();
+  std::vector<std::string> order;
+  for (const WriteFaults::Done& d : WriteFaults::recorded())
+    if (d.op == WriteFaults::Op::Sync && d.path == out + ".part")
+      order.push_back("sync part");
+    else if (d.op == WriteFaults::Op::Rename && d.path == out)
+      order.push_back("rename");
+    else if (d.op == WriteFaults::Op::SyncDirectory && d.path == files.str())
+      order.push_back("sync directory");
+  WriteFaults::reset();
+  EXPECT_EQ(order, (std::vector<std::string>{"sync part", "rename", "sync directory"}));
+  const uint64_t writes = test::count_writes(step);
+  const std::string exported = bytes();
+  ASSERT_NE(exported.find("1,Pin Pals,"), std::string::npos) << exported;
+  for (uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("stopped at disk operation " + std::to_string(n));
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE(how.name());
+      file("members.csv", earlier);
+      ASSERT_TRUE(test::crash_at(n, step, how));
+      const std::string now = bytes();
+      EXPECT_TRUE(now == earlier || now == exported) << now;
+    }
+  }
+  file("members.csv", earlier);
+  step();
+  EXPECT_EQ(bytes(), exported);
+  EXPECT_FALSE(fs::exists(out + ".part")) << "a part left by a stopped export is replaced";
 }
 
 TEST_F(RosterCommands, HelpNamesTheCommands) {
