@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/table/transaction_files.h"
+#include "platform/table/log.h"
 
 namespace lr {
 
@@ -28,7 +28,7 @@ DirectoryLock::DirectoryLock(const std::string& host_dir) {
 DirectoryLock::~DirectoryLock() {
   // Whoever claims the directory next finds the last commit voided on disk.
   // A failure leaves the journal whole, and its step is kept at the next start.
-  if (fd_.open()) txn::settle();
+  if (fd_.open()) journal::log().checkpoint();
 }
 
 }  // namespace lr

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/table/log.h"
 #include "platform/table/transaction_files.h"
 
 namespace lr {
@@ -217,7 +218,7 @@ void File::join_transaction() {
 }
 
 void File::settle_journal() const {
-  disk::retry("write", journal::kFileName, [&] { return txn::settle_for(fd_.get()); });
+  disk::retry("write", journal::kFileName, [&] { return journal::log().checkpoint_for(fd_.get()); });
 }
 
 void File::write_through(uint64_t offset, const char* p, size_t n) {

@@ -12,11 +12,12 @@
 #include <set>
 
 #include "platform/core/error.h"
+#include "platform/core/run_state.h"
 #include "platform/table/file.h"
 #include "platform/table/step_observer.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/transaction.h"
-#include "platform/table/transaction_files.h"
+#include "platform/table/log.h"
 
 namespace lr {
 namespace {
@@ -129,11 +130,15 @@ void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
 
 // A swap of this run passed its point of no return and could not finish:
 // its plan stays for the next start, which needs its staged files, so no
-// later swap may stage over them or write over the plan.
-bool& stuck() {
-  static bool s = false;
-  return s;
+// later swap may stage over them or write over the plan. Until a recovery
+// of the directory has carried the plan out.
+// The directory of that swap.
+std::optional<std::string>& stuck() {
+  static std::optional<std::string> dir;
+  return dir;
 }
+
+const RunStateEntry kRunState{"a swap left for the next start (FileSwap)", [] { stuck().reset(); }};
 
 void refuse_if_stuck() {
   if (stuck())
@@ -212,7 +217,7 @@ void FileSwap::commit() {
   refuse_if_stuck();
   // The plan is the point of no return, and the last commit's journal must
   // not be found whole once the swap has replaced files it names.
-  retry("write", journal::kFileName, [] { return txn::settle(); });
+  retry("write", journal::kFileName, [] { return journal::log().checkpoint(); });
   std::vector<PlanStep> plan;
   for (const Step& s : steps_) {
     if (s.kind == 'R') {
@@ -238,7 +243,7 @@ void FileSwap::commit() {
     carry_out(dir_, plan);
     retry("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
   } catch (...) {
-    stuck() = true;
+    stuck() = dir_;
     throw;
   }
   // A failing sync leaves the swap done (the plan, were it back, is done again).
@@ -248,7 +253,6 @@ void FileSwap::commit() {
 
 SwapRecovery recover_file_swap(const std::string& host_dir) {
   SwapRecovery r;
-  stuck() = false;
   const std::string plan_path = in_dir(host_dir, kSwapPlanFile);
   if (const auto bytes = read_whole_file(plan_path)) {
     if (const auto plan = decode(*bytes)) {
@@ -267,6 +271,7 @@ SwapRecovery recover_file_swap(const std::string& host_dir) {
     retry("erase", kSwapPlanFile, [&] { return disk::remove(plan_path); });
   }
   retry("write", host_dir, [&] { return disk::sync_directory(host_dir); });
+  if (stuck() == host_dir) stuck().reset();
   return r;
 }
 

@@ -4,7 +4,7 @@
 // then, so its name survives a power cut) and stays. Each commit appends
 // one record holding every byte it writes and syncs the log: from then on
 // the step is on disk. Then it writes the tables, without syncing them. A
-// checkpoint (transaction.cpp: txn::settle) syncs every table written since
+// checkpoint (log.cpp: Log::checkpoint) syncs every table written since
 // the last one and voids the log by writing the void header over its
 // start; the next record goes to offset 0 again, under a new generation.
 // The file is never cut, so bytes of earlier records may follow the log;

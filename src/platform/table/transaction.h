@@ -18,16 +18,21 @@
 //
 // Until the commit the changes stay in memory; the commit appends them to
 // the journal in the data directory (a log, one file made once, with a
-// record per commit since the last checkpoint), syncs it, and writes the
-// files without syncing them. A checkpoint syncs the files and empties the
-// log: before any change that is not a commit touches one of them, when the
-// log has grown long, and when the program lets go of the directory. A
-// start after a crash writes the log's records into the files again
-// (recover_journal). The format and its rules are at the top of
-// redo_log.cpp.
+// record per commit since the last checkpoint: log.h), syncs it, and
+// writes the files without syncing them. A checkpoint syncs the files and
+// empties the log: before any change that is not a commit touches one of
+// them, when the log has grown long, and when the program lets go of the
+// directory. A start after a crash writes the log's records into the files
+// again (recover_journal, recovery.h). The format and its rules are at the
+// top of redo_log.cpp.
 
 #include <string>
 #include <vector>
+
+// The journal the commits go to (the log, its directory and checkpoints)
+// and the start's recovery of it come with the transaction.
+#include "platform/table/log.h"
+#include "platform/table/recovery.h"
 
 namespace lr {
 
@@ -47,37 +52,6 @@ class Transaction {
  private:
   bool done_ = false;
 };
-
-// Where the journal lives: the data directory (the work areas set it).
-void set_journal_directory(const std::string& host_dir);
-const std::string& journal_directory();
-// The journal's host path in `host_dir`.
-std::string journal_path(const std::string& host_dir);
-
-// True when `host_dir` holds steps a crash cut off: a log whose records are
-// not all in the tables yet (to be written into them again), or a whole
-// journal of an earlier version (to be rolled back). A voided or torn one
-// is none, nor is a log whose every step the tables already hold.
-bool journal_pending(const std::string& host_dir);
-
-// A checkpoint: every file this run's log names is synced and the log
-// emptied. Changes that are not commits, and letting go of the directory,
-// do it themselves. Errors go to the error handler.
-void settle_journal();
-
-// What start-up found of a run that stopped half-way through a step.
-struct Recovery {
-  bool rolled_back = false;  // a journal was rolled back (and voided): the step is undone
-  bool redone = false;       // a log's steps were written into the tables again (and it was voided);
-                             // journal_pending() beforehand says whether that changed anything
-  bool torn = false;         // a journal cut short was ignored: no table had been touched
-  std::vector<std::string> removed;  // temporary files of whole-file writes, erased
-};
-
-// Rolls back a journal left in `host_dir` and erases the temporary files of
-// whole-file writes. Only the copy of the program that holds the directory
-// lock may call it. Errors go to the error handler.
-Recovery recover_journal(const std::string& host_dir);
 
 // Something holding bytes of files in memory, told when a transaction
 // begins, commits and rolls back. Tables, memos, indexes and work areas are.

@@ -83,13 +83,6 @@ class Overlay {
   std::map<uint64_t, std::pair<uint32_t, uint32_t>> written_;
 };
 
-// A checkpoint: every file the log's commits wrote is synced and the log
-// voided. Until then their latest bytes may be only in the log, so
-// anything else that changes one of those files checkpoints first. 0 or an
-// errno; nothing while a commit is under way.
-int settle();            // before any change
-int settle_for(int fd);  // before a change to the open file `fd`, when the log names it
-
 // The open transaction's overlay of the file with this identity, or nullptr.
 Overlay* find(dev_t dev, ino_t ino);
 // A File's first change in the open transaction.

@@ -832,7 +832,8 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
 // A step that could neither be written nor put back stays in the log for
 // the next start to finish. Until then nothing else may change its files:
 // the next start would write the step over it. (In a child process: the
-// run that failed so refuses every later commit.)
+// run that failed so refuses every later commit, until a recovery of the
+// directory has finished the step.)
 TEST_F(TransactionTest, TheFilesOfAStepLeftForTheNextStartAreNotChangedMeanwhile) {
   const std::string dbf = dir() + "/PEOPLE.DBF";
   struct Case {
@@ -886,14 +887,32 @@ TEST_F(TransactionTest, TheFilesOfAStepLeftForTheNextStartAreNotChangedMeanwhile
       } catch (const Failure&) {
         refused = true;
       }
-      ::_exit(!refused ? 4 : file_bytes(dbf) != held ? 5 : 0);
+      if (!refused) ::_exit(4);
+      if (file_bytes(dbf) != held) ::_exit(5);
+      // A recovery of the directory finishes the step: the run goes on.
+      recover_journal(dir());
+      try {
+        WorkArea& a = open();
+        Transaction t;
+        add(a, "After", 99, "");
+        t.commit();
+        areas_.close_all();
+      } catch (const Failure&) {
+        ::_exit(6);
+      }
+      ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    const char* const why[] = {"", "", "the commit did not fail", "the step's record is not in the log",
-                               "the change was not refused", "the file changed"};
-    ASSERT_LT(WEXITSTATUS(status), 6);
+    const char* const why[] = {"",
+                               "",
+                               "the commit did not fail",
+                               "the step's record is not in the log",
+                               "the change was not refused",
+                               "the file changed",
+                               "a commit after the recovery was refused"};
+    ASSERT_LT(WEXITSTATUS(status), 7);
     EXPECT_EQ(WEXITSTATUS(status), 0) << why[WEXITSTATUS(status)];
   }
 }
