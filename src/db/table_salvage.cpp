@@ -11,19 +11,17 @@
 
 #include "platform/core/date.h"
 #include "platform/core/text.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/record_marks.h"
 
 namespace lr {
 namespace {
 
-constexpr size_t kDescriptor = 32;
-constexpr size_t kMaxDescriptors = 255;
+constexpr size_t kDescriptor = dbf::kDescriptorBytes;
 
-uint32_t u16_at(std::string_view b, size_t at) {
-  return uint32_t(static_cast<unsigned char>(b[at])) | uint32_t(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-uint32_t u32_at(std::string_view b, size_t at) { return u16_at(b, at) | u16_at(b, at + 2) << 16; }
+uint32_t u16_at(std::string_view b, size_t at) { return dbf::u16_at(b.data() + at); }
+uint32_t u32_at(std::string_view b, size_t at) { return dbf::u32_at(b.data() + at); }
 
 std::string hex(unsigned char c) {
   char t[8];
@@ -44,40 +42,6 @@ std::string shown(std::string_view raw) {
 // Blanks, and the NUL bytes some writers leave, which read as blanks too.
 constexpr std::string_view kPad(" \0", 2);
 bool blank(std::string_view raw) { return raw.find_first_not_of(kPad) == std::string_view::npos; }
-
-// One field descriptor as the file holds it; nullopt when it cannot be one.
-std::optional<FieldDef> descriptor(std::string_view d) {
-  const size_t len = strnlen(d.data(), 11);
-  if (len == 0 || len > 10) return std::nullopt;
-  std::string name(d.substr(0, len));
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (!(std::isalnum(u) || c == '_') || u >= 0x80) return std::nullopt;
-  }
-  const auto type = static_cast<FieldType>(d[11]);
-  const int width = static_cast<unsigned char>(d[16]);
-  int dec = static_cast<unsigned char>(d[17]);
-  switch (type) {
-    case FieldType::Character:
-      dec = 0;
-      if (width < 1 || width > 254) return std::nullopt;
-      break;
-    case FieldType::Numeric:
-      if (width < 1 || width > 20 || dec >= width) return std::nullopt;
-      break;
-    case FieldType::Date:
-      if (width != 8) return std::nullopt;
-      break;
-    case FieldType::Logical:
-      if (width != 1) return std::nullopt;
-      break;
-    case FieldType::Memo:
-      if (width != 10) return std::nullopt;
-      break;
-    default: return std::nullopt;
-  }
-  return FieldDef{ascii_upper(name), type, width, dec};
-}
 
 std::string field_text(const FieldDef& f) {
   std::string t = f.name + " " + static_cast<char>(f.type) + " " + std::to_string(f.width);
@@ -278,7 +242,7 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
   uint64_t size = file.size();
   // The header, as far as the longest field list and the byte after its
   // end mark reach; the records are read from the file as they are needed.
-  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kDescriptor * (kMaxDescriptors + 3))), '\0');
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kDescriptor * (dbf::kMaxFieldsRead + 3))), '\0');
   if (const size_t got = file.read(0, head.data(), head.size()); got < head.size()) {
     head.resize(got);
     size = got;  // what cannot be read is not there
@@ -287,32 +251,18 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
   ByteAt byte_at(file);
 
   // The field list: the file's own when every descriptor up to the end
-  // mark is one, else none.
-  std::vector<FieldDef> file_fields;
-  bool list_ok = false;
-  // Every descriptor read was sound when the file ended: it was cut off
-  // inside its header, not damaged there.
-  bool cut_in_list = size >= kDescriptor;
-  for (size_t at = kDescriptor; at < size && file_fields.size() <= kMaxDescriptors; at += kDescriptor) {
-    if (bytes[at] == 0x0D) {
-      list_ok = !file_fields.empty();
-      cut_in_list = false;
-      break;
-    }
-    if (at + kDescriptor > size) break;
-    const auto d = descriptor(bytes.substr(at, kDescriptor));
-    if (!d) {
-      cut_in_list = false;
-      break;
-    }
-    file_fields.push_back(*d);
-  }
+  // mark is one, else none. Every descriptor read may have been sound when
+  // the file ended: it was cut off inside its header, not damaged there.
+  const dbf::FieldList list = dbf::read_field_list(bytes);
+  const std::vector<FieldDef>& file_fields = list.fields;
+  const bool list_ok = list.end_mark && !file_fields.empty();
+  const bool cut_in_list = size >= kDescriptor && list.cut_short;
 
   if (size == 0) {
     problem("the file is empty");
   } else if (size < kDescriptor) {
     problem("the file is too short to hold a header");
-  } else if (bytes[0] != 0x03 && bytes[0] != static_cast<char>(0x83)) {
+  } else if (!dbf::is_table_version(static_cast<unsigned char>(bytes[0]))) {
     problem("the version byte " + hex(static_cast<unsigned char>(bytes[0])) + " is not a dBASE III table's");
   }
 

@@ -161,6 +161,8 @@ const TableDamage kTableDamage[] = {
      "the file is cut short", kMembers},
     {"a record count too small",
      [](std::string& b, uint32_t, uint32_t) { b[4] = 2; }, "the file holds 4 records after the 2", kMembers},
+    {"a field name holding what no name may",
+     [](std::string& b, uint32_t, uint32_t) { b[32 + 32 * 2 + 1] = '-'; }, "the field list is damaged", kMembers},
     {"one field's width changed",
      [](std::string& b, uint32_t, uint32_t) { b[32 + 32 * 2 + 16] = 12; }, "field 3 is BSTREET C 12", kMembers},
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/record_marks.h"
 
@@ -13,54 +14,6 @@ namespace lr {
 namespace {
 
 constexpr uint32_t kWindowBytes = 64 * 1024;
-// The language-driver byte of the header and its mark for code page 437,
-// the character set of every text the program stores.
-constexpr uint32_t kCodePageAt = 29;
-constexpr unsigned char kCodePage437 = 0x01;
-constexpr int kMaxFields = 128;
-constexpr uint32_t kMaxRecord = 4000;
-
-uint32_t u16_at(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t u32_at(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// Why a field layout cannot be stored, or "" when it can.
-std::string layout_problem(const FieldDef& f) {
-  const std::string& n = f.name;
-  if (n.empty() || n.size() > 10) return "field name \"" + n + "\" must have 1 to 10 characters";
-  for (char c : n)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-      return "field name \"" + n + "\" may hold only letters, digits and _";
-  switch (f.type) {
-    case FieldType::Character:
-      if (f.width < 1 || f.width > 254 || f.decimals != 0) return "field " + n + ": bad C width";
-      break;
-    case FieldType::Numeric:
-      if (f.width < 1 || f.width > 19 || f.decimals < 0 ||
-          (f.decimals > 0 && f.decimals > f.width - 2))
-        return "field " + n + ": bad N width or decimals";
-      break;
-    case FieldType::Date:
-      if (f.width != 8 || f.decimals != 0) return "field " + n + ": a D field is 8 wide";
-      break;
-    case FieldType::Logical:
-      if (f.width != 1 || f.decimals != 0) return "field " + n + ": an L field is 1 wide";
-      break;
-    case FieldType::Memo:
-      if (f.width != 10 || f.decimals != 0) return "field " + n + ": an M field is 10 wide";
-      break;
-    default: return "field " + n + ": unknown type";
-  }
-  return "";
-}
-
-void put_stamp(unsigned char* p, Date d) {
-  if (d.blank()) d = *Date::from_ymd(1980, 1, 1);
-  p[0] = static_cast<unsigned char>(std::clamp(d.year() - 1900, 0, 255));
-  p[1] = static_cast<unsigned char>(d.month());
-  p[2] = static_cast<unsigned char>(d.day());
-}
 
 // The block number in an M field; 0 (no memo) for blanks, garbage or a
 // number no memo file could reach.
@@ -85,55 +38,10 @@ std::string memo_path_for(const std::string& dbf_path) {
   return preferred;
 }
 
-namespace {
-
-// The header of a new empty table (its end-of-file byte included), after
-// checking the layout; `has_memo` says whether it needs a memo file.
-std::vector<unsigned char> new_header(const std::string& shown_name, std::span<const FieldDef> fields,
-                                      Date today, bool* has_memo) {
-  if (fields.empty() || fields.size() > kMaxFields)
-    fail(Error{"create", shown_name, "a table has 1 to 128 fields"});
-  uint32_t rec_len = 1;
-  *has_memo = false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string why = layout_problem(fields[i]);
-    if (!why.empty()) fail(Error{"create", shown_name, why});
-    for (size_t j = 0; j < i; ++j)
-      if (ascii_iequal(fields[i].name, fields[j].name))
-        fail(Error{"create", shown_name, "field " + fields[i].name + " appears twice"});
-    rec_len += static_cast<uint32_t>(fields[i].width);
-    *has_memo = *has_memo || fields[i].type == FieldType::Memo;
-  }
-  if (rec_len > kMaxRecord) fail(Error{"create", shown_name, "the record is longer than 4000 bytes"});
-
-  const uint32_t hlen = 32 + 32 * static_cast<uint32_t>(fields.size()) + 1;
-  std::vector<unsigned char> h(hlen + 1, 0);
-  h[0] = *has_memo ? 0x83 : 0x03;
-  put_stamp(&h[1], today);
-  h[8] = hlen & 0xFF;
-  h[9] = hlen >> 8;
-  h[10] = rec_len & 0xFF;
-  h[11] = rec_len >> 8;
-  h[kCodePageAt] = kCodePage437;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    unsigned char* d = &h[32 + 32 * i];
-    const std::string n = ascii_upper(fields[i].name);
-    std::memcpy(d, n.data(), n.size());
-    d[11] = static_cast<unsigned char>(fields[i].type);
-    d[16] = static_cast<unsigned char>(fields[i].width);
-    d[17] = static_cast<unsigned char>(fields[i].decimals);
-  }
-  h[hlen - 1] = 0x0D;
-  h[hlen] = 0x1A;
-  return h;
-}
-
-}  // namespace
-
 std::unique_ptr<Table> Table::create(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo,
                                      std::span<const FieldDef> fields, Date today) {
   bool has_memo = false;
-  const std::vector<unsigned char> h = new_header(dbf->name(), fields, today, &has_memo);
+  const std::vector<unsigned char> h = dbf::new_header(dbf->name(), fields, today, &has_memo);
   if (has_memo && !memo) fail(Error{"create", dbf->name(), "a table with a memo field needs its memo file"});
   dbf->truncate(0);
   dbf->write_at(0, h.data(), h.size());
@@ -148,7 +56,7 @@ std::unique_ptr<Table> Table::create(std::unique_ptr<Storage> dbf, std::unique_p
 void Table::create(const std::string& host_path, const std::string& shown_name,
                    std::span<const FieldDef> fields, Date today) {
   bool has_memo = false;
-  const std::vector<unsigned char> h = new_header(shown_name, fields, today, &has_memo);
+  const std::vector<unsigned char> h = dbf::new_header(shown_name, fields, today, &has_memo);
 
   // Outside a transaction the files are written whole under temporary
   // names and renamed into place, so a crash leaves the old file or the
@@ -193,23 +101,10 @@ void Table::create(const std::string& host_path, const std::string& shown_name,
 bool Table::cannot_hold_records(const std::string& host_path) {
   std::FILE* in = std::fopen(host_path.c_str(), "rb");
   if (!in) return false;
-  std::vector<unsigned char> b(32 + 32 * kMaxFieldsRead + 2);
-  const size_t n = std::fread(b.data(), 1, b.size(), in);
+  std::string b(dbf::kLongestHeader, '\0');
+  b.resize(std::fread(b.data(), 1, b.size(), in));
   std::fclose(in);
-  if (n < 32 + 32 + 1) return true;  // not even a header of one field
-  // The header ends at the mark after the last field; a file that ends
-  // first was cut off inside its header.
-  for (size_t at = 32; at < n; at += 32)
-    if (b[at] == 0x0D) return false;
-  if (n == b.size()) return false;  // longer than any header
-  // No end mark. The file was cut off while its header was written when it
-  // is shorter than the header length the header itself gives, or when it
-  // holds nothing but zeros (its blocks never reached the disk). A whole
-  // header with a damaged end mark is a damaged table: its records are
-  // behind it, and it is refused, never made again.
-  const size_t declared = size_t(b[8]) | size_t(b[9]) << 8;
-  return n < declared || std::all_of(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n),
-                                     [](unsigned char c) { return c == 0; });
+  return dbf::cut_off_in_its_header(b);
 }
 
 std::unique_ptr<Table> Table::open(const std::string& host_path, const std::string& shown_name,
@@ -296,49 +191,31 @@ void Table::parse_header() {
   if (size == 0) bad("the file is empty");
   unsigned char h[32];
   if (!file_->read_at(0, h, 32)) bad("the file is too short to be a table");
-  if (h[0] != 0x03 && h[0] != 0x83) {
+  if (!dbf::is_table_version(h[0])) {
     char v[8];
     std::snprintf(v, sizeof v, "0x%02X", h[0]);
     bad(std::string("not a dBASE III table (version byte ") + v + ")");
   }
-  count_ = u32_at(h + 4);
+  count_ = dbf::u32_at(h + 4);
   // Text is read as CP437 whatever the mark says (a spreadsheet writing a
   // table back may drop it); the next header written puts it back.
-  code_page_marked_ = h[kCodePageAt] == kCodePage437;
+  code_page_marked_ = h[dbf::kCodePageAt] == dbf::kCodePage437;
   // The record after the last must have a number too.
   if (count_ == UINT32_MAX) bad("the header counts more records than a table can hold");
-  header_len_ = u16_at(h + 8);
-  rec_len_ = u16_at(h + 10);
+  header_len_ = dbf::u16_at(h + 8);
+  rec_len_ = dbf::u16_at(h + 10);
   if (header_len_ > size) bad("the file is cut short inside the header");
   // The field list is read up to its end mark, wherever the header length
   // puts it: the list, not the length, says where the records start.
-  std::vector<unsigned char> hd(static_cast<size_t>(std::min<uint64_t>(size, 32 + 32 * (kMaxFieldsRead + 1) + 2)));
+  std::vector<unsigned char> hd(
+      static_cast<size_t>(std::min<uint64_t>(size, dbf::kLongestHeader + dbf::kDescriptorBytes)));
   if (!file_->read_at(0, hd.data(), hd.size())) bad("the file is cut short");
-  uint32_t at = 32;
-  while (at < hd.size() && hd[at] != 0x0D) {
-    if (at + 32 > hd.size()) bad("the file is cut short inside the header");
-    const unsigned char* d = &hd[at];
-    char nm[12] = {};
-    std::memcpy(nm, d, 11);
-    FieldDef fd{ascii_upper(std::string(nm, strnlen(nm, 11))), static_cast<FieldType>(d[11]), d[16],
-                d[17]};
-    if (fd.type == FieldType::Character) fd.decimals = 0;
-    if (fd.name.empty()) bad("a field has no name");
-    // Names written by other programs are taken as they are; only the type
-    // and width decide whether the records can be read.
-    FieldDef probe = fd;
-    probe.name = "F";
-    std::string why = layout_problem(probe);
-    if (!why.empty()) why = "field " + fd.name + why.substr(why.find(':'));
-    if (!why.empty() && !(fd.type == FieldType::Numeric && fd.width <= 20 && fd.width >= 1 &&
-                          fd.decimals < fd.width))
-      bad(why);
-    fields_.push_back(fd);
-    if (fields_.size() > kMaxFieldsRead) bad("too many fields");
-    at += 32;
-  }
+  dbf::FieldList list = dbf::read_field_list({reinterpret_cast<const char*>(hd.data()), hd.size()});
+  if (!list.problem.empty()) bad(list.problem);
+  fields_ = std::move(list.fields);
   if (fields_.empty()) bad("the table has no fields");
-  if (at >= hd.size()) bad("the file is cut short inside the header");
+  if (!list.end_mark) bad("the file is cut short inside the header");
+  const auto at = static_cast<uint32_t>(*list.end_mark);
   // A header length that disagrees with the list is damage, however
   // plausible.
   const std::optional<unsigned char> after_mark =
@@ -684,11 +561,11 @@ void Table::write_header() {
   const uint64_t held = written > header_len_ ? (written - header_len_) / rec_len_ : 0;
   const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(count_, held));
   unsigned char h[7];
-  put_stamp(h, today_);
+  dbf::put_date(h, today_);
   for (int i = 0; i < 4; ++i) h[3 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
   file_->write_at(1, h, sizeof h);
   if (!code_page_marked_) {
-    file_->write_at(kCodePageAt, &kCodePage437, 1);
+    file_->write_at(dbf::kCodePageAt, &dbf::kCodePage437, 1);
     code_page_marked_ = true;
   }
   header_dirty_ = false;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/core/date.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/dbt.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/field.h"
 #include "platform/table/field_codec.h"
 #include "platform/table/record_pages.h"
@@ -28,7 +30,7 @@ class RecordView;
 class Table : private TxnParticipant {
  public:
   // The most fields a table written by any program may have to be read.
-  static constexpr size_t kMaxFieldsRead = 255;
+  static constexpr size_t kMaxFieldsRead = dbf::kMaxFieldsRead;
 
   // Writes a new empty table (and its empty .DBT when a field is a memo).
   // An existing file of that name is replaced.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/file.h"
 
 namespace lr {
@@ -23,7 +24,7 @@ std::vector<unsigned char> read_header(const std::string& from, const std::strin
   std::vector<unsigned char> head(32);
   size_t n = 0;
   if (disk::pread_all(fd.get(), head.data(), head.size(), 0, &n) == 0 && n == 32) {
-    const size_t length = head[8] | head[9] << 8;
+    const size_t length = dbf::u16_at(&head[8]);
     if (length >= 32 + 1) {
       head.resize(length);
       if (disk::pread_all(fd.get(), head.data(), length, 0, &n) == 0 && n == length) return head;
@@ -37,9 +38,7 @@ std::vector<unsigned char> read_header(const std::string& from, const std::strin
 void write_empty_table(const std::string& from, const std::string& to, const std::string& shown, Date today) {
   std::vector<unsigned char> bytes = read_header(from, shown);
   if (bytes[0] & kMemoFlag) fail(Error{"write", shown, "a table with memo fields is not emptied this way"});
-  bytes[1] = static_cast<unsigned char>(std::clamp(today.year() - 1900, 0, 255));
-  bytes[2] = static_cast<unsigned char>(today.month());
-  bytes[3] = static_cast<unsigned char>(today.day());
+  dbf::put_date(&bytes[1], today);
   std::fill(bytes.begin() + 4, bytes.begin() + 8, 0);  // no record
   bytes[29] = 0x01;  // the CP437 mark, as on every header the program writes
   bytes.push_back(kEndOfFile);

@@ -387,14 +387,22 @@ TEST_F(DbfTest, RecordsThatDoNotStartWhereTheHeaderSaysAreRefused) {
   }
 }
 
-TEST_F(DbfTest, OddFieldNamesFromOtherProgramsAreRead) {
+// What other programs may write and the format allows is read: names in
+// lower case, of ten characters, a decimals byte beside a D or L field.
+TEST_F(DbfTest, FieldDescriptorsAreReadAsTheFormatHasThem) {
   make().reset();
   std::string b = file_bytes(path());
-  b.replace(32, 5, std::string("na-m\0", 5));
+  b.replace(32, 5, std::string("na_m\0", 5));
+  b.replace(32 + 32 * 2, 10, "GAMES_OF_3");
+  b[32 + 32 * 3 + 17] = 2;  // WHEN's decimals
+  b[32 + 32 * 4 + 17] = 1;  // ACTIVE's
   write_bytes(path(), b);
   auto t = Table::open(path(), "T.DBF", kToday);
-  EXPECT_EQ(t->field(1).name, "NA-M");
-  EXPECT_EQ(t->field_pos("na-m"), 1);
+  EXPECT_EQ(t->field(1).name, "NA_M");
+  EXPECT_EQ(t->field_pos("na_m"), 1);
+  EXPECT_EQ(t->field(3).name, "GAMES_OF_3");
+  EXPECT_EQ(t->field(4).decimals, 0);
+  EXPECT_EQ(t->field(5).decimals, 0);
 }
 
 // Every damaged file is refused with its name in the message, and is not
@@ -433,6 +441,15 @@ TEST_F(DbfTest, DamagedTablesAreRefusedUntouched) {
       {"end of fields blanked", with(hlen - 1, '\0')},
       {"unknown field type", with(32 + 11, 'Q')},
       {"date field of odd width", with(32 + 3 * 32 + 16, 6)},
+      // What no field name holds (the check and the repair read the same).
+      {"a name with a hyphen", with(32 + 1, '-')},
+      {"a name with a byte above 0x7F", with(32 + 1, static_cast<char>(0xC9))},
+      {"a name of 11 characters", [&] {
+         std::string b = good;
+         b.replace(32, 11, "NAMEISLONGX");
+         return b;
+       }()},
+      {"a field without a name", with(32, '\0')},
   };
   for (const Case& c : cases) {
     write_bytes(path(), c.bytes);
