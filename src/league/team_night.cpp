@@ -48,16 +48,8 @@ void seat_member(NightPosition& p, const MemberRecord& m, const std::string& nam
 }
 
 void sort_lineup(std::vector<NightPosition>& positions) {
-  // Exchanges of neighbours until a pass makes none: stable.
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (std::size_t i = 1; i < positions.size(); ++i) {
-      if (positions[i].order_key < positions[i - 1].order_key) {
-        std::swap(positions[i], positions[i - 1]);
-        swapped = true;
-      }
-    }
-  }
+  std::stable_sort(positions.begin(), positions.end(),
+                   [](const NightPosition& a, const NightPosition& b) { return a.order_key < b.order_key; });
 }
 
 void prepare_position(NightPosition& p, bool set_aside) {

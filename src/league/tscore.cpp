@@ -1,24 +1,21 @@
 #include "league/tscore.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace lr {
 
 bool TSCORE(std::size_t n, std::span<double> teams, std::span<double> scores, std::span<double> points) {
   for (std::size_t i = 0; i < n; ++i) points[i] = -1;
 
-  // Passes of neighbour exchanges until none is made: stable, so equal
-  // scores stay in the order they came (team-number order).
-  for (bool swapped = n > 1; swapped;) {
-    swapped = false;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      if (scores[i] < scores[i + 1]) {
-        std::swap(scores[i], scores[i + 1]);
-        std::swap(teams[i], teams[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  // Best first; equal scores stay in the order they came (team-number
+  // order).
+  std::vector<std::pair<double, double>> ranked;  // score, team
+  for (std::size_t i = 0; i < n; ++i) ranked.emplace_back(scores[i], teams[i]);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < n; ++i) std::tie(scores[i], teams[i]) = ranked[i];
 
   // Each place's points; a run of equal scores is one tie group, and its
   // teams share the sum of the points of the places they hold.
