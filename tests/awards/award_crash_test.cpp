@@ -7,7 +7,6 @@
 #include "awards/awards.h"
 #include "awards_league.h"
 #include "league/settings.h"
-#include "platform/table/transaction.h"
 #include "support/crash_points.h"
 
 namespace lr::test {
@@ -34,16 +33,7 @@ TEST_F(AwardsLeague, AnAwardAddedIsThereWhollyOrNotAtAll) {
   const uint64_t ops = count_writes(add);
   const Files after = snapshot(dir.str());
   ASSERT_NE(difference(before, after), "");
-  for (uint64_t n = 1; n <= ops + 1; ++n)
-    for (const Stop& how : stops_at(n)) {
-      SCOPED_TRACE("stopped at operation " + std::to_string(n) + " of " + std::to_string(ops) + ": " + how.name());
-      restore_files(dir.str(), before);
-      recover_journal(dir.str());  // as a start does: this run's log went with the files
-      ASSERT_EQ(crash_at(n, add, how), n <= ops);
-      recover_journal(dir.str());
-      const Files now = snapshot(dir.str());
-      EXPECT_TRUE(now == after || (n <= ops && now == before)) << difference(after, now);
-    }
+  EXPECT_EQ(each_stop_leaves_before_or_after(dir.str(), before, after, ops, add), "");
 }
 
 }  // namespace

@@ -52,18 +52,9 @@ class StepCrash : public League {
     const Files after = snapshot(dir.str());
     ASSERT_NE(difference(before, after), "") << "the step changes the league";
     ASSERT_GT(writes, 0u);
+    EXPECT_EQ(each_stop_leaves_before_or_after(dir.str(), before, after, writes, whole), "");
     for (uint64_t n = 1; n <= writes; ++n) {
-      SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-      for (const Stop& how : stops_at(n)) {
-        SCOPED_TRACE(how.name());
-        restore_files(dir.str(), before);
-        ASSERT_TRUE(crash_at(n, whole, how));
-        recover_journal(dir.str());
-        const Files crashed = snapshot(dir.str());
-        EXPECT_TRUE(crashed == before || crashed == after)
-            << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
-      }
-
+      SCOPED_TRACE("failed at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
       restore_files(dir.str(), before);
       WriteFaults::reset();
       WriteFaults::arm(n, WriteFaults::Action::Fail);
@@ -79,9 +70,11 @@ class StepCrash : public League {
       // A failure at any operation undoes the step.
       EXPECT_EQ(difference(before, failed), "");
     }
-    // A crash or a power cut the moment the step is done loses nothing.
+    // A crash or a power cut the moment the step is done (the areas still
+    // open) loses nothing.
     for (const Stop& how : stops_at(writes + 1)) {
       restore_files(dir.str(), before);
+      recover_journal(dir.str());
       EXPECT_FALSE(crash_at(writes + 1, step, how));
       recover_journal(dir.str());
       EXPECT_EQ(difference(after, snapshot(dir.str())), "") << how.name() << " right after the step";

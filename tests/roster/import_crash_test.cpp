@@ -47,19 +47,9 @@ TEST_F(ImportCrash, EveryDiskOperation) {
   const Files after = snapshot(dir.str());
   ASSERT_NE(difference(before, after), "") << "the import changes the league";
   ASSERT_GT(writes, 0u);
+  EXPECT_EQ(each_stop_leaves_before_or_after(dir.str(), before, after, writes, whole), "");
   for (uint64_t n = 1; n <= writes; ++n) {
-    SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-    for (const Stop& how : stops_at(n)) {
-      SCOPED_TRACE(how.name());
-      restore_files(dir.str(), before);
-      recover_journal(dir.str());  // as a start does: this run's log went with the files
-      ASSERT_TRUE(crash_at(n, whole, how));
-      recover_journal(dir.str());
-      const Files crashed = snapshot(dir.str());
-      EXPECT_TRUE(crashed == before || crashed == after)
-          << "before: " << difference(before, crashed) << " after: " << difference(after, crashed);
-    }
-
+    SCOPED_TRACE("failed at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
     // A failing operation: the import is undone.
     restore_files(dir.str(), before);
     WriteFaults::reset();
@@ -96,14 +86,6 @@ TEST_F(ImportCrash, EveryDiskOperation) {
     const Files left = snapshot(dir.str());
     EXPECT_TRUE(left == before || left == after)
         << "full disk, before: " << difference(before, left) << " after: " << difference(after, left);
-  }
-  // A crash or a power cut the moment the import is done loses nothing.
-  for (const Stop& how : stops_at(writes + 1)) {
-    restore_files(dir.str(), before);
-    recover_journal(dir.str());
-    EXPECT_FALSE(crash_at(writes + 1, whole, how));
-    recover_journal(dir.str());
-    EXPECT_EQ(difference(after, snapshot(dir.str())), "") << how.name() << " right after the import";
   }
 }
 

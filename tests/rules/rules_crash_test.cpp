@@ -42,19 +42,9 @@ TEST(RulesSave, StoppedAtAnyDiskOperationLeavesTheOldRulesOrTheNew) {
   const uint64_t writes = test::count_writes(save);
   const test::Files after = test::snapshot(dir.str());
   ASSERT_NE(before, after);
-  for (uint64_t n = 1; n <= writes + 1; ++n) {
-    SCOPED_TRACE("stopped at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
-    for (const test::Stop& how : test::stops_at(n)) {
-      SCOPED_TRACE(how.name());
-      test::restore_files(dir.str(), before);
-      recover_journal(dir.str());  // as a start does: this run's log went with the files
-      ASSERT_EQ(test::crash_at(n, save, how), n <= writes);
-      recover_journal(dir.str());
-      const test::Files crashed = test::snapshot(dir.str());
-      EXPECT_TRUE(crashed == after || (n <= writes && crashed == before)) << test::difference(before, crashed);
-    }
-    if (n > writes) break;
-
+  EXPECT_EQ(test::each_stop_leaves_before_or_after(dir.str(), before, after, writes, save), "");
+  for (uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("failed at disk operation " + std::to_string(n) + " of " + std::to_string(writes));
     test::restore_files(dir.str(), before);
     WriteFaults::arm(n, WriteFaults::Action::Fail);
     try {

@@ -10,7 +10,9 @@
 #include <iterator>
 
 #include "platform/table/file.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
+#include "platform/table/transaction.h"
 
 namespace lr::test {
 
@@ -138,6 +140,23 @@ bool crash_at(uint64_t n, const std::function<void()>& step, const Stop& how) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == WriteFaults::kExitStatus;
+}
+
+std::string each_stop_leaves_before_or_after(const std::string& dir, const Files& before, const Files& after,
+                                             uint64_t ops, const std::function<void()>& step) {
+  for (uint64_t n = 1; n <= ops + 1; ++n)
+    for (const Stop& how : stops_at(n)) {
+      const std::string at = how.name() + " at operation " + std::to_string(n) + " of " + std::to_string(ops);
+      restore_files(dir, before);
+      recover_journal(dir);  // as a start does: this run's log went with the files
+      if (crash_at(n, step, how) != (n <= ops))
+        return at + ": the step " + (n <= ops ? "finished before it" : "did not finish");
+      recover_journal(dir);
+      recover_file_swap(dir);
+      const Files now = snapshot(dir);
+      if (now != after && (n > ops || now != before)) return at + ": " + difference(after, now);
+    }
+  return "";
 }
 
 }  // namespace lr::test

@@ -63,6 +63,16 @@ std::vector<Stop> stops_at(uint64_t n);
 void arm_stop(uint64_t n, const Stop& how);
 void step_done(const Stop& how);
 
+// The crash loop: from the files `before` (of the directory `dir`), `step`
+// (which makes `ops` disk operations and leaves the files `after`) is run
+// in a child and stopped at each operation 1 to ops + 1 by each of
+// stops_at(n); the next start's recovery (recover_journal,
+// recover_file_swap) follows. "" when the directory then held the files of
+// before or of after each time (those of after once the step had
+// returned), else what was wrong the first time.
+std::string each_stop_leaves_before_or_after(const std::string& dir, const Files& before, const Files& after,
+                                             uint64_t ops, const std::function<void()>& step);
+
 // The disk operations `step` makes, run in this process.
 uint64_t count_writes(const std::function<void()>& step);
 // Runs `step` in a child process whose nth disk operation stops it. True

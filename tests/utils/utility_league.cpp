@@ -55,26 +55,7 @@ uint64_t UtilityLeague::expect_each_crash_leaves_before_or_after(const std::func
     ADD_FAILURE() << "the step changed no file";
     return ops;
   }
-  // One past the last operation: the step finished (and the power went
-  // right after it, keeping only what it synced).
-  for (uint64_t n = 1; n <= ops + 1; ++n) {  // the first failure ends it, as an assertion would
-    for (const Stop& how : stops_at(n)) {
-      restore_files(data_dir(), before);
-      if (crash_at(n, step, how) != (n <= ops)) {
-        ADD_FAILURE() << "the step " << (n <= ops ? "finished before" : "did not finish after") << " operation "
-                      << n << " (" << how.name() << ")";
-        return ops;
-      }
-      recover_journal(data_dir());
-      recover_file_swap(data_dir());
-      const Files now = snapshot(data_dir());
-      const bool finished = n > ops;
-      if (finished ? now != after : now != before && now != after) {
-        ADD_FAILURE() << how.name() << " at operation " << n << " of " << ops << ": " << difference(after, now);
-        return ops;
-      }
-    }
-  }
+  EXPECT_EQ(each_stop_leaves_before_or_after(data_dir(), before, after, ops, step), "");
   return ops;
 }
 
