@@ -25,19 +25,6 @@ uint32_t memo_block(std::string_view raw) {
 
 }  // namespace
 
-std::string memo_path_for(const std::string& dbf_path) {
-  const size_t slash = dbf_path.find_last_of('/');
-  const size_t dot = dbf_path.find_last_of('.');
-  const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string stem = has_ext ? dbf_path.substr(0, dot) : dbf_path;
-  const bool lower_ext =
-      has_ext && dot + 1 < dbf_path.size() && std::islower(static_cast<unsigned char>(dbf_path[dot + 1]));
-  const std::string preferred = stem + (lower_ext ? ".dbt" : ".DBT");
-  const std::string other = stem + (lower_ext ? ".DBT" : ".dbt");
-  if (!host_file_exists(preferred) && host_file_exists(other)) return other;
-  return preferred;
-}
-
 std::unique_ptr<Table> Table::create(std::unique_ptr<Storage> dbf, std::unique_ptr<Storage> memo,
                                      std::span<const FieldDef> fields, Date today) {
   bool has_memo = false;

@@ -284,7 +284,5 @@ void Table::visit(Fn&& fn) {
   fn(view);
 }
 
-// The .DBT that goes with a .DBF path: same name, extension in the same case.
-std::string memo_path_for(const std::string& dbf_path);
 
 }  // namespace lr

@@ -1,10 +1,12 @@
 #include "platform/table/dbt.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/dos/disk.h"
 
 namespace lr {
 namespace {
@@ -101,6 +103,19 @@ void MemoFile::clear() {
   file_->truncate(0);
   next_free_ = 1;
   write_header();
+}
+
+std::string memo_path_for(const std::string& dbf_path) {
+  const size_t slash = dbf_path.find_last_of('/');
+  const size_t dot = dbf_path.find_last_of('.');
+  const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = has_ext ? dbf_path.substr(0, dot) : dbf_path;
+  const bool lower_ext =
+      has_ext && dot + 1 < dbf_path.size() && std::islower(static_cast<unsigned char>(dbf_path[dot + 1]));
+  const std::string preferred = stem + (lower_ext ? ".dbt" : ".DBT");
+  const std::string other = stem + (lower_ext ? ".DBT" : ".dbt");
+  if (!host_file_exists(preferred) && host_file_exists(other)) return other;
+  return preferred;
 }
 
 }  // namespace lr

@@ -54,4 +54,8 @@ class MemoFile {
   uint32_t next_free_ = 1;
 };
 
+// The .DBT that goes with a .DBF path: same name, extension in the same
+// case (the other case when only that one is there).
+std::string memo_path_for(const std::string& dbf_path);
+
 }  // namespace lr
