@@ -16,14 +16,13 @@ bool check_indexes_written_behind(const LeagueStamp& stamp) {
   bool rebuilt = false;
   for (const LeagueIndex& ix : league_indexes()) {
     if (!areas.exists(ix.table) || !areas.exists(ix.file, ".NTX")) continue;
-    const std::string index_path = areas.path_of(ix.file, ".NTX");
-    const auto table_time = modified_ns(areas.path_of(ix.table));
-    const auto index_time = modified_ns(index_path);
-    const bool behind = table_time && index_time && *table_time > *index_time;
-    if (!behind && stamp.unchanged(index_path) && stamp.unchanged(areas.path_of(ix.table))) continue;
+    const std::string index_path = areas.path_of(ix.file, ".NTX"), table_path = areas.path_of(ix.table);
+    const bool in_step = written_in_step(table_path, index_path);
+    if (in_step && stamp.unchanged(index_path) && stamp.unchanged(table_path)) continue;
 
     const std::string table(ix.table), index(ix.file);
-    if (behind) screen().console_line(table + " was written after its index " + index + ": checking the index");
+    if (!in_step)
+      screen().console_line(table + " and its index " + index + " were not left in step: checking the index");
     WorkArea& area = areas.use(ix.table);
     const std::string why = index_problem(area, index_path, index, *ix.key, table_keys(area, *ix.key));
     if (!why.empty()) {
@@ -33,7 +32,7 @@ bool check_indexes_written_behind(const LeagueStamp& stamp) {
       rebuilt = true;
     }
     areas.close(area);
-    mark_written_now(index_path, table_time);
+    mark_in_step(index_path, table_path);
   }
   return rebuilt;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The start's look at the permanent indexes: an index is trusted as its
-// table's unless the table was written after it (platform/table/
-// file_times.h: the program marks an index as written after its table
-// each time it closes a table it wrote). A table written later than its
-// index was changed by someone else (another program, a copy of the files)
-// or by a run that ended without closing it; such an index is checked
-// against every record (db/index_check.h) and built again when it does not
-// agree, each step told on the console. Two file times a table: an
-// undisturbed start reads nothing more. An index, or its table, that is no
-// longer as the program left it (db/league_stamp.h: a byte flipped in it,
-// a copy put in its place) is checked the same way, and only a
-// disagreement is told.
+// table's when the two were left in step (platform/table/file_times.h: the
+// program gives an index its table's modification time whenever it leaves
+// them in step) and neither is changed since the program last left the
+// league (db/league_stamp.h). Any other write to either (another program
+// changing a record, another league's index copied in, a copy of the files
+// without their times, a run that ended without closing them) leaves their
+// times apart, and such an index is checked against every record
+// (db/index_check.h), told on the console; an index or table in step but
+// no longer as the stamp says (a byte flipped in it) is checked the same
+// way, and only a disagreement is told. An index that does not agree is
+// built again; every index checked is marked in step. Two file times an
+// index: an undisturbed start reads nothing more.
 
 #include "db/league_stamp.h"
 

@@ -1,6 +1,7 @@
 #include "db/indexes.h"
 
 #include "db/record_bytes.h"
+#include "platform/table/file_times.h"
 #include "platform/table/ntx_order.h"
 
 namespace lr {
@@ -36,12 +37,16 @@ std::string shown_name(std::string_view file) {
   return s;
 }
 
-// A build of the index at `host_path` from the area's records.
+// A build of the index at `host_path` from the area's records, marked in
+// step with its table.
 std::unique_ptr<ntx::Index> build_file(WorkArea& area, const std::string& host_path, const std::string& shown,
                                        const KeyDef& key) {
   ntx::KeySorter sorter(key.size, ntx::spill_path_for(host_path), shown);
   add_record_keys(area, key, sorter);
-  return ntx::Index::build_file(host_path, shown, key.key_spec(), sorter);
+  auto index = ntx::Index::build_file(host_path, shown, key.key_spec(), sorter);
+  area.flush();
+  mark_in_step(host_path, area.table().host_path());
+  return index;
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ int attach_index(WorkArea& area, std::string_view file, const KeyDef& key) {
   const uint32_t here = area.recno();
   const KeyFn of_record = key_fn(key);
   OpenedIndex opened = open_or_build_index(work_areas().path_of(file, ".NTX"), shown_name(file),
-                                           key.key_spec(), area.rec_count(),
+                                           area.table().host_path(), key.key_spec(), area.rec_count(),
                                            [&](ntx::KeySorter& s) { add_record_keys(area, key, s); },
                                            [&](uint32_t r) {
                                              area.go_to(r);

@@ -15,6 +15,7 @@
 #include "platform/dos/files.h"
 #include "platform/screen/screen.h"
 #include "platform/table/file_swap.h"
+#include "platform/table/file_times.h"
 #include "platform/table/workarea.h"
 #include "utils/backup_check.h"
 #include "utils/backup_location.h"
@@ -132,6 +133,10 @@ void restore_databases() {
     older = stage_set(swap);
     swap.commit();
   }
+  // Each index was built from its backup file: it is in step with the copy
+  // of that file that took its table's place.
+  for (const auto& [index, table] : {std::pair{kScoresIndexFile, kScoresFile}, {kTScoresIndexFile, kTScoresFile}})
+    mark_in_step(areas.path_of(index, ""), areas.path_of(table));
   SHOWRESULT("All databases have been restored");
   SHOWTODO(kPressEnter);
   wait_for_key();

@@ -1,6 +1,7 @@
-// The start's look at the permanent indexes: a table that another program
-// wrote after its index gets that index checked, and built again when it
-// no longer agrees; the program's own writes leave nothing to check.
+// The start's look at the permanent indexes: a table or an index that
+// something other than the program wrote gets that index checked, and
+// built again when it no longer agrees; the program's own writes leave
+// nothing to check.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,7 +95,7 @@ TEST_F(IndexFreshness, AnIndexAnotherProgramLeftBehindIsBuiltAgainAtTheStart) {
   with_python_dbf("with t[1] as r:\n    r.stno = 7\n");
   BOWLINIT();
   EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "SCORES.DBF was written after its index SCORESD.NTX: checking the index",
+                         "SCORES.DBF and its index SCORESD.NTX were not left in step: checking the index",
                          "the keys of 1 record do not match the table (the first is record 2)",
                          "SCORESD.NTX does not agree with SCORES.DBF: building it again"}));
   EXPECT_EQ(records_under(key_dtoc(night(0)) + key_str(7, 4, 0)), std::vector<uint32_t>{2});
@@ -112,9 +113,50 @@ TEST_F(IndexFreshness, AnIndexThatStillAgreesIsKeptAndNotCheckedAgain) {
   ASSERT_EQ(::utimensat(AT_FDCWD, table_path.c_str(), later, 0), 0);  // a copy of the files, say
   BOWLINIT();
   EXPECT_EQ(lines(), std::vector<std::string>{
-                         "SCORES.DBF was written after its index SCORESD.NTX: checking the index"});
+                         "SCORES.DBF and its index SCORESD.NTX were not left in step: checking the index"});
   EXPECT_TRUE(bytes("SCORESD.NTX") == index);
   console_.clear_lines();
+  BOWLINIT();
+  EXPECT_TRUE(lines().empty());
+}
+
+// Another league's index of the same size, copied over ours: a sample of
+// records could miss it, the start does not.
+TEST_F(IndexFreshness, AnotherLeaguesIndexCopiedInIsBuiltAgainAtTheStart) {
+  test::TempDir other;
+  {
+    WorkAreas theirs;
+    theirs.set_data_directory(other.str());
+    install_work_areas(&theirs);
+    CRSCDB();
+    WorkArea& w = theirs.use(kScoresFile);
+    attach_index(w, kScoresIndexFile, SCORESD_KEY);
+    for (int team = 1; team <= 3; ++team)
+      for (int pos = 1; pos <= 2; ++pos) {
+        w.append_blank();
+        w.set_date("SDATE", night(0));
+        w.set_num("STNO", team);
+        w.set_num("SPOSITION", pos);
+        w.set_num("SBNO", team * 10 + pos + (team == 2 && pos == 1 ? 50 : 0));  // one member differs
+      }
+    theirs.close_all();
+    install_work_areas(&s_.tables());
+  }
+  fs::copy_file(other.path() / "SCORESD.NTX", dir_.path() / "SCORESD.NTX", fs::copy_options::overwrite_existing);
+  BOWLINIT();
+  ASSERT_EQ(lines().size(), 3u);
+  EXPECT_EQ(lines()[1], "the keys of 1 record do not match the table (the first is record 3)");
+  EXPECT_EQ(records_under(key_dtoc(night(0)) + key_str(2, 4, 0) + key_str(1, 1, 0) + key_str(21, 4, 0)),
+            std::vector<uint32_t>{3});
+}
+
+// A copy of the league that keeps the files' times is still in step.
+TEST_F(IndexFreshness, ACopyThatKeepsTheTimesHasNothingToCheck) {
+  test::TempDir copy;
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    fs::copy_file(e.path(), copy.path() / e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir_.path())) fs::last_write_time(copy.path() / e.path().filename(), fs::last_write_time(e.path()));
+  s_.tables().set_data_directory(copy.str());
   BOWLINIT();
   EXPECT_TRUE(lines().empty());
 }
@@ -126,7 +168,7 @@ TEST_F(IndexFreshness, WritesOfTheProgramLeaveNothingToCheck) {
   s_.tables().close_all();
   BOWLINIT();
   EXPECT_EQ(lines(), (std::vector<std::string>{
-                         "TSCORES.DBF was written after its index TSCORESD.NTX: checking the index",
+                         "TSCORES.DBF and its index TSCORESD.NTX were not left in step: checking the index",
                          "TSCORESD.NTX: it holds 0 keys for 1 records",
                          "TSCORESD.NTX does not agree with TSCORES.DBF: building it again"}))
       << "SCORES, written with SCORESD attached, is not checked";

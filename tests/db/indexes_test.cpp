@@ -85,7 +85,7 @@ TEST_F(LeagueIndexes, ScoresIndexIsBuiltKeptAndReused) {
   s.tables().close_all();
 
   // Opened again: trusted as it is, and still in step with the table.
-  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 210,
+  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", path("SCORES.DBF"), SCORESD_KEY.key_spec(), 210,
                                   [](ntx::KeySorter&) {});
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   EXPECT_EQ(kept.order->index().check(), "");
@@ -254,7 +254,7 @@ TEST_F(LeagueIndexes, ChangedKeyFieldMovesTheRecord) {
   w.go_top();
   EXPECT_EQ(w.recno(), 3u);
   s.tables().close_all();
-  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", SCORESD_KEY.key_spec(), 3,
+  auto kept = open_or_build_index(path("SCORESD.NTX"), "SCORESD.NTX", path("SCORES.DBF"), SCORESD_KEY.key_spec(), 3,
                                   [](ntx::KeySorter&) {});
   EXPECT_FALSE(kept.rebuilt) << kept.reason;
   kept.order->top();
@@ -336,7 +336,7 @@ TEST_F(LeagueIndexes, PerlXBaseReadsOurIndexesInOurOrder) {
   for (const auto& [file, key, count] : {std::tuple{"SCORESD.NTX", &SCORESD_KEY, 36 * 10 * 5},
                                          std::tuple{"TSCORESD.NTX", &TSCORESD_KEY, 120}}) {
     SCOPED_TRACE(file);
-    auto opened = open_or_build_index(path(file), file, key->key_spec(), static_cast<uint64_t>(count),
+    auto opened = open_or_build_index(path(file), file, path(file == std::string("SCORESD.NTX") ? "SCORES.DBF" : "TSCORES.DBF"), key->key_spec(), static_cast<uint64_t>(count),
                                       [](ntx::KeySorter&) {});
     ASSERT_FALSE(opened.rebuilt) << opened.reason;
     const std::vector<std::string> ours = lines(our_listing(opened.order->index()));

@@ -110,7 +110,7 @@ std::unique_ptr<Table> Table::open(const std::string& host_path, const std::stri
     if (!host_file_exists(mp)) fail(Error{"open", shown_name, "its memo file " + shown + " is missing"});
     t->memo_.emplace(MemoFile::open(mp, shown));
   }
-  t->go_to(1);
+  t->open_on_first();
   return t;
 }
 
@@ -123,7 +123,7 @@ std::unique_ptr<Table> Table::open(std::unique_ptr<Storage> dbf, std::unique_ptr
     if (!memo) fail(Error{"open", t->name(), "its memo file is missing"});
     t->memo_.emplace(MemoFile::open(std::move(memo)));
   }
-  t->go_to(1);
+  t->open_on_first();
   return t;
 }
 
@@ -437,6 +437,7 @@ void Table::read_window(uint32_t first) {
     fail(Error{"read", name(), "the file is cut short"});
   win_first_ = first;
   win_count_ = cnt;
+  read_end_ = first + cnt;
 }
 
 void Table::load(uint32_t n) {
@@ -449,25 +450,44 @@ void Table::load(uint32_t n) {
   const RecordPages::Page* page = pages_.find(n);
   if (!page) {
     // The record after the current one: a pass in record order, which
-    // reads ahead a whole window.
-    if (n == recno_ + 1 || n == 1) {
-      read_window(n);
+    // reads ahead a whole window. A record a little past what was read
+    // last: a pass in an order that goes on through the file (an index
+    // whose keys follow the order the records were added in, as a
+    // league's nights do), which reads the window from its page on.
+    const bool onward = n >= read_end_ && n - read_end_ < window_records();
+    if (n == recno_ + 1 || n == 1 || onward) {
+      read_window(onward ? pages_.page_start(n) : n);
       load(n);
       return;
     }
-    const uint32_t first = pages_.page_start(n);
-    const uint32_t cnt = std::min(pages_.page_records(), count_ - first + 1);
-    RecordPages::Page& p = pages_.take(first, cnt);
-    const size_t bytes = size_t(cnt) * rec_len_;
-    if (!file_->read_at(rec_offset(first), p.bytes.data(), bytes)) {
-      p.first = 0;
-      fail(Error{"read", name(), "the file is cut short"});
-    }
-    page = &p;
+    page = &read_page(n);
   }
   cur_ = page->bytes.data() + size_t(n - page->first) * rec_len_;
   recno_ = n;
   step_last_ = page->first + page->count - 1;
+}
+
+const RecordPages::Page& Table::read_page(uint32_t n) {
+  const uint32_t first = pages_.page_start(n);
+  const uint32_t cnt = std::min(pages_.page_records(), count_ - first + 1);
+  RecordPages::Page& p = pages_.take(first, cnt);
+  const size_t bytes = size_t(cnt) * rec_len_;
+  if (!file_->read_at(rec_offset(first), p.bytes.data(), bytes)) {
+    p.first = 0;
+    fail(Error{"read", name(), "the file is cut short"});
+  }
+  read_end_ = first + cnt;
+  return p;
+}
+
+void Table::open_on_first() {
+  // The first record's page, not a window: an open for a few records reads
+  // little; a pass from the top reads its window once it leaves the page.
+  if (count_ == 0) return go_to(1);
+  const RecordPages::Page& p = read_page(1);
+  cur_ = p.bytes.data();
+  recno_ = 1;
+  step_last_ = p.count;
 }
 
 bool Table::cached(uint32_t n) const {

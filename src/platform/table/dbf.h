@@ -158,6 +158,10 @@ class Table : private TxnParticipant {
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
   void load(uint32_t recno);
+  // Reads the page holding recno into the cached pages.
+  const RecordPages::Page& read_page(uint32_t recno);
+  // Record 1 current after the header is read (or the blank one).
+  void open_on_first();
   uint32_t window_records() const;
   // The record is in the read-ahead window or a cached page.
   bool cached(uint32_t recno) const;
@@ -197,6 +201,7 @@ class Table : private TxnParticipant {
   mutable std::vector<char> window_;
   uint32_t win_first_ = 0;
   uint32_t win_count_ = 0;
+  uint32_t read_end_ = 0;  // the record after the last window or page read
   // Records reached out of order, so that going back and forth among them
   // (a pass in index order) reads each page once.
   RecordPages pages_;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 
 namespace lr {
 
@@ -12,17 +11,16 @@ std::optional<int64_t> modified_ns(const std::string& host_path) {
   return int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
-void mark_written_now(const std::string& host_path, std::optional<int64_t> not_before) noexcept {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const int64_t now_ns = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-  if (!not_before || *not_before <= now_ns) {
-    ::utimensat(AT_FDCWD, host_path.c_str(), nullptr, 0);
-    return;
-  }
-  const timespec times[2] = {{0, UTIME_OMIT},
-                             {static_cast<time_t>(*not_before / 1'000'000'000), static_cast<long>(*not_before % 1'000'000'000)}};
-  ::utimensat(AT_FDCWD, host_path.c_str(), times, 0);
+bool written_in_step(const std::string& table_path, const std::string& index_path) {
+  const auto table = modified_ns(table_path), index = modified_ns(index_path);
+  return table && index && *table == *index;
+}
+
+void mark_in_step(const std::string& index_path, const std::string& table_path) noexcept {
+  struct stat st {};
+  if (::stat(table_path.c_str(), &st) != 0) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  ::utimensat(AT_FDCWD, index_path.c_str(), times, 0);
 }
 
 }  // namespace lr

@@ -1,12 +1,11 @@
 #pragma once
-// When host files were last written: how the start tells a table written
-// after its index (by another program, or by a run that ended without
-// closing it) from one the program left in step with its index.
-//
-// The program keeps this true of its own writes: when a work area that
-// wrote its table closes (or lets go of an index), each index attached to
-// it is marked as written now, after the table's last write. So an index
-// never looks older than its table because of the program itself.
+// Whether a table and its index were left in step by the program: the
+// program gives an index the modification time of its table, to the
+// nanosecond, when it leaves the two in step (a work area that wrote its
+// table closes, or lets go of the index; an index is built from its
+// table). Any other write to either file (another program, a copy without
+// its times, a run that ended without closing) leaves the two times apart,
+// and the start checks that index against every record (db/index_freshness.h).
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +17,12 @@ namespace lr {
 // cannot be looked at (missing).
 std::optional<int64_t> modified_ns(const std::string& host_path);
 
-// Marks the file as written now, or at `not_before` when that is later (a
-// table's time ahead of this clock). Best effort: nothing of the file
-// changes, and a file that cannot be marked costs at most a check at the
+// Both files are there and were left in step: the same modification time.
+bool written_in_step(const std::string& table_path, const std::string& index_path);
+
+// Gives the index its table's modification time. Best effort: nothing of the
+// file changes, and an index that cannot be marked costs a check at the
 // next start.
-void mark_written_now(const std::string& host_path, std::optional<int64_t> not_before = std::nullopt) noexcept;
+void mark_in_step(const std::string& index_path, const std::string& table_path) noexcept;
 
 }  // namespace lr

@@ -13,6 +13,7 @@
 #include "platform/table/ntx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -45,17 +46,24 @@ class Index::Cache {
   // Bounded (a few megabytes at most), so seeking and skipping take the
   // same memory for any index. Branch pages have a cache of their own, so
   // that the leaves a seek passes through do not push out the levels above
-  // them: a seek in an index of a million keys then reads one page.
+  // them: a seek in an index of a million keys then reads one page. A
+  // slot's page is made when it is first filled: an index opened for a
+  // few seeks costs a few pages.
   static constexpr size_t kBranchSlots = 4096;
   static constexpr size_t kLeafSlots = 256;
   struct Slot {
     uint32_t off = 0;
-    Page page;
+    std::unique_ptr<Page> page;
   };
+  // A file of this many pages gets as many slots as it can use, so that
+  // opening a small index (or a large one for a few seeks) sets up little.
+  explicit Cache(uint64_t pages)
+      : branch_slots_(std::clamp<size_t>(std::bit_ceil(pages / 8 + 1), 16, kBranchSlots)),
+        leaf_slots_(std::clamp<size_t>(std::bit_ceil(pages + 1), 16, kLeafSlots)) {}
 
   const Page* find(uint32_t off) {
-    if (Slot& b = branch(off); b.off == off) return &b.page;
-    if (Slot& l = leaf(off); l.off == off) return &l.page;
+    if (Slot& b = branch(off); b.off == off) return b.page.get();
+    if (Slot& l = leaf(off); l.off == off) return l.page.get();
     return nullptr;
   }
   // Takes the page's contents (and leaves it holding the evicted page's).
@@ -63,25 +71,43 @@ class Index::Cache {
     Slot& other = p.leaf() ? branch(off) : leaf(off);
     if (other.off == off) other.off = 0;
     Slot& s = p.leaf() ? leaf(off) : branch(off);
+    if (!s.page) s.page = std::make_unique<Page>();  // the slots exist, see branch()
     s.off = off;
-    std::swap(s.page, p);
-    return s.page;
+    std::swap(*s.page, p);
+    return *s.page;
   }
   void clear() {
     for (auto& s : branches_) s.off = 0;
     for (auto& s : leaves_) s.off = 0;
+    ahead_len = 0;
   }
   Page scratch;  // decoding room, reused
 
+  // Pages read ahead: a read just past the last one takes the pages after
+  // it too, so that a pass in key order over an index whose pages lie in
+  // that order (one built, or one grown as nights were posted) reads the
+  // file in large pieces.
+  static constexpr size_t kAheadBytes = 64 * 1024;
+  std::vector<uint8_t> ahead;
+  uint64_t ahead_off = 0, ahead_len = 0;
+  uint64_t read_end = 0;  // the end of the last read
+
  private:
-  Slot& branch(uint32_t off) { return branches_[(off / kPageSize) % kBranchSlots]; }
-  Slot& leaf(uint32_t off) { return leaves_[(off / kPageSize) % kLeafSlots]; }
-  std::vector<Slot> branches_{kBranchSlots};
-  std::vector<Slot> leaves_{kLeafSlots};
+  Slot& branch(uint32_t off) {
+    if (branches_.empty()) branches_.resize(branch_slots_);
+    return branches_[(off / kPageSize) % branch_slots_];
+  }
+  Slot& leaf(uint32_t off) {
+    if (leaves_.empty()) leaves_.resize(leaf_slots_);
+    return leaves_[(off / kPageSize) % leaf_slots_];
+  }
+  size_t branch_slots_, leaf_slots_;
+  std::vector<Slot> branches_;
+  std::vector<Slot> leaves_;
 };
 
 Index::Index(std::unique_ptr<Storage> file, Header h)
-    : TxnParticipant(0), file_(std::move(file)), header_(std::move(h)), cache_(std::make_unique<Cache>()) {
+    : TxnParticipant(0), file_(std::move(file)), header_(std::move(h)), cache_(std::make_unique<Cache>(file_->size() / kPageSize)) {
   const uint64_t size = file_->size();
   end_ = (size + kPageSize - 1) / kPageSize * kPageSize;
   if (end_ < kPageSize) end_ = kPageSize;
@@ -130,14 +156,29 @@ const Page* Index::fetch(uint32_t off, const char** why) const {
     *why = "a page lies outside the file";
     return nullptr;
   }
-  uint8_t raw[kPageSize];
-  if (!file_->read_at(off, raw, kPageSize)) {
+  const uint8_t* raw = read_ahead(off);
+  if (!raw) {
     *why = "a page lies outside the file";
     return nullptr;
   }
   *why = decode_page(raw, header_.key_size, header_.max_items, end_, cache_->scratch);
   if (*why) return nullptr;
   return &cache_->put(off, cache_->scratch);
+}
+
+const uint8_t* Index::read_ahead(uint32_t off) const {
+  Cache& c = *cache_;
+  if (off >= c.ahead_off && off + kPageSize <= c.ahead_off + c.ahead_len) return c.ahead.data() + (off - c.ahead_off);
+  const bool onward = off >= c.read_end && off - c.read_end < Cache::kAheadBytes;
+  const uint64_t want = onward ? std::min<uint64_t>(Cache::kAheadBytes, (end_ - off) / kPageSize * kPageSize) : kPageSize;
+  c.ahead.resize(Cache::kAheadBytes);
+  c.ahead_len = 0;
+  const size_t got = file_->read_some(off, c.ahead.data(), static_cast<size_t>(want)) / kPageSize * kPageSize;
+  if (got == 0) return nullptr;
+  c.ahead_off = off;
+  c.ahead_len = got;
+  c.read_end = off + got;
+  return c.ahead.data();
 }
 
 const Page& Index::page(uint32_t off) const {
@@ -153,6 +194,8 @@ void Index::write_page(uint32_t off, const Page& p) {
   uint8_t raw[kPageSize];
   encode_page(p, header_.max_items, raw);
   file_->write_at(off, raw, kPageSize);
+  if (off >= cache_->ahead_off && off + kPageSize <= cache_->ahead_off + cache_->ahead_len)
+    std::memcpy(cache_->ahead.data() + (off - cache_->ahead_off), raw, kPageSize);
   if (off + kPageSize > end_) end_ = off + kPageSize;
   cache_->scratch = p;
   cache_->put(off, cache_->scratch);

@@ -147,8 +147,8 @@ class Index : private TxnParticipant {
   // Everything written goes to the system / is on disk.
   void flush() { file_->flush(); }
   void commit();
-  // The file counts as written now (file_times.h): after its table.
-  void mark_written() noexcept { file_->mark_written(); }
+  // The file is marked as left in step with its table (file_times.h).
+  void mark_in_step_with(const std::string& table_path) noexcept { file_->mark_in_step_with(table_path); }
 
   // Walks the whole tree: structure, order and free list. Returns the reason
   // it is damaged, or an empty text.
@@ -173,6 +173,9 @@ class Index : private TxnParticipant {
   // The page at off from the cache or the file; nullptr and the reason when
   // it is damaged. page() reports damage as an error instead.
   const Page* fetch(uint32_t off, const char** why) const;
+  // The page's bytes from the pages read ahead, or read now (with those
+  // after it when it follows the last read); nullptr past the file's end.
+  const uint8_t* read_ahead(uint32_t off) const;
   const Page& page(uint32_t off) const;
   [[noreturn]] void damaged(const std::string& why) const;
   void write_page(uint32_t off, const Page& p);

@@ -1,5 +1,6 @@
 #include "platform/table/ntx_order.h"
 
+#include "platform/table/file_times.h"
 #include "platform/table/ntx_sample.h"
 
 namespace lr {
@@ -39,7 +40,7 @@ void NtxOrder::clear() {
 }
 
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
-                                const ntx::KeySpec& key_spec, uint64_t records,
+                                const std::string& table_path, const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<void(ntx::KeySorter&)>& keys,
                                 const std::function<std::string(uint32_t)>& key_of) {
   OpenedIndex out;
@@ -47,7 +48,9 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
   options.table_records = records;
   options.depth = ntx::OpenOptions::Depth::Header;
   ntx::OpenResult r = ntx::Index::open_file(host_path, shown, key_spec, options);
-  if (r.status == ntx::OpenStatus::Ok && key_of) {
+  // Files left in step by the program hold its own index: the sample is
+  // for an index that may not be (another league's copied in).
+  if (r.status == ntx::OpenStatus::Ok && key_of && !written_in_step(table_path, host_path)) {
     if (auto why = sampled_key_mismatch(*r.index, records, key_of)) {
       r.status = ntx::OpenStatus::NeedsRebuild;
       r.reason = std::move(*why);
@@ -64,6 +67,7 @@ OpenedIndex open_or_build_index(const std::string& host_path, const std::string&
   ntx::KeySorter sorter(key_spec.key_size, ntx::spill_path_for(host_path), shown);
   keys(sorter);
   out.order = std::make_unique<NtxOrder>(ntx::Index::build_file(host_path, shown, key_spec, sorter));
+  mark_in_step(host_path, table_path);
   return out;
 }
 

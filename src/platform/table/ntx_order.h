@@ -31,7 +31,7 @@ class NtxOrder : public Order {
   void clear() override;
   void flush() override { ix_->flush(); }
   void commit() override { ix_->commit(); }
-  void table_written() override { ix_->mark_written(); }
+  void table_written(const std::string& table_path) override { ix_->mark_in_step_with(table_path); }
 
   ntx::Index& index() { return *ix_; }
 
@@ -46,17 +46,18 @@ struct OpenedIndex {
   std::string reason;  // why it was rebuilt
 };
 
-// Opens the index at `host_path` (shown to the user as `shown`) for a table
-// of `records` records without reading its tree: an index that is missing
-// or fails the checks of its header, its root page and its room for the
-// records (OpenOptions::Depth::Header), or with key_of given a sample of
-// records whose keys it does not hold (ntx_sample.h), is built afresh from
-// what keys() gives its sorter (ntx_sort.h): every record's key, deleted
-// records included. What only a walk
-// of every page finds is the league check's (and, for a table another
-// program wrote after its index, the start's: db/index_freshness.h).
+// Opens the index at `host_path` (shown to the user as `shown`) for the
+// table at `table_path` of `records` records without reading its tree: an
+// index that is missing or fails the checks of its header, its root page
+// and its room for the records (OpenOptions::Depth::Header), or, when the
+// two files were not left in step (file_times.h) and key_of is given, a
+// sample of records whose keys it does not hold (ntx_sample.h), is built
+// afresh from what keys() gives its sorter (ntx_sort.h): every record's
+// key, deleted records included, and marked in step with its table. What
+// only a walk of every page finds is the league check's (and, for files not
+// left in step, the start's: db/index_freshness.h).
 OpenedIndex open_or_build_index(const std::string& host_path, const std::string& shown,
-                                const ntx::KeySpec& key_spec, uint64_t records,
+                                const std::string& table_path, const ntx::KeySpec& key_spec, uint64_t records,
                                 const std::function<void(ntx::KeySorter&)>& keys,
                                 const std::function<std::string(uint32_t)>& key_of = {});
 

@@ -44,9 +44,9 @@ class Order {
   virtual void clear() = 0;  // no entries left
   virtual void flush() = 0;
   virtual void commit() = 0;  // flush, and the bytes are on the disk
-  // Its table was written: a file of the order counts as written now, after
-  // the table (file_times.h).
-  virtual void table_written() {}
+  // Its table (at `table_path`) was written and the order kept in step with
+  // it: a file of the order is marked so (file_times.h).
+  virtual void table_written(const std::string& table_path) { (void)table_path; }
 };
 
 }  // namespace lr

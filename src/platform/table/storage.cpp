@@ -34,7 +34,9 @@ class FileStorage : public Storage {
   void lock() override { file_.lock(); }
   void replace(const std::string& host_path) override { file_.replace(host_path); }
   void discard() noexcept override { file_.discard(); }
-  void mark_written() noexcept override { mark_written_now(file_.host_path()); }
+  void mark_in_step_with(const std::string& table_path) noexcept override {
+    mark_in_step(file_.host_path(), table_path);
+  }
 
  private:
   File file_;

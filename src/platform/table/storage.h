@@ -42,9 +42,9 @@ class Storage {
   virtual void replace(const std::string& host_path) { (void)host_path; }
   // Gives up bytes written under a temporary name.
   virtual void discard() noexcept {}
-  // The file counts as written now (file_times.h); bytes in memory have no
-  // time to mark.
-  virtual void mark_written() noexcept {}
+  // The file is marked as left in step with the table at `table_path`
+  // (file_times.h); bytes in memory have no time to mark.
+  virtual void mark_in_step_with(const std::string& table_path) noexcept { (void)table_path; }
 
   // Up to n bytes at off; how many there were.
   size_t read_some(uint64_t off, void* buf, size_t n) {

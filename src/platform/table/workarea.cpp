@@ -366,7 +366,7 @@ void WorkArea::set_order(int n) {
 void WorkArea::orders_after_table() {
   if (!table_->written()) return;
   table_->flush();
-  for (Attached& a : orders_) a.index->table_written();
+  for (Attached& a : orders_) a.index->table_written(table_->host_path());
 }
 
 void WorkArea::close_orders() {
@@ -385,7 +385,7 @@ void WorkArea::close_order(int n) {
   orders_[static_cast<size_t>(n - 1)].index->flush();
   if (table_->written()) {
     table_->flush();
-    orders_[static_cast<size_t>(n - 1)].index->table_written();
+    orders_[static_cast<size_t>(n - 1)].index->table_written(table_->host_path());
   }
   orders_.erase(orders_.begin() + (n - 1));
   if (controlling_ == n)

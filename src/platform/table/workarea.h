@@ -152,8 +152,8 @@ class WorkArea : private TxnParticipant {
   };
 
   void flush_pending() override { flush(); }
-  // The table was written: every attached order is marked as written after
-  // it (file_times.h). When the area closes or lets go of orders.
+  // The table was written: every attached order is marked as left in step
+  // with it (file_times.h). When the area closes or lets go of orders.
   void orders_after_table();
   // A transaction rolled back: keys waiting for the record to be left are
   // dropped with the record's changes.

@@ -79,7 +79,7 @@ class TransactionTest : public ::testing::Test {
   }
   void attach(WorkArea& a) {
     const std::string path = areas_.path_of("PEOPLE.NTX", "");
-    OpenedIndex o = open_or_build_index(path, "PEOPLE.NTX", name_key(), a.rec_count(), [&](ntx::KeySorter& items) {
+    OpenedIndex o = open_or_build_index(path, "PEOPLE.NTX", a.table().host_path(), name_key(), a.rec_count(), [&](ntx::KeySorter& items) {
       for (const auto& [k, r] : a.collect_keys([](const Table& t) { return t.str("NAME"); })) items.add(k, r);
     });
     a.set_order(a.add_order(std::move(o.order), [](const Table& t) { return t.str("NAME"); }));
