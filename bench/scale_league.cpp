@@ -15,6 +15,7 @@
 #include "db/tables.h"
 #include "platform/table/dbf.h"
 #include "platform/table/field_codec.h"
+#include "platform/table/file_times.h"
 #include "platform/table/workarea.h"
 
 namespace lr::bench {
@@ -201,11 +202,18 @@ void make_with_season_tscores(const std::string& dir, const std::string& season_
   fs::create_directories(out);
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name == "TSCORES.DBF" || name == "TSCORESD.NTX" || name == "league-made" || !e.is_regular_file()) continue;
-    fs::create_hard_link(e.path(), fs::path(out) / name);
+    if (name == "TSCORES.DBF" || name == "TSCORESD.NTX" || name == "AWARDS.DBF" || name == "league-made" ||
+        !e.is_regular_file())
+      continue;
+    fs::copy_file(e.path(), fs::path(out) / name);
   }
-  for (const char* f : {"TSCORES.DBF", "TSCORESD.NTX"}) fs::copy_file(fs::path(season_dir) / f, fs::path(out) / f);
-  std::ofstream(fs::path(out) / "league-made") << "season's TSCORES\n";
+  for (const char* f : {"TSCORES.DBF", "TSCORESD.NTX", "AWARDS.DBF"})
+    fs::copy_file(fs::path(season_dir) / f, fs::path(out) / f);
+  WorkAreas areas;
+  areas.set_data_directory(out);
+  for (const auto& [table, index] : {std::pair{kScoresFile, kScoresIndexFile}, {kTScoresFile, kTScoresIndexFile}})
+    mark_in_step(areas.path_of(index, ""), areas.path_of(table));
+  std::ofstream(fs::path(out) / "league-made") << "season's TSCORES and AWARDS\n";
 }
 
 }  // namespace lr::bench

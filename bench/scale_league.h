@@ -29,9 +29,10 @@ Date league_night(const LeagueSize& size, uint32_t n);
 // help table copied from `help_dir`) unless a finished one is there.
 void make_league(const std::string& dir, const LeagueSize& size, const std::string& help_dir);
 
-// `dir` with its TSCORES (and TSCORESD) in place of those of `season_dir`:
-// a league of a long history whose team nights are a season's. The other
-// files are hard links to `dir`'s.
+// `dir` with the TSCORES (and TSCORESD) and AWARDS of `season_dir`: a
+// league of a long history of SCORES whose team nights and awards are a
+// season's (the summary reads every team night, the awards list prints
+// every award).
 void make_with_season_tscores(const std::string& dir, const std::string& season_dir, const std::string& out);
 
 }  // namespace lr::bench

@@ -313,14 +313,14 @@ class Bench {
       return step("weekly-batch", variant(s), s, r);
     });
     const double big = ms(p.ours, "5M"), season = ms(p.ours, "season");
-    lines("Weekly batch of 12 reports (the 1M and 5M leagues with a season's TSCORES)", p,
+    lines("Weekly batch of 12 reports (the 1M and 5M leagues with a season's TSCORES and AWARDS)", p,
           has("5M") && has("season") ? verdict(big <= 1.5 * season, num(big / season, 2) + "x the season's (at most 1.5)")
                                      : "at most 1.5x the season's at 5M");
     const Pair all = measure([&](const std::string& s, int r) -> std::optional<Sample> {
       if (s != "1M" && s != "5M") return std::nullopt;
       return step("weekly-batch", league(s), s, r);
     });
-    lines("Weekly batch, every night's TSCORES (the summary reads them all)", all, "");
+    lines("Weekly batch, every night's TSCORES and award (the summary and the awards list read them all)", all, "");
   }
 
   void check_rows() {
@@ -409,8 +409,14 @@ class Bench {
                                fs::remove_all(to);
                                return x;
                              });
-      lines("Restore (cp of the six backup files beside)", p,
+      lines("Restore of the backup just taken (cp of the six backup files beside)", p,
             ratio_goal(p, 3, 32, "at most 3x cp at 1M and 5M, memory bounded (32 MB)"), "cp ms");
+      const Pair after = measure([&](const std::string& s, int r) -> std::optional<Sample> {
+        if (s == "empty") return std::nullopt;
+        step("post-team", league(s), s, 100 + r);  // a night posted since the backup
+        return step("restore", league(s), s, r);
+      });
+      lines("Restore after a night was posted since the backup (SCORES and TSCORES indexed again)", after, "");
     }
     if (row("new-season")) {
       const Pair p = measure([&](const std::string& s, int r) {

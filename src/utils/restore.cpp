@@ -1,5 +1,6 @@
 // Restoring the six league tables from the backup location.
 #include <map>
+#include <set>
 #include <string>
 
 #include "db/keys.h"
@@ -16,6 +17,7 @@
 #include "platform/screen/screen.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/file_times.h"
+#include "platform/table/ntx.h"
 #include "platform/table/workarea.h"
 #include "utils/backup_check.h"
 #include "utils/backup_location.h"
@@ -72,19 +74,36 @@ std::string host_path_of_backup(const BackupTable& t) {
 // the backup file the user knows.
 bool stage_set(FileSwap& swap) {
   bool older = false;
+  WorkAreas& areas = work_areas();
   std::map<std::string_view, std::string> backups;
+  std::set<std::string_view> kept;  // tables that already hold their backup's bytes
   for (const BackupTable& t : backup_set()) {
     const std::string& from = backups[t.table] = host_path_of_backup(t);
-    swap.stage_copy(name_in_data_directory(t.table), from, std::string(t.backup));
+    // A table that holds its backup's bytes already stays as it is, and so
+    // does its index while the two are in step: restoring it writes nothing.
+    if (same_bytes(from, areas.path_of(t.table)))
+      kept.insert(t.table);
+    else
+      swap.stage_copy(name_in_data_directory(t.table), from, std::string(t.backup));
     SHOWERROR(t.restored);
     if (t.upgrades)
       with_table_alone(from, "RESTORED", [&](WorkArea& a) {
         if (t.upgrades().layout_with(a.field_count())) older = true;
       });
   }
+  // Kept with its table only while the two are in step and its header
+  // opens as an index of that key; otherwise built from the backup.
+  auto index_kept = [&](std::string_view table, std::string_view index) {
+    if (!kept.count(table) || !written_in_step(areas.path_of(table), areas.path_of(index, ""))) return false;
+    const KeyDef& key = table == kScoresFile ? SCORESD_KEY : TSCORESD_KEY;
+    ntx::OpenOptions header_only;
+    header_only.depth = ntx::OpenOptions::Depth::Header;
+    return ntx::Index::open_file(areas.path_of(index, ""), std::string(index), key.key_spec(), header_only).status ==
+           ntx::OpenStatus::Ok;
+  };
   with_table_alone(backups[kScoresFile], "SCORES", [&](WorkArea& scores) {
     if (scores_have_position(scores)) {
-      stage_index(swap, scores, kScoresIndexFile, SCORESD_KEY);
+      if (!index_kept(kScoresFile, kScoresIndexFile)) stage_index(swap, scores, kScoresIndexFile, SCORESD_KEY);
       SHOWERROR("SCORES database reindexed");
     } else {
       older = true;  // the start-up upgrade adds the field and builds the index
@@ -93,7 +112,7 @@ bool stage_set(FileSwap& swap) {
     }
   });
   with_table_alone(backups[kTScoresFile], "TSCORES", [&](WorkArea& tscores) {
-    stage_index(swap, tscores, kTScoresIndexFile, TSCORESD_KEY);
+    if (!index_kept(kTScoresFile, kTScoresIndexFile)) stage_index(swap, tscores, kTScoresIndexFile, TSCORESD_KEY);
     SHOWERROR("TEAM SCORES database reindexed");
   });
   return older;

@@ -22,6 +22,10 @@ std::string name_in_data_directory(std::string_view file);
 void with_table_alone(const std::string& host_path, std::string_view alias,
                        const std::function<void(WorkArea&)>& fn);
 
+// Whether the two host files hold the same bytes (both read once, a piece
+// at a time); false when either cannot be read.
+bool same_bytes(const std::string& a, const std::string& b);
+
 // Stages the index `file` of a staged table (open in `area`).
 void stage_index(FileSwap& swap, WorkArea& area, std::string_view file, const KeyDef& key);
 

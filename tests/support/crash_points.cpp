@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -52,9 +53,16 @@ Files snapshot(const std::string& dir) {
 
 void restore_files(const std::string& dir, const Files& files) {
   for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  // Every file gets one time, the same in each run: tables and indexes are
+  // in step as the program leaves them (platform/table/file_times.h), and a
+  // step that looks at the times makes the same disk operations each run.
+  const auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& [name, bytes] : files) {
-    std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    {
+      std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::last_write_time(fs::path(dir) / name, when);
   }
 }
 

@@ -35,7 +35,7 @@ using Files = std::map<std::string, std::string>;
 
 Files snapshot(const std::string& dir);
 // Makes the directory hold exactly these files (so no journal unless the
-// files hold one).
+// files hold one), all with one modification time.
 void restore_files(const std::string& dir, const Files& files);
 // "" when equal, else the names of the files that differ.
 std::string difference(const Files& want, const Files& got);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "db/indexes.h"
 #include "db/keys.h"
 #include "db/tables.h"
 #include "kit/program_end.h"
@@ -19,6 +21,11 @@ namespace lr::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+uint64_t inode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+}
 
 const char* const kTables[] = {"BOWLER", "TEAM", "SCORES", "TSCORES", "RULES", "AWARDS"};
 
@@ -97,6 +104,30 @@ TEST_F(Restore, EveryTableComesBackByteForByteWithItsIndexesBuilt) {
   for (const auto& e : fs::directory_iterator(tree.host("c/league")))
     EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
   EXPECT_FALSE(fs::exists(tree.host(std::string("c/league/") + kSwapPlanFile)));
+}
+
+// A table that holds its backup's bytes already is not written again, and
+// its index, in step with it, is kept: restoring just after a backup (or
+// after changes to the members alone) writes only what changed.
+TEST_F(Restore, TablesThatHoldTheirBackupAlreadyAreLeftAsTheyAreWithTheirIndexes) {
+  {
+    WorkArea& ts = s.tables().use("TSCORES");
+    attach_index(ts, kTScoresIndexFile, TSCORESD_KEY);  // built again, in step with its table
+    s.tables().close_all();
+  }
+  auto inode = [&](const char* file) { return inode_of(tree.host(std::string("c/league/") + file).string()); };
+  const auto team = inode("TEAM.DBF"), tscores = inode("TSCORES.DBF"), bowler = inode("BOWLER.DBF");
+  const std::string index = tree.read_file("c/league/TSCORESD.NTX");
+  EXPECT_FALSE(run_restore());
+  EXPECT_EQ(inode("TEAM.DBF"), team) << "the same file: nothing written";
+  EXPECT_EQ(inode("TSCORES.DBF"), tscores);
+  EXPECT_NE(inode("BOWLER.DBF"), bowler) << "a member joined since the backup: restored";
+  EXPECT_EQ(tree.read_file("c/league/TSCORESD.NTX"), index);
+  EXPECT_TRUE(index_ok("TSCORESD.NTX", TSCORESD_KEY, 6));
+  EXPECT_TRUE(index_ok("SCORESD.NTX", SCORESD_KEY, 40)) << "built from the backup";
+  for (const char* t : kTables)
+    EXPECT_EQ(tree.read_file(std::string("c/league/") + t + ".DBF"), tree.read_file(std::string("b/") + t + ".BAK"))
+        << t;
 }
 
 TEST_F(Restore, SetMissingOnlyItsAwardsBackupIsRefusedWhole) {

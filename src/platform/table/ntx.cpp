@@ -62,8 +62,11 @@ class Index::Cache {
         leaf_slots_(std::clamp<size_t>(std::bit_ceil(pages + 1), 16, kLeafSlots)) {}
 
   const Page* find(uint32_t off) {
-    if (Slot& b = branch(off); b.off == off) return b.page.get();
-    if (Slot& l = leaf(off); l.off == off) return l.page.get();
+    // Leaves first: a pass in key order asks for little else.
+    if (!leaves_.empty())
+      if (const Slot& l = leaves_[(off / kPageSize) % leaf_slots_]; l.off == off) return l.page.get();
+    if (!branches_.empty())
+      if (const Slot& b = branches_[(off / kPageSize) % branch_slots_]; b.off == off) return b.page.get();
     return nullptr;
   }
   // Takes the page's contents (and leaves it holding the evicted page's).
@@ -374,6 +377,12 @@ bool Index::probe(std::string_view key, uint32_t recno, std::string* damage) {
 bool Index::step_forward() {
   Level& at = path_.back();
   const Page& p = page(at.page);
+  if (p.leaf() && at.slot + 1u < p.count()) {  // the next key of the same leaf: the pass's usual step
+    ++at.slot;
+    cur_key_.assign(p.key(at.slot));
+    cur_recno_ = p.recno[at.slot];
+    return true;
+  }
   if (!p.leaf()) {
     const uint32_t c = p.child[at.slot + 1];
     ++at.slot;

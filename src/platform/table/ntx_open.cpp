@@ -42,13 +42,16 @@ OpenResult Index::open(std::unique_ptr<Storage> file, const KeySpec& expected,
                      std::to_string(*options.table_records));
   }
   if (options.depth == OpenOptions::Depth::Header) {
-    const char* why = nullptr;
-    const Page* root = index->fetch(index->header_.root, &why);
-    if (!root) return rebuild(why);
-    if (root->count() == 0 && !root->leaf()) return rebuild("an empty page inside the tree");
+    // The root decoded aside: an index opened and not used sets up no cache.
+    uint8_t raw_root[kPageSize];
+    Page root;
+    if (!index->file_->read_at(index->header_.root, raw_root, kPageSize)) return rebuild("a page lies outside the file");
+    if (const char* why = decode_page(raw_root, index->header_.key_size, index->header_.max_items, index->end_, root))
+      return rebuild(why);
+    if (root.count() == 0 && !root.leaf()) return rebuild("an empty page inside the tree");
     // A sample of records finds an index without their keys; one with keys
     // for a table without records, only this.
-    if (options.table_records == 0 && root->count() != 0)
+    if (options.table_records == 0 && root.count() != 0)
       return rebuild("it holds keys, and the table no records");
   } else {
     uint64_t keys = 0;

@@ -22,6 +22,11 @@ class NtxOrder : public Order {
   bool seek(std::string_view key) override;
   bool find(std::string_view key, uint32_t recno) override;
   void next() override;
+  uint32_t advance() override {
+    if (at_end()) return 0;
+    ix_->skip(1);
+    return ix_->eof() ? 0 : ix_->recno();
+  }
   void prev() override;
   bool at_end() const override { return off_ || ix_->eof(); }
   uint32_t recno() const override { return at_end() ? 0 : ix_->recno(); }

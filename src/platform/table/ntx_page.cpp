@@ -20,6 +20,18 @@ void put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// A key's bytes in words of eight (the last one overlapping), which stay
+// inline for the short keys of the league's indexes.
+void copy_key(char* to, const uint8_t* from, size_t n) {
+  if (n < 8) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  if (i < n) std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
 // Where the item area starts: after the key count and max + 1 offsets.
 size_t item_area(uint16_t max_items) { return 2 + 2 * (static_cast<size_t>(max_items) + 1); }
 
@@ -120,17 +132,23 @@ const char* decode_page(const uint8_t* raw, uint16_t key_size, uint16_t max_item
   out.child.resize(size_t{n} + 1);
   out.recno.resize(n);
   out.keys.resize(size_t{n} * key_size);
+  // A page as encode_page writes it has its items in order, each in its
+  // own place; any other offset table is checked item by item.
+  bool fresh = true;
+  for (size_t u = 0; u <= n && fresh; ++u) fresh = get16(raw + 2 + 2 * u) == base + u * item_size;
   std::bitset<kPageSize> used;
   for (size_t u = 0; u <= n; ++u) {
     const uint16_t off = get16(raw + 2 + 2 * u);
-    if (off < base || off + item_size > kPageSize) return "a page's item offset lies outside the page";
-    if (used[off]) return "two keys of a page share one item";
-    used[off] = true;
+    if (!fresh) {
+      if (off < base || off + item_size > kPageSize) return "a page's item offset lies outside the page";
+      if (used[off]) return "two keys of a page share one item";
+      used[off] = true;
+    }
     const uint8_t* item = raw + off;
     out.child[u] = get32(item);
     if (u < n) {
       out.recno[u] = get32(item + 4);
-      std::memcpy(out.keys.data() + u * key_size, item + 8, key_size);
+      copy_key(out.keys.data() + u * key_size, item + 8, key_size);
     }
   }
   const bool leaf = out.child[0] == 0;

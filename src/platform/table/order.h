@@ -33,9 +33,14 @@ class Order {
   // The entry (key, recno) itself; false (and at_end) when it is missing.
   virtual bool find(std::string_view key, uint32_t recno) = 0;
   virtual void next() = 0;
+  // next(), then recno(): the step of a pass, in one call.
+  virtual uint32_t advance() {
+    next();
+    return recno();
+  }
   virtual void prev() = 0;  // before the first entry: at_end()
   virtual bool at_end() const = 0;
-  virtual uint32_t recno() const = 0;
+  virtual uint32_t recno() const = 0;  // 0 at the end
   virtual std::string key() const = 0;
 
   // Upkeep.

@@ -153,7 +153,7 @@ void WorkArea::before_change() {
   keys_taken_ = true;
 }
 
-void WorkArea::settle_keys() {
+void WorkArea::write_keys() {
   if (new_record_) {
     new_record_ = false;
     for (Attached& a : orders_) a.index->insert(a.key(*table_), table_->recno());
@@ -171,7 +171,7 @@ void WorkArea::settle_keys() {
   }
 }
 
-void WorkArea::moved() {
+void WorkArea::move_children() {
   for (Relation& r : relations_) r.child->go_to(r.target(*table_));
 }
 
@@ -214,17 +214,19 @@ void WorkArea::go_to(uint32_t recno) {
   moved();
 }
 
-// Walks the controlling order from where its cursor stands to the first
-// visible record; false, at eof, when there is none.
-void WorkArea::land_on_order(bool forward) {
+// Walks the controlling order from where its cursor stands (on record r,
+// or 0 when not known yet) to the first visible record; false, at eof, when
+// there is none.
+void WorkArea::land_on_order(bool forward, uint32_t r) {
   Order* o = ctl();
-  for (;;) {
-    if (o->at_end()) {
+  for (;; r = 0) {
+    if (r == 0) r = o->recno();  // 0 at the end
+    if (r == 0 && o->at_end()) {
       table_->go_to(0);
       synced_ = false;
       return;
     }
-    table_->go_to(o->recno());
+    table_->go_to(r);
     if (visible()) {
       synced_ = true;
       return;
@@ -290,8 +292,7 @@ void WorkArea::skip_any(long n) {
     for (long i = 0; i < n && !eof(); ++i) {
       if (o) {
         sync_order();
-        o->next();
-        land_on_order(true);
+        land_on_order(true, o->advance());
       } else {
         uint32_t r = table_->recno() + 1;
         for (; r <= table_->rec_count(); ++r) {

@@ -161,9 +161,15 @@ class WorkArea : private TxnParticipant {
   bool visible() const;
   void skip_any(long n);
   void before_change();
-  void settle_keys();
-  void moved();  // relations follow
-  void land_on_order(bool forward);
+  void settle_keys() {
+    if (new_record_ || keys_taken_) write_keys();
+  }
+  void write_keys();
+  void moved() {  // relations follow
+    if (!relations_.empty()) move_children();
+  }
+  void move_children();
+  void land_on_order(bool forward, uint32_t r = 0);
   void sync_order();
   Order* ctl() { return controlling_ ? orders_[controlling_ - 1].index.get() : nullptr; }
   void copy_record(const Table& src, bool keep_mark);
