@@ -16,6 +16,7 @@
 #include "db/indexes.h"
 #include "db/rules_record.h"
 #include "db/tables.h"
+#include "kit/colours.h"
 #include "league/settings.h"
 #include "league/team_night.h"
 #include "members/members.h"
