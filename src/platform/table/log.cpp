@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,15 +42,24 @@ int void_record(int fd, uint64_t offset, uint64_t length) {
 
 // The log grows in whole steps of zeros, written (not a hole, not merely
 // allocated): a record then overwrites blocks the file already has, and its
-// sync carries no change of the file's size or blocks, only its bytes.
+// sync carries no change of the file's size or blocks, only its bytes. On a
+// disk without room for the step it grows by what the record needs, and a
+// growth that fails gives back what it took. 0 or an errno.
 int grow(int fd, uint64_t end) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return errno;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (end <= size) return 0;
-  const uint64_t to = (end + kLogGrowth - 1) / kLogGrowth * kLogGrowth;
-  const std::string zeros(static_cast<size_t>(to - size), '\0');
-  return disk::pwrite_all(fd, zeros.data(), zeros.size(), size);
+  uint64_t free = UINT64_MAX;
+  if (struct statvfs vs {}; ::fstatvfs(fd, &vs) == 0) free = uint64_t{vs.f_bavail} * vs.f_frsize;
+  for (uint64_t to = log_growth_end(size, end, free);; to = end) {
+    const std::string zeros(static_cast<size_t>(to - size), '\0');
+    const int err = disk::pwrite_all(fd, zeros.data(), zeros.size(), size);
+    if (!err) return 0;
+    disk::ftruncate(fd, size);
+    // A failing disk is told; one that is only full may still hold the record.
+    if (to == end || (err != ENOSPC && err != EDQUOT && err != EFBIG)) return err;
+  }
 }
 
 }  // namespace
@@ -57,6 +67,12 @@ int grow(int fd, uint64_t end) {
 Log& log() {
   static Log l;
   return l;
+}
+
+uint64_t log_growth_end(uint64_t size, uint64_t end, uint64_t free) {
+  if (end <= size) return size;
+  const uint64_t step = (end + kLogGrowth - 1) / kLogGrowth * kLogGrowth;
+  return step - size <= free && free - (step - size) >= kLogGrowth ? step : end;
 }
 
 int void_log_at(const std::string& path) {

@@ -112,6 +112,13 @@ class Log {
 // The run's log.
 Log& log();
 
+// Where a log of `size` bytes grows to for a record that ends at `end`,
+// with `free` bytes free on its disk: to the next whole step of zeros
+// (kLogGrowth) while the disk keeps a step to spare after it, else to the
+// record's end, so that a step fits a disk nearly full and the log never
+// fills one with zeros.
+uint64_t log_growth_end(uint64_t size, uint64_t end, uint64_t free);
+
 // Voids the log at `path` from its start: whatever it holds is over. The
 // next record starts a new generation, which no trailer left behind can
 // join. 0 or an errno.

@@ -10,6 +10,9 @@
 // The file is never cut, so bytes of earlier records may follow the log;
 // it grows in steps of 1 MB of zeros written ahead of the records, so that
 // a record's sync has only bytes to carry, not a new size or new blocks.
+// On a disk without a step to spare it grows by what the record needs
+// (log.cpp: log_growth_end); a growth that fails is cut back, so the disk
+// has as much free space as before the step.
 //
 // Format of a record (all numbers little-endian):
 //
