@@ -19,7 +19,7 @@ std::string game_cell(int game, char type) {
 
 void summary(std::string& out, const SiteContent& c, const SiteMember& m) {
   const SiteTeam* t = c.league.team(m.team);
-  out += "<table>\n<tbody>\n";
+  out += "<table class=\"summary\">\n<tbody>\n";
   auto line = [&](std::string_view label, const std::string& value) {
     Row(out).name(std::string(label)).cell(value);
   };

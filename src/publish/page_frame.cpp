@@ -15,6 +15,7 @@ nav{margin:0 0 .5rem}
 nav a{display:inline-block;margin:0 1rem .25rem 0}
 a{color:#0645ad}
 h1{font-size:1.4rem;margin:.75rem 0 .25rem}
+h1,.league,table.summary td{overflow-wrap:anywhere}
 h2{font-size:1.15rem;margin:1.25rem 0 .25rem}
 p{margin:.25rem 0 .75rem}
 table{border-collapse:collapse;width:100%;margin:.25rem 0 1rem;font-size:.875rem}

@@ -63,7 +63,7 @@ const MemberRow kMembers[] = {
     {kMarkupName, "M", "R", 2, 1, 172.0, 5, 25, 190, 220, 540, 630},
     {"Carl Made Inactive", "M", "I", 0, 0, 110.0, 3, 81, 120, 180, 330, 510},
     {"Dana No Games", "F", "R", 1, 2, 0, 0, 0, 0, 0, 0, 0},
-    {"Eve Spare", "F", "S", 0, 0, 150.0, 3, 45, 160, 200, 450, 570},
+    {kLongName, "F", "S", 0, 0, 150.0, 3, 45, 160, 200, 450, 570},
     {"Fred Marked Deleted", "M", "R", 2, 2, 160.0, 3, 36, 160, 185, 480, 555, true},
     {kFormulaName, "M", "R", 4, 1, 299.0, 3, 0, 300, 300, 897, 897},
 };
@@ -72,7 +72,7 @@ const TeamRow kTeams[] = {
     {"Pin Pals", {10, 4.5, 0, 0}},
     {kMarkupName, {10, 4.5, 0, 0}},
     {"Gutter Gang", {20, 0, 0, 0}, true},
-    {"Strike Force", {14.5, 1.5, 0, 0}},
+    {kLongName, {14.5, 1.5, 0, 0}},
     {"Spare Lanes", {0, 0, 0, 0}},
 };
 

@@ -5,7 +5,8 @@
 // scores, a member without games, a spare with individual scores, a record
 // marked deleted, a night posted late for an earlier date, a prebowler's
 // two records, a vacancy, absentee scores; names with accents (CP437),
-// HTML's special characters and a spreadsheet formula; and an address,
+// HTML's special characters and a spreadsheet formula, names as long as
+// the fields hold without a blank to wrap at; and an address,
 // phone numbers and an ABC/WIBC number on every member, which no file of
 // the site may hold.
 
@@ -22,6 +23,8 @@ inline constexpr const char* kAccentedUtf8 = "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m"
 inline constexpr const char* kMarkupName = "<b>Bob</b> & \"Co\"";
 inline constexpr const char* kFormulaName = "=HYPERLINK(\"x\")";
 inline constexpr const char* kLeagueName = "Thursday Mixed & Friends";
+// 30 letters, all the name fields hold, in the capitals of an old roster.
+inline constexpr const char* kLongName = "WOLFESCHLEGELSTEINHAUSENBERGER";
 
 // Texts of the roster that never reach the site.
 const std::vector<std::string>& private_texts();
