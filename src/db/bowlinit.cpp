@@ -124,12 +124,7 @@ bool give_starting_rules_if_none() {
 // - a header length that disagrees with the field list, records that do
 //   not read (a byte flipped in a number, a date or a deleted mark).
 void refuse_damaged_tables(const LeagueStamp& stamp) {
-  WorkAreas& w = work_areas();
-  for (const LeagueTable& t : league_tables()) {
-    if (t.supplied || !w.exists(t.file) || stamp.unchanged(w.path_of(t.file))) continue;
-    for (const Finding& f : check_league_table(w, t))
-      if (f.damage) refuse_as_damaged(f.file, f.text);
-  }
+  for (const Finding& f : table_damage_since(work_areas(), stamp)) refuse_as_damaged(f.file, f.text);
 }
 
 void create_rules_with_starting_values() {

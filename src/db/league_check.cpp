@@ -9,6 +9,7 @@
 #include "db/indexes.h"
 #include "db/league_files.h"
 #include "db/league_presence.h"
+#include "db/league_stamp.h"
 #include "platform/core/error.h"
 #include "platform/table/file.h"
 #include "platform/table/ntx.h"
@@ -97,6 +98,16 @@ std::vector<Finding> check_league_table(WorkAreas& areas, const LeagueTable& t, 
   std::vector<Finding> out;
   add_table_findings(out, reading.ex);
   if (read) *read = std::move(reading);
+  return out;
+}
+
+std::vector<Finding> table_damage_since(WorkAreas& areas, const LeagueStamp& stamp) {
+  std::vector<Finding> out;
+  for (const LeagueTable& t : league_tables()) {
+    if (t.supplied || !areas.exists(t.file) || stamp.unchanged(areas.path_of(t.file))) continue;
+    for (Finding& f : check_league_table(areas, t))
+      if (f.damage) out.push_back(std::move(f));
+  }
   return out;
 }
 

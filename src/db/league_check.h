@@ -18,6 +18,8 @@
 
 namespace lr {
 
+class LeagueStamp;
+
 struct Finding {
   std::string file;  // "BOWLER.DBF"
   std::string text;
@@ -59,6 +61,11 @@ TableReading read_league_table(WorkAreas& areas, const LeagueTable& table, Table
 // when given, gets the table's reading when it was read and examined.
 std::vector<Finding> check_league_table(WorkAreas& areas, const LeagueTable& table,
                                         std::optional<TableReading>* read = nullptr);
+
+// The damage the check finds in each table of the league that is not as
+// the program last left it (db/league_stamp.h), the tables in the league's
+// order: what the start refuses, and --publish before it reads a table.
+std::vector<Finding> table_damage_since(WorkAreas& areas, const LeagueStamp& stamp);
 
 // Why the index file does not agree with its table (open in `area`), or "":
 // `keys`, the digest of the table's keys, from read_league_table.

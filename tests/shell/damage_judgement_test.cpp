@@ -2,11 +2,12 @@
 // cases (each of the six tables, the help table's memo, both indexes: cut
 // at each boundary of their structure, a header length one byte off, a
 // damaged field name, a byte flipped in a record), --check, the start of
-// the program and --repair agree: what the check reports as damage the
-// start refuses naming the repair (an index it builds again, a help table
-// it tells of and does without), and the repair mends, keeping every record
-// the damage left whole; what the check passes, the start takes as it is
-// and the repair leaves alone.
+// the program, --publish and --repair agree: what the check reports as
+// damage the start and --publish refuse naming the repair (an index it
+// builds again, a help table it tells of and does without, and --publish
+// writes the site, which reads neither), and the repair mends, keeping
+// every record the damage left whole; what the check passes, the start
+// takes as it is, --publish publishes and the repair leaves alone.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +243,21 @@ class DamageJudgement : public ::testing::Test {
         EXPECT_TRUE(told) << first.lines;
         break;
     }
+
+    put_files(dir_.path(), damaged);
+    const test::TempDir place;
+    const fs::path site = place.path() / "site";
+    const Output publish = run({"--publish", site.string(), dir});
+    if (c.start == AtStart::Refuses) {
+      EXPECT_EQ(publish.status, 1) << publish.out << publish.err;
+      EXPECT_NE(publish.err.find("laneroll: " + c.reported() + ": " + c.finding), std::string::npos) << publish.err;
+      EXPECT_NE(publish.err.find("is damaged: run  laneroll --repair " + dir), std::string::npos) << publish.err;
+      EXPECT_FALSE(fs::exists(site)) << "a site of a damaged league";
+    } else {
+      EXPECT_EQ(publish.status, 0) << publish.out << publish.err;
+      EXPECT_TRUE(fs::exists(site / "index.html"));
+    }
+    EXPECT_EQ(league_files(), without_notes(damaged)) << "publishing writes nothing";
 
     put_files(dir_.path(), damaged);
     const Output repair = run({"--repair", dir});
