@@ -128,7 +128,11 @@ SiteDirectory::SiteDirectory(const std::string& outdir) {
   out_existed_ = exists(out_);
   if (out_existed_ && !is_directory(out_)) fail("", ENOTDIR);
   if (out_existed_) refuse_if_not_a_site();
-  if (int err = disk::make_directory(new_)) fail("", err);
+  // OUTDIR itself may be writable where its parent is not (a folder of
+  // one's own in /var/www): say which directory refused.
+  if (int err = disk::make_directory(new_))
+    throw PublishError(out_, std::string(std::strerror(err)) + " in " + parent_ +
+                                 ", where the new site is made before it takes its place");
   // The new site keeps the old one's permissions (a web server's group may
   // have been given it).
   if (out_existed_ && ::stat(out_.c_str(), &st) == 0) ::chmod(new_.c_str(), st.st_mode & 07777);

@@ -259,6 +259,24 @@ TEST_F(Site, OnlyASiteOrAnEmptyDirectoryIsReplaced) {
   EXPECT_EQ(read_file(place_path() / "plain"), "x");
 }
 
+TEST_F(Site, ADirectoryThatRefusesTheNewSiteIsNamed) {
+  // The first disk operation makes the new site beside OUTDIR, in the
+  // directory that holds it: OUTDIR may be writable where that is not.
+  WriteFaults::reset();
+  WriteFaults::arm(1, WriteFaults::Action::Fail);
+  try {
+    publish();
+    ADD_FAILURE() << "published";
+  } catch (const PublishError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot write the site in " + out.string() + ": Input/output error in " +
+                                         out.parent_path().string() +
+                                         ", where the new site is made before it takes its place");
+  }
+  WriteFaults::disarm();
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(beside(out), std::vector<std::string>{});
+}
+
 // The site before a change of the tables and after it.
 class Replacement : public Site {
  protected:
