@@ -10,6 +10,16 @@
 namespace lr::ntx {
 
 inline constexpr uint32_t kPageSize = 1024;
+// Deeper than this no index of 32-bit page offsets can be: a walk that goes
+// deeper is in a loop.
+inline constexpr size_t kMaxDepth = 40;
+
+// The order of the items: by key bytes, then by record number.
+inline int compare_item(std::string_view a, uint32_t ra, std::string_view b, uint32_t rb) {
+  const int c = a.compare(b);
+  if (c != 0) return c;
+  return ra < rb ? -1 : ra > rb ? 1 : 0;
+}
 inline constexpr size_t kExpressionSize = 256;
 
 struct Header {

@@ -30,9 +30,6 @@ std::string header_problem(const Header& h, uint64_t size, const KeySpec& expect
 
 namespace {
 
-// Deeper than this no index of 32-bit page offsets can be: a loop.
-constexpr int kMaxDepth = 40;
-
 class Walk {
  public:
   Walk(PageSource& pages, const WalkRules& rules) : pages_(pages), rules_(rules) {
@@ -58,7 +55,7 @@ class Walk {
 
  private:
   std::string subtree(uint32_t off, int depth) {
-    if (depth > kMaxDepth) return "the tree loops";
+    if (depth > static_cast<int>(kMaxDepth)) return "the tree loops";
     if (!valid_page_offset(off, rules_.end)) return "a page lies outside the file";
     if (seen_[off / kPageSize]) return "a page is used twice";
     seen_[off / kPageSize] = true;

@@ -287,5 +287,7 @@ void install_work_areas(WorkAreas* w);
 
 // "BOWLER.DBF" and "bowler" both give "BOWLER".
 std::string alias_of(std::string_view file);
+// The file's name as messages show it: "bowler" gives "BOWLER.DBF".
+std::string table_file_name(std::string_view file);
 
 }  // namespace lr
