@@ -105,13 +105,16 @@ TEST(Home, WithoutColoursTheFieldBeingEditedAndTheLightBarAreInReverseVideo) {
     TempDir league;
     Tmux t(run_and_report(league, "/NL"), 80, 25, env);
     ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
-    const std::string name_row = styled_row(t, "The name of your bowling league is");
-    EXPECT_TRUE(has_reverse(name_row)) << "the field being edited: " << name_row;
+    // The page's text may show a moment before its field is put in
+    // reverse video: wait for that, as for any text.
+    EXPECT_TRUE(t.wait_until([&] { return has_reverse(styled_row(t, "The name of your bowling league is")); }))
+        << "the field being edited: " << styled_row(t, "The name of your bowling league is");
     const std::string other_row = styled_row(t, "The handicap allowance shall be");
     EXPECT_FALSE(has_reverse(other_row)) << "a field not being edited: " << other_row;
     EXPECT_FALSE(has_colour(t.styled_text())) << t.styled_text();
     ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(t, "Main Menu"));
-    EXPECT_TRUE(has_reverse(styled_row(t, "Quit"))) << "the light bar: " << styled_row(t, "Quit");
+    EXPECT_TRUE(t.wait_until([&] { return has_reverse(styled_row(t, "Quit")); }))
+        << "the light bar: " << styled_row(t, "Quit");
     EXPECT_FALSE(has_reverse(styled_row(t, "Awards Functions"))) << styled_row(t, "Awards Functions");
     ASSERT_NO_FATAL_FAILURE(quit_from_main_menu(t));
   }
