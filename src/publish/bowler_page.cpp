@@ -3,7 +3,6 @@
 #include "league/member_figures.h"
 #include "publish/page_frame.h"
 #include "publish/site_pages.h"
-#include "publish/site_stream.h"
 #include "publish/web_text.h"
 
 namespace lr {

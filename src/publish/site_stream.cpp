@@ -1,17 +1,13 @@
 #include "publish/site_stream.h"
 
 #include "league/member_figures.h"
+#include "league/team_night.h"
 #include "platform/core/csv_writer.h"
 #include "publish/page_frame.h"
 #include "publish/web_text.h"
 
 namespace lr {
 namespace {
-
-void put2(std::string& out, int v) {
-  out += static_cast<char>('0' + v / 10 % 10);
-  out += static_cast<char>('0' + v % 10);
-}
 
 void append_int(std::string& out, long v) {
   char buf[24];
@@ -233,26 +229,6 @@ void json_tail(SiteDirectory::File& file, const SiteContent& c, const std::vecto
 
 }  // namespace
 
-void append_yyyymmdd(std::string& out, uint32_t d) {
-  put2(out, static_cast<int>(d / 1000000));
-  put2(out, static_cast<int>(d / 10000 % 100));
-  out += '-';
-  put2(out, static_cast<int>(d / 100 % 100));
-  out += '-';
-  put2(out, static_cast<int>(d % 100));
-}
-
-void append_iso_date(std::string& out, Date d) {
-  if (d.blank()) return;
-  const Date::YearMonthDay c = d.ymd();
-  put2(out, c.year / 100);
-  put2(out, c.year % 100);
-  out += '-';
-  put2(out, c.month);
-  out += '-';
-  put2(out, c.day);
-}
-
 ScoreFiles::ScoreFiles(SiteDirectory& site, const SiteContent& c)
     : d_(c.league), csv_(site.open("scores.csv")), json_(site.open("league.json")) {
   writer_ = std::make_unique<CsvWriter>(csv_->text());
@@ -280,7 +256,7 @@ void ScoreFiles::add(const ScoreRecord& s) {
   const SiteTeam* team = d_.team(static_cast<int>(s.team));
   CsvWriter& w = *writer_;
   w.field(date).field(code_text(s.game_type)).field(whole(s.member));
-  w.text(s.member == 0 ? "John Doe" : member && !member->deleted ? member->name : "");
+  w.text(s.member == 0 ? kVacancyName : member && !member->deleted ? member->name : "");
   w.field(whole(s.team)).text(team ? team->name : "");
   w.field(whole(s.position));
   for (int g = 0; g < 3; ++g)

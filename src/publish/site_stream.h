@@ -35,9 +35,4 @@ class ScoreFiles {
   bool first_ = true;
 };
 
-// "2026-09-01" appended; nothing for the blank date.
-void append_iso_date(std::string& out, Date d);
-// The same of a yyyymmdd number.
-void append_yyyymmdd(std::string& out, uint32_t date);
-
 }  // namespace lr

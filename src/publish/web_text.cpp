@@ -44,12 +44,34 @@ void append_json_string(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-std::string iso_date(Date d) {
-  if (d.blank()) return {};
+namespace {
+
+void put2(std::string& out, int v) {
+  out += static_cast<char>('0' + v / 10 % 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+}  // namespace
+
+void append_yyyymmdd(std::string& out, uint32_t d) {
+  put2(out, static_cast<int>(d / 1000000));
+  put2(out, static_cast<int>(d / 10000 % 100));
+  out += '-';
+  put2(out, static_cast<int>(d / 100 % 100));
+  out += '-';
+  put2(out, static_cast<int>(d % 100));
+}
+
+void append_iso_date(std::string& out, Date d) {
+  if (d.blank()) return;
   const Date::YearMonthDay c = d.ymd();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
-  return buf;
+  append_yyyymmdd(out, static_cast<uint32_t>(c.year * 10000 + c.month * 100 + c.day));
+}
+
+std::string iso_date(Date d) {
+  std::string s;
+  append_iso_date(s, d);
+  return s;
 }
 
 void append_figure(std::string& out, double v, int decimals) {

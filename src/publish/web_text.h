@@ -2,6 +2,7 @@
 // Texts on their way into the site's files: HTML and JSON escaping, dates,
 // and numbers written as the printed reports write them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ void append_json_string(std::string& out, std::string_view utf8);
 
 // "2026-09-01"; "" for the blank date.
 std::string iso_date(Date d);
+void append_iso_date(std::string& out, Date d);
+// The same of a yyyymmdd number.
+void append_yyyymmdd(std::string& out, uint32_t date);
 
 // A number as the reports print it (their rounding, half away from zero,
 // to `decimals`), without the blanks of its column: "181.4", "12.50".
