@@ -47,6 +47,27 @@ TEST(Home, RelocatedInstallationFindsItsHelpTable) {
   EXPECT_FALSE(fs::exists(league.path() / "HELP.DBF")) << "the installed table is read where it is";
 }
 
+// Whether the host has the locale (scripts/test makes de_DE.UTF-8).
+bool has_locale(const std::string& name) {
+  const std::string cmd = "locale -a 2>/dev/null | grep -qix " + shell_quote(name);
+  return std::system(cmd.c_str()) == 0;
+}
+
+TEST(Home, ALocaleWithADecimalCommaReadsATypedPointAsAPoint) {
+  SKIP_WITHOUT_TMUX();
+  // A locale whose numbers are written 85,5 must not change how the
+  // program reads and writes its own numbers: 85.5 typed is 85.50.
+  ASSERT_TRUE(has_locale("de_DE.utf8")) << "scripts/test makes the de_DE.UTF-8 locale";
+  TempDir league;
+  Tmux t(run_and_report(league, "/NL"), 80, 25, {{"TERM", "xterm-256color"}, {"LC_ALL", "de_DE.UTF-8"}});
+  ASSERT_TRUE(t.wait_for_text("League Rules 1/4")) << t.text();
+  t.send_text("Comma League");
+  t.send_keys({"Enter"});
+  t.send_text("85.5");
+  t.send_keys({"Enter"});
+  EXPECT_TRUE(t.wait_for_text("The handicap allowance shall be  85.50 percent")) << t.text();
+}
+
 TEST(Home, TerminalThatCannotPlaceTheCursorIsRefused) {
   SKIP_WITHOUT_TMUX();
   TempDir league;

@@ -153,7 +153,10 @@ CellStyle cell_style(Attr a, bool colours, bool sixteen, bool lit) {
 bool no_colour_asked(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
 
 Terminal::Terminal() : decoder_(cp437_closest) {
-  std::setlocale(LC_ALL, "");
+  // The character set only: the terminal's UTF-8 or not. Numbers keep the
+  // point whatever the locale writes them with, since the program reads
+  // and prints them with the C library (85.5 typed is 85.5, not 85).
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
