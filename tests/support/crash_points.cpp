@@ -52,7 +52,11 @@ Files snapshot(const std::string& dir) {
 }
 
 void restore_files(const std::string& dir, const Files& files) {
-  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  // A file that stays is written over in place, the same file (its inode)
+  // as a crash or a power cut would leave it: a start writes a journal's
+  // record only over the file it was written against.
+  for (const auto& e : fs::directory_iterator(dir))
+    if (!files.count(e.path().filename().string()) || !e.is_regular_file()) fs::remove_all(e.path());
   // Every file gets one time, the same in each run: tables and indexes are
   // in step as the program leaves them (platform/table/file_times.h), and a
   // step that looks at the times makes the same disk operations each run.

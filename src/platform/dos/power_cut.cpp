@@ -317,13 +317,14 @@ void cut(int status) {
   auto unchanged = [&](size_t n) { return m.nodes[n].since.empty() || content(n) == holds_now(n); };
   std::vector<bool> placed(m.nodes.size(), false);
   // The followed directories: every name as the cut leaves it. A name that
-  // stays on an unchanged file is left be.
+  // stays on an unchanged file is left be; one that stays on a changed file
+  // is that same file (its inode) with the bytes the cut leaves it.
   for (auto& [id, d] : m.dirs) {
     const std::map<std::string, size_t> names = surviving(d, m.survival.names);
     for (const auto& [name, n] : d.now) {
       placed[n] = true;
       const auto it = names.find(name);
-      if (it == names.end() || it->second != n || !unchanged(n)) ::unlink((d.path + "/" + name).c_str());
+      if (it == names.end() || it->second != n) ::unlink((d.path + "/" + name).c_str());
     }
     std::map<size_t, std::string> first_name;  // a second name of a file is a link
     for (const auto& [name, n] : names) {

@@ -16,7 +16,7 @@
 //
 // Format of a record (all numbers little-endian):
 //
-//   header   8 bytes  "LRJRNL04"
+//   header   8 bytes  "LRJRNL05"
 //            8        the log's generation
 //            8        the record's number in the generation (0 first)
 //            4        number of changes
@@ -24,15 +24,22 @@
 //   body     per change:
 //            2        length of the path, then the path
 //            1        flags: bit 0 the commit made the file,
-//                     bit 1 a cut follows
+//                     bit 1 a cut follows, bit 2 the file as seen follows
 //            8        (with bit 1) the length to cut the file to first
+//            8, 8, 8  (with bit 2) the device and inode of the file the
+//                     commit wrote, and its length before the commit (0
+//                     for a file it made)
 //            8        the file's length after the commit
 //            4        number of pieces, then per piece:
 //                     8 offset, 4 length, the bytes the commit writes
 //   trailer  8        the generation again
 //            8        the number again
 //            4        CRC-32 of the record up to here
-//            8        "LRJEND04"
+//            8        "LRJEND05"
+//
+// "LRJRNL04"/"LRJEND04", the records of the version before, are the same
+// without bit 2: nothing says which file they saw, and a start writes them
+// again over whatever file has their name.
 //
 // The log is the records from offset 0, one after another, while each is
 // whole, of the first one's generation and numbered one more than the
@@ -102,11 +109,20 @@ using wire::get;
 using wire::put;
 using wire::Reader;
 
-constexpr std::string_view kHead = "LRJRNL04";
-constexpr std::string_view kTail = "LRJEND04";
+// Records of the current format, and of the one before it (whose changes
+// do not say which file they saw).
+constexpr std::string_view kHead = "LRJRNL05";
+constexpr std::string_view kTail = "LRJEND05";
+constexpr std::string_view kHead4 = "LRJRNL04";
+constexpr std::string_view kTail4 = "LRJEND04";
 constexpr size_t kHeadLen = 8 + 8 + 8 + 4 + 8;
 constexpr size_t kTailLen = 8 + 8 + 4 + 8;
 static_assert(kTailLen == kTrailerLength);
+
+constexpr uint64_t kMade = 1, kCut = 2, kSeen = 4;
+
+bool record_head(std::string_view r) { return r.substr(0, 8) == kHead || r.substr(0, 8) == kHead4; }
+std::string_view tail_of(std::string_view r) { return r.substr(0, 8) == kHead ? kTail : kTail4; }
 
 std::optional<std::vector<Change>> decode_changes(std::string_view body, uint64_t count) {
   Reader r(body);
@@ -115,11 +131,16 @@ std::optional<std::vector<Change>> decode_changes(std::string_view body, uint64_
     Change c;
     uint64_t n = 0, flags = 0, pieces = 0;
     if (!r.take(n, 2) || !r.take(c.path, n) || !r.take(flags, 1)) return std::nullopt;
-    c.made = (flags & 1) != 0;
-    if ((flags & 2) != 0) {
+    c.made = (flags & kMade) != 0;
+    if ((flags & kCut) != 0) {
       uint64_t cut = 0;
       if (!r.take(cut, 8)) return std::nullopt;
       c.cut = cut;
+    }
+    if ((flags & kSeen) != 0) {
+      Seen seen;
+      if (!r.take(seen.dev, 8) || !r.take(seen.ino, 8) || !r.take(seen.length, 8)) return std::nullopt;
+      c.seen = seen;
     }
     if (!r.take(c.length, 8) || !r.take(pieces, 4)) return std::nullopt;
     for (uint64_t k = 0; k < pieces; ++k) {
@@ -131,6 +152,24 @@ std::optional<std::vector<Change>> decode_changes(std::string_view body, uint64_
   }
   if (!r.done()) return std::nullopt;
   return out;
+}
+
+// The record at the start of `r` when it is whole, of `generation` and
+// numbered `number`: its changes and its length.
+std::optional<std::pair<std::vector<Change>, size_t>> whole_record(std::string_view r, uint64_t generation,
+                                                                  uint64_t number) {
+  if (r.size() < kHeadLen + kTailLen || !record_head(r)) return std::nullopt;
+  if (get(r, 8, 8) != generation || get(r, 16, 8) != number) return std::nullopt;
+  const uint64_t count = get(r, 24, 4);
+  const uint64_t body_len = get(r, 28, 8);
+  if (body_len > r.size() - kHeadLen - kTailLen) return std::nullopt;
+  const size_t tail = kHeadLen + static_cast<size_t>(body_len);
+  if (get(r, tail, 8) != generation || get(r, tail + 8, 8) != number) return std::nullopt;
+  if (get(r, tail + 16, 4) != crc32(r.substr(0, tail + 16))) return std::nullopt;
+  if (r.substr(tail + 20, 8) != tail_of(r)) return std::nullopt;
+  auto changes = decode_changes(r.substr(kHeadLen, static_cast<size_t>(body_len)), count);
+  if (!changes) return std::nullopt;
+  return std::pair{std::move(*changes), tail + kTailLen};
 }
 
 // Cuts, writes and sizes one file as the change says.
@@ -165,8 +204,13 @@ std::string encode_record(const std::vector<Change>& changes, uint64_t generatio
   for (const Change& c : changes) {
     put(body, c.path.size(), 2);
     body += c.path;
-    put(body, (c.made ? 1 : 0) | (c.cut ? 2 : 0), 1);
+    put(body, (c.made ? kMade : 0) | (c.cut ? kCut : 0) | (c.seen ? kSeen : 0), 1);
     if (c.cut) put(body, *c.cut, 8);
+    if (c.seen) {
+      put(body, c.seen->dev, 8);
+      put(body, c.seen->ino, 8);
+      put(body, c.seen->length, 8);
+    }
     put(body, c.length, 8);
     put(body, c.pieces.size(), 4);
     for (const Piece& p : c.pieces) {
@@ -188,29 +232,46 @@ std::string encode_record(const std::vector<Change>& changes, uint64_t generatio
   return out;
 }
 
-bool is_log(std::string_view bytes) { return bytes.substr(0, 8) == kHead; }
+bool is_log(std::string_view bytes) { return record_head(bytes); }
 
-std::vector<std::vector<Change>> read_log(std::string_view bytes) {
-  std::vector<std::vector<Change>> out;
-  uint64_t generation = 0;
+std::vector<std::vector<Change>> read_log(std::string_view bytes) { return read_log_contents(bytes).commits; }
+
+LogContents read_log_contents(std::string_view bytes) {
+  LogContents out;
+  const uint64_t first_generation = bytes.size() >= 16 && record_head(bytes) ? get(bytes, 8, 8) : 0;
   size_t at = 0;
-  for (uint64_t number = 0;; ++number) {
-    const std::string_view r = bytes.substr(at);
-    if (r.size() < kHeadLen + kTailLen || r.substr(0, 8) != kHead) break;
-    if (number == 0) generation = get(r, 8, 8);
-    if (get(r, 8, 8) != generation || get(r, 16, 8) != number) break;
-    const uint64_t count = get(r, 24, 4);
-    const uint64_t body_len = get(r, 28, 8);
-    if (body_len > r.size() - kHeadLen - kTailLen) break;
-    const size_t tail = kHeadLen + static_cast<size_t>(body_len);
-    if (get(r, tail, 8) != generation || get(r, tail + 8, 8) != number) break;
-    if (get(r, tail + 16, 4) != crc32(r.substr(0, tail + 16))) break;
-    if (r.substr(tail + 20, 8) != kTail) break;
-    auto changes = decode_changes(r.substr(kHeadLen, static_cast<size_t>(body_len)), count);
-    if (!changes) break;
-    out.push_back(std::move(*changes));
-    at += tail + kTailLen;
+  while (auto record = whole_record(bytes.substr(at), first_generation, out.commits.size())) {
+    out.commits.push_back(std::move(record->first));
+    at += record->second;
   }
+  // Where the chain ends: a record of its generation and its next number
+  // begins there (or any first record, at the start) and is not whole.
+  const std::string_view r = bytes.substr(at);
+  const uint64_t number = out.commits.size();
+  if (!record_head(r)) return out;
+  if (r.size() >= 24 && (get(r, 16, 8) != number || (number > 0 && get(r, 8, 8) != first_generation)))
+    return out;
+  LogContents::Unread unread;
+  unread.at = at;
+  unread.number = number;
+  const uint64_t generation = r.size() >= 16 ? get(r, 8, 8) : 0;
+  if (r.size() >= kHeadLen) {
+    const uint64_t body_len = get(r, 28, 8);
+    if (body_len <= r.size() - kHeadLen)
+      unread.changes = decode_changes(r.substr(kHeadLen, static_cast<size_t>(body_len)), get(r, 24, 4));
+  }
+  // A whole record numbered after it anywhere past it.
+  for (size_t next = r.find(kHead.substr(0, 7), 1); next != std::string_view::npos;
+       next = r.find(kHead.substr(0, 7), next + 1)) {
+    const std::string_view later = r.substr(next);
+    if (later.size() < 24 || !record_head(later) || get(later, 8, 8) != generation) continue;
+    const uint64_t n = get(later, 16, 8);
+    if (n > number && whole_record(later, generation, n)) {
+      unread.followed = true;
+      break;
+    }
+  }
+  out.unread = std::move(unread);
   return out;
 }
 

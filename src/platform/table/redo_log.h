@@ -20,6 +20,15 @@ struct Piece {
   std::string bytes;
 };
 
+// The file a commit wrote, as the commit found it: which file it was (its
+// device and inode) and its length then. A start writes the record again
+// only over that file.
+struct Seen {
+  uint64_t dev = 0, ino = 0;
+  uint64_t length = 0;  // 0 for a file the commit made
+  bool operator==(const Seen&) const = default;
+};
+
 // What one commit does to one file: first cut it to `cut` (the lowest
 // length a truncation in the step left, when below the file's length),
 // then write the pieces, then make its length `length`.
@@ -31,6 +40,8 @@ struct Change {
   std::optional<uint64_t> cut{};
   uint64_t length = 0;
   std::vector<Piece> pieces{};
+  // Records of earlier versions do not say.
+  std::optional<Seen> seen{};
 };
 
 // One commit's record. `generation` is the log's (a new random number at
@@ -53,6 +64,26 @@ bool is_log(std::string_view bytes);
 // of one generation numbered 0, 1, 2 ... up to the first that is not (torn,
 // voided, of another generation, or not there).
 std::vector<std::vector<Change>> read_log(std::string_view bytes);
+
+// The log as read_log() reads it, and the record where its chain of whole
+// records ends when one begins there and does not read whole: its header
+// is the chain's next (or, for an empty chain, a first record's at the
+// start), but its sum does not agree. A power cut while it was written
+// tears a record so; so does damage to one that was whole.
+struct LogContents {
+  std::vector<std::vector<Change>> commits;
+  struct Unread {
+    uint64_t at = 0;      // its offset
+    uint64_t number = 0;  // its place in the chain
+    // Its changes as far as its bytes still decode (they may be damaged).
+    std::optional<std::vector<Change>> changes;
+    // A whole record of its generation, numbered after it, lies past it:
+    // the program went on after this record, so it was whole once.
+    bool followed = false;
+  };
+  std::optional<Unread> unread;
+};
+LogContents read_log_contents(std::string_view bytes);
 
 // Writes the commits into their files again, in order, then syncs every
 // file and the directories of made files. Writing them twice is the same

@@ -135,6 +135,7 @@ void Overlay::change(const std::string& name, journal::Change& out) const {
   out.made = !existed_;
   if (low_ < orig_) out.cut = low_;
   out.length = size_;
+  out.seen = journal::Seen{static_cast<uint64_t>(dev_), static_cast<uint64_t>(ino_), existed_ ? orig_ : 0};
   // What the writes changed below the new length, neighbours as one piece.
   // The rest of each page apply() writes holds what the file held, or
   // zeros past the cut, which the cut and the length give again.

@@ -16,6 +16,7 @@
 #include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
 #include "platform/table/ntx_order.h"
+#include "platform/table/recovery.h"
 #include "platform/table/redo_log.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/workarea.h"
@@ -624,7 +625,7 @@ TEST_F(TransactionTest, AStepWhoseRecordIsOnDiskIsFinishedAtTheNextStart) {
          b[4] = c.before.at("PEOPLE.DBF")[4];  // the record count of before
          write_bytes(dbf, b);
        }},
-      {"the table longer than the commit left it", &c.after, [&] { write_bytes(dbf, file_bytes(dbf) + "\x1a"); }},
+
       {"the memo shorter than the commit left it",
        &c.after,
        [&] {
@@ -646,6 +647,67 @@ TEST_F(TransactionTest, AStepWhoseRecordIsOnDiskIsFinishedAtTheNextStart) {
     Snapshot want = c.after;
     if (std::string(k.what) == "the index gone") want.erase("PEOPLE.NTX");  // erased by hand: left gone
     EXPECT_EQ(snapshot(dir()), want);
+  }
+}
+
+// A step's record is written again only over the files it was written
+// against: the same file (not another put in its place), at a length the
+// log's steps leave it (not one another program, or a second copy reaching
+// the files through links, has written since). Such a record is reported,
+// kept with the journal as LANEROLL.BAD, and neither it nor the records
+// after it are written; the files stay as they are.
+TEST_F(TransactionTest, AStepIsNotWrittenAgainOverAFileThatIsNoLongerTheOneItWasWrittenAgainst) {
+  const CutOff c = cut_off_after_the_record(*this);
+  const std::string dbf = dir() + "/PEOPLE.DBF";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* why;  // nullptr: written again
+  };
+  const std::vector<Case> cases = {
+      {"another program appended to the table", [&] { write_bytes(dbf, file_bytes(dbf) + "more"); },
+       "it is longer than any step of the journal leaves it"},
+      {"another program cut the table", [&] { write_bytes(dbf, file_bytes(dbf).substr(0, 100)); },
+       "it is shorter than any step of the journal leaves it"},
+      {"the same file, as the step left it", [] {}, nullptr},
+      // Last: the file the record saw is gone from here on.
+      {"another file put in its place",
+       [&] {
+         // Written beside it and renamed over it, as a spreadsheet saves.
+         write_bytes(dbf + ".new", file_bytes(dbf));
+         std::filesystem::rename(dbf + ".new", dbf);
+       },
+       "another file has taken its place"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    test::restore_files(dir(), c.after);
+    k.change();
+    const Snapshot changed = snapshot(dir());
+    write_bytes(journal_path(dir()), c.log);
+    const FoundJournal found = find_journal(dir());
+    const Recovery r = recover_journal(dir());
+    if (!k.why) {
+      EXPECT_FALSE(found.withheld);
+      EXPECT_TRUE(r.redone);
+      EXPECT_EQ(r.kept_as, "");
+      EXPECT_EQ(snapshot(dir()), c.after);
+      continue;
+    }
+    ASSERT_TRUE(found.withheld);
+    EXPECT_EQ(found.withheld->number, 0u);
+    EXPECT_EQ(found.withheld->file, "PEOPLE.DBF");
+    EXPECT_NE(found.withheld->why.find(k.why), std::string::npos) << found.withheld->why;
+    EXPECT_EQ(journal_trouble(found).rfind("a step in the journal was written to PEOPLE.DBF, and ", 0), 0u)
+        << journal_trouble(found);
+    EXPECT_FALSE(r.redone) << "not written again";
+    EXPECT_EQ(r.not_written, journal_trouble(found));
+    EXPECT_EQ(r.kept_as, "LANEROLL.BAD");
+    Snapshot want = changed;
+    want["LANEROLL.BAD"] = c.log;
+    EXPECT_EQ(snapshot(dir()), want) << "the files as they were, the journal kept";
+    EXPECT_FALSE(journal_pending(dir())) << "voided";
+    std::filesystem::remove(dir() + "/LANEROLL.BAD");
   }
 }
 
@@ -791,7 +853,7 @@ TEST_F(TransactionTest, ARecordVoidedAfterAFailedStepStaysVoidUnderTheNextOnesFi
     t.commit();
   }
   const std::string jpath = journal_path(dir());
-  const size_t record_at = file_bytes(jpath).find("LRJEND04") + 8;  // the first record's end
+  const size_t record_at = file_bytes(jpath).find("LRJEND05") + 8;  // the first record's end
   ASSERT_GT(record_at, 8u);
   // The same step twice, but for the memo's text, which lies past the
   // record's first sector.
@@ -1279,9 +1341,13 @@ TEST(RedoLog, WritesAndCutsInOneStepAreWrittenAgainAndUndoneExactly) {
       c.step(f);
       t.commit();
     };
+    // The file of before: the same file (its inode), written over in
+    // place, as a crash leaves it; the one a step makes is gone.
     auto set_before = [&] {
-      std::filesystem::remove(path);
-      if (!c.made) write_bytes(path, base);
+      if (c.made)
+        std::filesystem::remove(path);
+      else
+        write_bytes(path, base);
     };
     set_before();
     commit();
