@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/table/file.h"
 #include "platform/table/ntx.h"
+#include "platform/table/recovery.h"
 #include "platform/table/transaction.h"
 
 namespace lr {
@@ -125,6 +126,8 @@ std::vector<Finding> check_league(WorkAreas& areas) {
   if (journal_pending(areas.data_directory()))
     out.push_back({journal_name(areas), "it holds steps a crash cut off: the tables hold only part of them until "
                                         "the next start or --repair finishes or undoes them"});
+  if (const std::string trouble = journal_trouble(find_journal(areas.data_directory())); !trouble.empty())
+    out.push_back({journal_name(areas), trouble});
   for (const LeagueTable& t : league_tables()) {
     std::optional<TableReading> reading;
     for (Finding& f : check_league_table(areas, t, &reading)) out.push_back(std::move(f));

@@ -144,14 +144,17 @@ RepairReport repair_league(WorkAreas& areas, Date today) {
   RepairReport report;
   // First the step a crash cut off, undone as the next start would: the
   // tables are then what they were before it.
+  // A journal with a record that does not read whole, or one withheld, is
+  // kept as LANEROLL.BAD first; nothing the tables hold is undone.
   const bool pending = journal_pending(areas.data_directory());
-  const Recovery recovery = recover_journal(areas.data_directory());
+  const Recovery recovery = recover_journal(areas.data_directory(), true);
   if (recovery.rolled_back)
     report.lines.push_back(journal_name(areas) + ": the step a crash cut off is rolled back");
   else if (recovery.redone && pending)
     report.lines.push_back(journal_name(areas) + ": the steps it held are written to the tables again");
   else if (recovery.torn)
-    report.lines.push_back(journal_name(areas) + ": ignored; it was cut short before any table was touched");
+    report.lines.push_back(journal_name(areas) + ": ignored; it begins with no record of a step");
+  if (const std::string kept = journal_kept_line(recovery); !kept.empty()) report.lines.push_back(kept);
   // A swap of whole files a crash cut off (a restore, a new season, a
   // repair): finished, or thrown away, as the next start would.
   if (recover_file_swap(areas.data_directory()).finished)

@@ -35,7 +35,7 @@ int run_check(const CommandCall& call, std::FILE* out, std::FILE* err) {
 }
 
 int run_repair(const CommandCall& call, std::FILE* out, std::FILE* err) {
-  return run_on_league(call, out, err, {}, [&](WorkAreas& areas, const std::string& dir) {
+  return run_on_league(call, out, err, {.keep_unread_journal = true}, [&](WorkAreas& areas, const std::string& dir) {
     const RepairReport report = repair_league(areas, areas.today());
     for (const std::string& line : report.lines) std::fprintf(out, "%s\n", line.c_str());
     if (report.lines.empty()) std::fprintf(out, "Nothing to repair in %s.\n", dir.c_str());

@@ -18,6 +18,7 @@
 #include "platform/table/directory_lock.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
+#include "platform/ui/memo_viewer.h"
 #include "platform/ui/ui_settings.h"
 #include "rules/bowlrule.h"
 #include "rules/rules_check.h"
@@ -101,6 +102,14 @@ void warn_if_no_help() {
   notify("The Help Database was not found.;Help is not available.");
 }
 
+// A journal whose steps could not all be written again (a record damaged,
+// or one written against a file that is no longer the one), kept aside.
+void tell_journal_kept(const Recovery& r) {
+  std::string text = "Not every step in the journal LANEROLL.JNL could be written again:";
+  for (const std::string& line : wrap_text(r.not_written + ".", 66)) text += ";" + line;
+  notify(text + ";;The journal is kept as " + r.kept_as + ". The tables hold the steps before it.");
+}
+
 // The run-wide error handler and F1 for as long as the program runs.
 class RunWide {
  public:
@@ -164,8 +173,11 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   RunWide run_wide;
   if (options.logo) BOWLLOGO();
   // A step that a crash cut off is undone before any table is looked at.
-  if (claim.held() && recover_journal(work_areas().data_directory()).rolled_back)
-    s.console_line("An unfinished change to the League Databases was undone");
+  if (claim.held()) {
+    const Recovery r = recover_journal(work_areas().data_directory());
+    if (r.rolled_back) s.console_line("An unfinished change to the League Databases was undone");
+    if (!r.not_written.empty()) tell_journal_kept(r);
+  }
   if (claim.held() && recover_file_swap(work_areas().data_directory()).finished)
     s.console_line("An unfinished change to the League Databases was completed");
   BOWLINIT(BOWLRULE);

@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/table/directory_lock.h"
 #include "platform/table/file_swap.h"
+#include "platform/table/recovery.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "shell/start_options.h"
@@ -52,9 +53,10 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
   try {
     if (access.recover_first && claim.held()) {
       const bool pending = journal_pending(*dir);
-      const Recovery r = recover_journal(*dir);
+      const Recovery r = recover_journal(*dir, access.keep_unread_journal);
       if (r.rolled_back) std::fprintf(out, "An unfinished change to the league was undone.\n");
       if (r.redone && pending) std::fprintf(out, "An unfinished change to the league was completed.\n");
+      if (const std::string kept = journal_kept_line(r); !kept.empty()) std::fprintf(out, "%s\n", kept.c_str());
       // A restore or a new season cut off half-way is finished (or thrown
       // away) too, as start-up does: the tables are all of before or all of
       // after.

@@ -18,6 +18,9 @@ struct LeagueAccess {
   // Finish or undo a step a crash cut off before the body runs, as start-up
   // does. Off for --check, which only says it is there.
   bool recover_first = true;
+  // Keep a journal whose last record is only torn as LANEROLL.BAD too (the
+  // repair); a start keeps only one that is damaged or withheld.
+  bool keep_unread_journal = false;
   // Files of the league whose names differ only in letter case refuse the
   // command before anything is read. Off for --check, which reports them.
   bool refuse_case_twins = true;

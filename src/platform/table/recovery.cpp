@@ -238,4 +238,9 @@ Recovery recover_journal(const std::string& host_dir, bool keep_unread) {
   return r;
 }
 
+std::string journal_kept_line(const Recovery& r) {
+  if (r.not_written.empty()) return "";
+  return std::string(journal::kFileName) + ": " + r.not_written + "; the journal is kept as " + r.kept_as;
+}
+
 }  // namespace lr

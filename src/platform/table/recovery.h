@@ -89,4 +89,8 @@ struct Recovery {
 // leaves one. Errors go to the error handler.
 Recovery recover_journal(const std::string& host_dir, bool keep_unread = false);
 
+// "LANEROLL.JNL: <what was not written again>; the journal is kept as
+// LANEROLL.BAD", or "" when the recovery wrote everything.
+std::string journal_kept_line(const Recovery& r);
+
 }  // namespace lr

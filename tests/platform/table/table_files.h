@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for tests that look at table files byte by byte.
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,5 +24,6 @@ inline unsigned u16(const std::string& b, size_t at) {
 inline unsigned u32(const std::string& b, size_t at) {
   return u16(b, at) | u16(b, at + 2) << 16;
 }
+inline uint64_t u64(const std::string& b, size_t at) { return u32(b, at) | uint64_t{u32(b, at + 4)} << 32; }
 
 }  // namespace lr::test

@@ -650,6 +650,75 @@ TEST_F(TransactionTest, AStepWhoseRecordIsOnDiskIsFinishedAtTheNextStart) {
   }
 }
 
+// A record of the log that does not read whole (its sum disagrees): torn by
+// a power cut while it was written, or damaged since. Where nothing shows
+// which, the start ignores it, as it must a torn one; the check and the
+// repair say it was torn or damaged and its step not made, and the repair
+// keeps the journal as LANEROLL.BAD. Where the evidence shows it was whole
+// once (the files hold what it wrote past their ends, or whole records of
+// the log follow it), the start says so and keeps the journal too. Nothing
+// the files hold is undone, and nothing is written past the record.
+TEST_F(TransactionTest, ARecordThatDoesNotReadWholeIsToldAndNeverUndoesWhatTheFilesHold) {
+  const CutOff c = cut_off_after_the_record(*this);
+  std::string flipped = c.log;
+  for (size_t i : {size_t{3}, size_t{4}, size_t{5}}) flipped[flipped.size() / 2 + i * 7] ^= static_cast<char>(1 << i);
+  // A second whole record after it (a file the next step made).
+  const uint64_t generation = test::u64(c.log, 8);
+  journal::Change made;
+  made.path = "OTHER.DAT";
+  made.made = true;
+  made.length = 3;
+  made.pieces.push_back({0, "abc"});
+  made.seen = journal::Seen{};
+  const std::string followed = flipped + journal::encode_record({made}, generation, 1);
+  const std::string torn_words = "the journal's last record is torn or damaged, and its step was not made";
+  struct Case {
+    const char* what;
+    const Snapshot* files;
+    std::string log;
+    const char* evidence;  // nullptr: nothing shows it was whole
+  };
+  const std::vector<Case> cases = {
+      {"three bits flipped, the step not made", &c.before, flipped, nullptr},
+      {"cut short, the step not made", &c.before, c.log.substr(0, c.log.size() / 3), nullptr},
+      {"three bits flipped, the files holding the step", &c.after, flipped, "the tables already hold what it wrote"},
+      {"three bits flipped, a whole record after it", &c.before, followed, "whole records of the journal follow it"},
+  };
+  for (const Case& k : cases) {
+    for (const bool repair : {false, true}) {
+      SCOPED_TRACE(std::string(k.what) + (repair ? ", repaired" : ", at start"));
+      test::restore_files(dir(), *k.files);
+      write_bytes(journal_path(dir()), k.log);
+      const FoundJournal found = find_journal(dir());
+      ASSERT_TRUE(found.unread);
+      EXPECT_EQ(found.unread->number, 0u);
+      EXPECT_EQ(found.damaged, k.evidence != nullptr);
+      const std::string words = journal_trouble(found);
+      if (k.evidence) {
+        EXPECT_EQ(words, std::string("a record of the journal is damaged (") + k.evidence +
+                             "): its step cannot be read, and it and the steps after it are not written again");
+      } else {
+        EXPECT_EQ(words, torn_words);
+      }
+      const Recovery r = recover_journal(dir(), repair);
+      EXPECT_FALSE(r.redone || r.rolled_back) << "nothing written past the record";
+      Snapshot want = *k.files;
+      if (k.evidence || repair) {
+        EXPECT_EQ(r.not_written, words);
+        EXPECT_EQ(r.kept_as, "LANEROLL.BAD");
+        EXPECT_EQ(journal_kept_line(r), "LANEROLL.JNL: " + words + "; the journal is kept as LANEROLL.BAD");
+        want["LANEROLL.BAD"] = k.log;
+        EXPECT_EQ(journal_trouble(find_journal(dir())), "") << "voided once kept";
+      } else {
+        EXPECT_EQ(r.not_written, "") << "a torn record is no news at start";
+        EXPECT_EQ(file_bytes(journal_path(dir())), k.log) << "left as it was";
+      }
+      EXPECT_EQ(snapshot(dir()), want) << "the files as they were: nothing undone, nothing written";
+      std::filesystem::remove(dir() + "/LANEROLL.BAD");
+    }
+  }
+}
+
 // A step's record is written again only over the files it was written
 // against: the same file (not another put in its place), at a length the
 // log's steps leave it (not one another program, or a second copy reaching
