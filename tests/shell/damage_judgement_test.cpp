@@ -31,6 +31,7 @@
 #include "platform/table/transaction.h"
 #include "shell/laneroll.h"
 #include "support/console_transcript.h"
+#include "support/crash_points.h"
 #include "support/session.h"
 
 namespace lr {
@@ -50,10 +51,6 @@ Files files_in(const fs::path& dir) {
   return out;
 }
 
-void put_files(const fs::path& dir, const Files& files) {
-  for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
-  for (const auto& [name, bytes] : files) std::ofstream(dir / name, std::ios::binary) << bytes;
-}
 
 uint32_t u16(const std::string& b, size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
@@ -69,7 +66,10 @@ enum class AtStart {
   Takes,     // the check finds nothing: the start goes on, the repair has nothing to do
   Refuses,   // damage: the start's alert names the repair, and nothing is written
   Rebuilds,  // a damaged index: the start builds it again, saying so
-  Tells,     // a damaged help table: the start tells of it once and goes on without help
+  Tells,     // a damaged help table, a journal's damaged record: the start tells of it and goes on
+  Ignores,   // a journal's torn last record: the start leaves it be (a power cut tears one so); the
+             // check reports it, the repair keeps the journal
+  Finishes,  // a journal's whole steps the tables do not hold yet: the start writes them silently
 };
 
 struct Case {
@@ -86,6 +86,13 @@ struct Case {
   // help table for its memo).
   std::string named{};
   const std::string& reported() const { return named.empty() ? file : named; }
+  // The league the case damages (the test's own when null), and what its
+  // files hold after the repair (the league damaged, but for the damaged
+  // file, when null).
+  const Files* league = nullptr;
+  const Files* repaired = nullptr;
+  // What a start that tells says.
+  std::string told = "The Help Database cannot be read.";
 };
 
 struct Start {
@@ -205,46 +212,38 @@ class DamageJudgement : public ::testing::Test {
 
   void judge(const Case& c) {
     SCOPED_TRACE(c.file + ": " + c.what);
-    Files damaged = base_;
+    const Files& league = c.league ? *c.league : base_;
+    Files damaged = league;
     c.damage(damaged.at(c.file));
-    ASSERT_NE(damaged.at(c.file), base_.at(c.file)) << "the case damages nothing";
+    ASSERT_NE(damaged.at(c.file), league.at(c.file)) << "the case damages nothing";
     const std::string dir = dir_.str();
+    const bool sound = c.start == AtStart::Takes;
 
-    put_files(dir_.path(), damaged);
+    test::restore_files(dir, damaged);
     const Output check = run({"--check", dir});
-    EXPECT_EQ(check.status, c.start == AtStart::Takes ? 0 : 1) << check.out << check.err;
-    if (c.start != AtStart::Takes) {
+    EXPECT_EQ(check.status, sound ? 0 : 1) << check.out << check.err;
+    if (!sound) {
       EXPECT_NE(check.out.find(c.reported() + ": " + c.finding), std::string::npos) << check.out;
     }
     EXPECT_EQ(league_files(), without_notes(damaged)) << "the check writes nothing";
 
-    put_files(dir_.path(), damaged);
+    test::restore_files(dir, damaged);
     const Start first = start();
     const bool refused = first.err.find("To mend the league, run: laneroll --repair") != std::string::npos;
     const bool rebuilt = first.lines.find(c.file + " does not agree with") != std::string::npos;
-    const bool told = first.lines.find("The Help Database cannot be read.") != std::string::npos;
-    switch (c.start) {
-      case AtStart::Takes:
-        EXPECT_EQ(first.status, 0) << first.err << first.lines;
-        EXPECT_FALSE(rebuilt || told) << first.lines;
-        break;
-      case AtStart::Refuses:
-        EXPECT_EQ(first.status, 1) << first.err << first.lines;
-        EXPECT_TRUE(refused) << first.err;
-        EXPECT_NE(first.err.find("Cannot open " + c.file), std::string::npos) << first.err;
-        EXPECT_EQ(league_files(), without_notes(damaged)) << "the refused start writes nothing";
-        break;
-      case AtStart::Rebuilds:
-        EXPECT_EQ(first.status, 0) << first.err << first.lines;
-        EXPECT_TRUE(rebuilt) << first.lines;
-        break;
-      case AtStart::Tells:
-        EXPECT_EQ(first.status, 0) << first.err << first.lines;
-        EXPECT_TRUE(told) << first.lines;
-        break;
+    const bool told = first.lines.find(c.told) != std::string::npos;
+    if (c.start == AtStart::Refuses) {
+      EXPECT_EQ(first.status, 1) << first.err << first.lines;
+      EXPECT_TRUE(refused) << first.err;
+      EXPECT_NE(first.err.find("Cannot open " + c.file), std::string::npos) << first.err;
+      EXPECT_EQ(league_files(), without_notes(damaged)) << "the refused start writes nothing";
+    } else {
+      EXPECT_EQ(first.status, 0) << first.err << first.lines;
+      EXPECT_EQ(rebuilt, c.start == AtStart::Rebuilds) << first.lines;
+      EXPECT_EQ(told, c.start == AtStart::Tells) << first.lines;
     }
 
-    put_files(dir_.path(), damaged);
+    test::restore_files(dir, damaged);
     const test::TempDir place;
     const fs::path site = place.path() / "site";
     const Output publish = run({"--publish", site.string(), dir});
@@ -257,14 +256,19 @@ class DamageJudgement : public ::testing::Test {
       EXPECT_EQ(publish.status, 0) << publish.out << publish.err;
       EXPECT_TRUE(fs::exists(site / "index.html"));
     }
-    EXPECT_EQ(league_files(), without_notes(damaged)) << "publishing writes nothing";
+    // (Like a start, it finishes what a journal holds first.)
+    if (c.file != "LANEROLL.JNL") {
+      EXPECT_EQ(league_files(), without_notes(damaged)) << "publishing writes nothing";
+    }
 
-    put_files(dir_.path(), damaged);
+    test::restore_files(dir, damaged);
     const Output repair = run({"--repair", dir});
     EXPECT_EQ(repair.status, 0) << repair.out << repair.err;
-    if (c.start == AtStart::Takes) {
+    if (sound) {
       EXPECT_EQ(repair.out, "Nothing to repair in " + dir + ".\n");
       EXPECT_EQ(league_files(), without_notes(damaged)) << "nothing to mend, nothing written";
+    } else if (c.start == AtStart::Finishes) {
+      EXPECT_NE(repair.out.find("An unfinished change to the league was completed."), std::string::npos) << repair.out;
     } else {
       EXPECT_NE(repair.out.find(c.reported() + ": "), std::string::npos) << repair.out;
     }
@@ -273,20 +277,27 @@ class DamageJudgement : public ::testing::Test {
     expect_records_kept(c, damaged);
     // (A rules table left without its record gets the starting rules and
     // the editor, as after a first run cut short.)
+    if (c.start == AtStart::Finishes) return;  // (the league the step left, as the repair made it)
     const Start again = start();
     EXPECT_EQ(again.status, 0) << again.err << again.lines;
     EXPECT_EQ(again.lines.find("does not agree with"), std::string::npos) << again.lines;
+    EXPECT_EQ(again.lines.find("Not every step in the journal"), std::string::npos) << again.lines;
   }
 
-  // Every other file is as it was; the damaged table holds the records the
-  // damage left whole, byte for byte, and the damaged file is kept.
+  // Every other file is as it was (or as the case says the repair leaves
+  // it); the damaged table holds the records the damage left whole, byte
+  // for byte, and the damaged file is kept.
   void expect_records_kept(const Case& c, const Files& damaged) {
     const Files now = files_in(dir_.path());
-    for (const auto& [name, bytes] : base_) {
+    for (const auto& [name, bytes] : c.repaired ? *c.repaired : damaged) {
       if (name == c.file || name == kStampFile || name == "LANEROLL.JNL") continue;
       if (c.file == "HELP.DBT" && name == "HELP.DBF") continue;  // set aside with its memo
       if (c.file.ends_with(".DBF") && c.file != "HELP.DBF" && name.ends_with(".NTX")) continue;
       EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " changed";
+    }
+    if (c.file == "LANEROLL.JNL" && c.start != AtStart::Takes && !c.repaired) {
+      ASSERT_TRUE(now.count("LANEROLL.BAD")) << "the journal is kept";
+      EXPECT_TRUE(now.at("LANEROLL.BAD") == damaged.at(c.file));
     }
     if (c.start == AtStart::Takes || c.kept < 0 || !c.file.ends_with(".DBF")) return;
     const std::string stem = c.file.substr(0, c.file.find('.'));
@@ -386,6 +397,50 @@ TEST_F(DamageJudgement, TheHelpTablesMemoCutOrFlipped) {
       {"cut after its header block", "HELP.DBT", [](std::string& s) { s.resize(512); }, AtStart::Tells,
        "record 1: ", -1, 0, "HELP.DBF"},
       {"a letter of a text flipped", "HELP.DBT", [](std::string& s) { s[512 + 2] ^= 0x01; }, AtStart::Takes, ""},
+  };
+  for (const Case& c : cases) judge(c);
+}
+
+// The journal of a step the run made and ended without checkpointing: its
+// record in LANEROLL.JNL, and the step in the tables (made) or not yet
+// (the tables as before: a crash before its writes, a power cut after).
+TEST_F(DamageJudgement, TheJournal) {
+  test::restore_files(dir_.str(), base_);
+  WorkAreas& a = s_.tables();
+  a.set_data_directory(dir_.str());
+  {
+    Transaction t;
+    a.use("BOWLER");
+    test::LeagueBuilder(a, *Date::from_ymd(2026, 10, 7)).member({.name = "Member 7"});
+    t.commit();
+  }
+  a.close_all();
+  a.set_data_directory("");
+  Files made = files_in(dir_.path());
+  made.erase(kStampFile);  // the run that made the step ended without its stamp
+  std::string& log = made.at("LANEROLL.JNL");
+  log.erase(log.find_last_not_of('\0') + 1);  // the record, without the zeros the log grows by
+  Files not_made = base_;
+  not_made.erase(kStampFile);
+  not_made["LANEROLL.JNL"] = log;
+  const size_t length = log.size();
+  auto cut = [](size_t to) { return [to](std::string& j) { j.resize(to); }; };
+  auto flip = [length](std::string& j) {
+    for (int i = 0; i < 3; ++i) j[length / 2 + 11 * i] ^= static_cast<char>(1 << i);
+  };
+  const std::string torn = "the journal's last record is torn or damaged, and its step was not made";
+  const std::string told = "Not every step in the journal LANEROLL.JNL could be written again:";
+  const Case cases[] = {
+      {"cut inside its record, the step not made", "LANEROLL.JNL", cut(length / 2), AtStart::Ignores, torn, -1, 0,
+       "", &not_made},
+      {"three bits flipped in its record, the step not made", "LANEROLL.JNL", flip, AtStart::Ignores, torn, -1, 0,
+       "", &not_made},
+      {"three bits flipped in its record, the step in the tables", "LANEROLL.JNL", flip, AtStart::Tells,
+       "a record of the journal is damaged (the tables already hold what it wrote)", -1, 0, "", &made, nullptr,
+       told},
+      {"its record whole, the step not in the tables", "LANEROLL.JNL", [](std::string& j) { j += std::string(9, '\0'); },
+       AtStart::Finishes, "it holds steps a crash cut off", -1, 0, "", &not_made, &made},
+      {"cut to nothing, the step in the tables", "LANEROLL.JNL", cut(0), AtStart::Takes, "", -1, 0, "", &made},
   };
   for (const Case& c : cases) judge(c);
 }
