@@ -329,22 +329,31 @@ void fill_games(TeamNight& n, int run, const NightRules& rules) {
   compute_night(n, rules);
 }
 
-// A night of 40 teams posted as score entry posts it, one commit a team.
-double night_ours(const StepCall& call) {
-  Run run(call);
-  open_scoring_tables();
-  const Date date = run.clock.today().plus_days(1);
+// A night of 40 teams on `date`, each team's line-up read, its night
+// computed and posted, on either side.
+template <class Lineup, class Post>
+double post_night(Date date, int run, Lineup lineup, Post post) {
   return timed([&] {
     const NightRules rules = current_night_rules();
     for (int t = 1; t <= kNightTeams; ++t) {
       TeamNight n;
       n.date = date;
       n.team = t;
-      n.positions = load_lineup(run.areas.select("BOWLER"), t, rules);
-      fill_games(n, call.run, rules);
-      post_team_night(n);
+      n.positions = lineup(t, rules);
+      fill_games(n, run, rules);
+      post(n);
     }
   });
+}
+
+// A night of 40 teams posted as score entry posts it, one commit a team.
+double night_ours(const StepCall& call) {
+  Run run(call);
+  open_scoring_tables();
+  return post_night(
+      run.clock.today().plus_days(1), call.run,
+      [&](int team, const NightRules& rules) { return load_lineup(run.areas.select("BOWLER"), team, rules); },
+      [](const TeamNight& n) { post_team_night(n); });
 }
 
 // The same night in SQLite: the league's copy, a night after its last.
@@ -364,17 +373,11 @@ double night_sqlite(const StepCall& call, const char* mode) {
     sqlite3_close(h);
     date = date.blank() ? run.clock.today() : date.plus_days(1);
   }
-  return timed([&] {
-    const NightRules rules = current_night_rules();
-    for (int t = 1; t <= kNightTeams; ++t) {
-      TeamNight n;
-      n.date = date;
-      n.team = t;
-      n.positions = db.lineup(t, rules);
-      fill_games(n, call.run, rules);
-      if (!db.post(n)) throw std::runtime_error(db.error);
-    }
-  });
+  return post_night(
+      date, call.run, [&](int team, const NightRules& rules) { return db.lineup(team, rules); },
+      [&](const TeamNight& n) {
+        if (!db.post(n)) throw std::runtime_error(db.error);
+      });
 }
 
 using StepFn = std::function<double(const StepCall&, double*)>;

@@ -195,16 +195,15 @@ void KeySorter::write_spill(uint64_t offset, const char* p, size_t n) {
   disk::retry("write", shown_, [&] { return disk::pwrite_all(fd_.get(), p, n, offset); });
 }
 
-void KeySorter::spill() {
-  const std::vector<SortEntry> order = sorted_order(*held_);
+KeySorter::Run KeySorter::append_run(uint64_t count, const std::function<SortedItem()>& next) {
   const size_t item = size_t{key_size_} + 4;
   std::vector<char> out;
   out.reserve(kIoBytes / item * item);
   const uint64_t start = spilled_;
-  for (const SortEntry& e : order) {
-    out.insert(out.end(), held_->key(e.item).begin(), held_->key(e.item).end());
-    const uint32_t r = held_->recno(e.item);
-    out.insert(out.end(), reinterpret_cast<const char*>(&r), reinterpret_cast<const char*>(&r) + 4);
+  for (uint64_t i = 0; i < count; ++i) {
+    const SortedItem it = next();
+    out.insert(out.end(), it.key, it.key + key_size_);
+    out.insert(out.end(), reinterpret_cast<const char*>(&it.recno), reinterpret_cast<const char*>(&it.recno) + 4);
     if (out.size() + item > out.capacity()) {
       write_spill(spilled_, out.data(), out.size());
       spilled_ += out.size();
@@ -213,30 +212,24 @@ void KeySorter::spill() {
   }
   if (!out.empty()) write_spill(spilled_, out.data(), out.size());
   spilled_ += out.size();
-  runs_.push_back({start, order.size()});
+  return {start, count};
+}
+
+void KeySorter::spill() {
+  const std::vector<SortEntry> order = sorted_order(*held_);
+  size_t at = 0;
+  runs_.push_back(append_run(order.size(), [&] {
+    const uint32_t i = order[at++].item;
+    return SortedItem{held_->key(i).data(), held_->recno(i)};
+  }));
   held_->clear();
 }
 
 void KeySorter::merge_runs(size_t first, size_t n) {
   Merge m(*this, first, n);
-  const size_t item = size_t{key_size_} + 4;
-  std::vector<char> out;
-  out.reserve(kIoBytes / item * item);
-  const uint64_t start = spilled_;
-  for (uint64_t i = 0; i < m.size(); ++i) {
-    const SortedItem it = m.next();
-    out.insert(out.end(), it.key, it.key + item);  // the key and the record number after it
-    if (out.size() + item > out.capacity()) {
-      write_spill(spilled_, out.data(), out.size());
-      spilled_ += out.size();
-      out.clear();
-    }
-  }
-  if (!out.empty()) write_spill(spilled_, out.data(), out.size());
-  spilled_ += out.size();
-  const uint64_t items = m.size();
+  const Run merged = append_run(m.size(), [&] { return m.next(); });
   runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.begin() + static_cast<std::ptrdiff_t>(first + n));
-  runs_.push_back({start, items});
+  runs_.push_back(merged);
 }
 
 std::unique_ptr<SortedItems> KeySorter::sorted() {

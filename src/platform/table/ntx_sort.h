@@ -7,6 +7,7 @@
 // written. The order, and so the index file, is the same either way.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ class KeySorter {
     uint64_t items;
   };
   class Merge;
+  // Writes `count` items as given by next() at the end of the spill file.
+  Run append_run(uint64_t count, const std::function<SortedItem()>& next);
   void spill();
   void write_spill(uint64_t offset, const char* p, size_t n);
   // Merges runs [first, first + n) into one run at the end of the file.
