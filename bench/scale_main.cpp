@@ -372,21 +372,36 @@ class Bench {
   void pass_rows() {
     if (!row("passes")) return;
     const Pair stored = measure([&](const std::string& s, int r) { return step("pass-stored", league(s), s, r); });
+    const Pair scanned = measure([&](const std::string& s, int r) { return step("scan-stored", league(s), s, r); });
     const Pair by_index = measure([&](const std::string& s, int r) { return step("pass-scoresd", league(s), s, r); });
     auto raw = [&](const std::string& s) {
       const Medians* m = at(stored.ours, s);
       return m ? m->other : NAN;
     };
+    auto scan_raw = [&](const std::string& s) {
+      const Medians* m = at(scanned.ours, s);
+      return m ? m->other : NAN;
+    };
     const double stored_ratio = ms(stored.ours, "5M") / raw("5M");
-    line("A pass over SCORES in stored order", "ms", [&](const std::string& s) { return figure(ms(stored.ours, s)); },
+    const double scan_ratio = ms(scanned.ours, "5M") / scan_raw("5M");
+    line("A pass over SCORES in stored order, two numbers a record (go_top/skip)", "ms",
+         [&](const std::string& s) { return figure(ms(stored.ours, s)); },
          has("5M") ? verdict(stored_ratio <= 2, num(stored_ratio, 2) + "x the raw read at 5M (at most 2)") : "");
     line("", "raw read ms", [&](const std::string& s) { return figure(raw(s)); });
-    line("", "x raw read", [&](const std::string& s) { return num(ms(stored.ours, s) / raw(s), 2); });
+    line("", "x raw read", [&](const std::string& s) { return raw(s) < 0.01 ? std::string("-") : num(ms(stored.ours, s) / raw(s), 2); });
     line("", "peak MB", [&](const std::string& s) { return num(mb(stored.ours, s)); });
+    line("The same pass through scan()", "ms", [&](const std::string& s) { return figure(ms(scanned.ours, s)); },
+         has("5M") ? verdict(scan_ratio <= 2, num(scan_ratio, 2) + "x the raw read at 5M (at most 2)") : "");
+    line("", "raw read ms", [&](const std::string& s) { return figure(scan_raw(s)); });
+    line("", "x raw read", [&](const std::string& s) {
+      return scan_raw(s) < 0.01 ? std::string("-") : num(ms(scanned.ours, s) / scan_raw(s), 2);
+    });
     const double index_ratio = ms(by_index.ours, "5M") / ms(stored.ours, "5M");
-    line("A pass in SCORESD order", "ms", [&](const std::string& s) { return figure(ms(by_index.ours, s)); },
+    line("A pass in SCORESD order (go_top/skip)", "ms", [&](const std::string& s) { return figure(ms(by_index.ours, s)); },
          has("5M") ? verdict(index_ratio <= 4, num(index_ratio, 2) + "x the stored-order pass at 5M (at most 4)") : "");
-    line("", "x stored order", [&](const std::string& s) { return num(ms(by_index.ours, s) / ms(stored.ours, s), 2); });
+    line("", "x stored order", [&](const std::string& s) {
+      return ms(stored.ours, s) < 0.01 ? std::string("-") : num(ms(by_index.ours, s) / ms(stored.ours, s), 2);
+    });
     line("", "peak MB", [&](const std::string& s) { return num(mb(by_index.ours, s)); });
   }
 
@@ -403,7 +418,7 @@ class Bench {
                                fs::create_directories(to);
                                std::vector<std::string> argv = {"cp"};
                                for (const auto& e : fs::directory_iterator(backup_of(s)))
-                                 argv.push_back(e.path().string());
+                                 if (e.is_regular_file()) argv.push_back(e.path().string());  // the set, not older ones
                                argv.push_back(to);
                                Sample x = run_process(argv);
                                fs::remove_all(to);

@@ -14,6 +14,7 @@
 #include "awards/awards.h"
 #include "db/bowlinit.h"
 #include "db/indexes.h"
+#include "db/league_stamp.h"
 #include "db/rules_record.h"
 #include "db/tables.h"
 #include "kit/colours.h"
@@ -202,15 +203,19 @@ double pass(const StepCall& call, bool by_index, double* raw_ms, bool through_sc
   return ms;
 }
 
-// The start with SCORESD missing: the check builds it.
+// The start with SCORESD missing, after a run that ended as a run does
+// (stamping the league): the check builds it.
 double startup_rebuild(const StepCall& call) {
+  stamp_league(call.league);
   fs::remove(fs::path(call.league) / "SCORESD.NTX");
   Run run(call);
   return timed([] { BOWLINIT(); });
 }
 
-// The whole program from its start to the main menu and out again.
+// The whole program from its start to the main menu and out again, after a
+// run that ended as a run does.
 double startup(const StepCall& call) {
+  stamp_league(call.league);
   Run run(call);
   run.keys.push({Key::Esc, key_of('y')});
   return timed([&] { LANEROLL({"/nl", "/D" + call.league}); });

@@ -1,7 +1,9 @@
 #include "db/bowlinit.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/convert.h"
 #include "db/layout_versions.h"
@@ -46,6 +48,8 @@ class Creator {
   bool created() const { return created_; }
   // Something else was made that the user should have time to read about.
   void made() { created_ = true; }
+  // The files this start made ("SCORESD.NTX"), as named.
+  const std::vector<std::string>& made_files() const { return made_files_; }
 
   // True when the file was missing and `make` made it.
   bool make_missing(std::string_view file, std::string_view ext, std::string_view line,
@@ -62,6 +66,7 @@ class Creator {
     }
     screen().console_line(line);
     created_ = true;
+    made_files_.emplace_back(file);
     make();
     work_areas().close_all();
     return true;
@@ -75,6 +80,7 @@ class Creator {
 
  private:
   bool created_ = false;
+  std::vector<std::string> made_files_;
 };
 
 // Builds an index afresh over every record of its table, deleted ones too.
@@ -156,7 +162,7 @@ void BOWLINIT(const RulesEditor& rules_editor) {
   make.table(kTScoresFile, tscores_upgrades(), "Creating League Team Scoring Database", CRTSCDB);
   make.make_missing(kTScoresIndexFile, "", "Creating League Team Scores Date Index",
                     build_tscores_index);
-  if (check_indexes_written_behind(stamp)) make.made();
+  if (check_indexes_written_behind(stamp, make.made_files())) make.made();
   // An existing awards table has only ever had one layout.
   make.make_missing(kAwardsFile, ".DBF", "Creating League Awards Database", CRAWARDDB);
 

@@ -1,5 +1,6 @@
 #include "db/index_freshness.h"
 
+#include <algorithm>
 #include <string>
 
 #include "db/index_check.h"
@@ -11,14 +12,15 @@
 
 namespace lr {
 
-bool check_indexes_written_behind(const LeagueStamp& stamp) {
+bool check_indexes_written_behind(const LeagueStamp& stamp, const std::vector<std::string>& built) {
   WorkAreas& areas = work_areas();
   bool rebuilt = false;
   for (const LeagueIndex& ix : league_indexes()) {
     if (!areas.exists(ix.table) || !areas.exists(ix.file, ".NTX")) continue;
     const std::string index_path = areas.path_of(ix.file, ".NTX"), table_path = areas.path_of(ix.table);
     const bool in_step = written_in_step(table_path, index_path);
-    if (in_step && stamp.unchanged(index_path) && stamp.unchanged(table_path)) continue;
+    const bool built_now = std::find(built.begin(), built.end(), ix.file) != built.end();
+    if (in_step && stamp.unchanged(table_path) && (built_now || stamp.unchanged(index_path))) continue;
 
     const std::string table(ix.table), index(ix.file);
     if (!in_step)

@@ -13,12 +13,17 @@
 // built again; every index checked is marked in step. Two file times an
 // index: an undisturbed start reads nothing more.
 
+#include <string>
+#include <vector>
+
 #include "db/league_stamp.h"
 
 namespace lr {
 
 // For the permanent indexes in the data directory of the work areas, with
-// no table open. Returns whether an index was built again.
-bool check_indexes_written_behind(const LeagueStamp& stamp);
+// no table open; `built` names the indexes this start built from their
+// tables, which are in step and need no look. Returns whether an index was
+// built again.
+bool check_indexes_written_behind(const LeagueStamp& stamp, const std::vector<std::string>& built = {});
 
 }  // namespace lr
