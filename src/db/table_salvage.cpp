@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,12 +79,29 @@ bool same_layout(std::span<const FieldDef> a, std::span<const FieldDef> b) {
   return true;
 }
 
+namespace {
+
+// Blanks and then digits (or only blanks) in a field of up to eight bytes:
+// the usual shape of a number, told at a glance with the number reader's
+// word tests; anything else goes the long way.
+bool plain_number(std::string_view raw) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const size_t n = raw.size();
+  if (n == 0 || n > 8) return false;
+  uint64_t x = 0x2020202020202020;
+  std::memcpy(reinterpret_cast<char*>(&x) + (8 - n), raw.data(), n);  // the field at the word's top
+  return detail::blanks_then_digits(x, detail::not_digits(x));
+}
+
+}  // namespace
+
 ValueFault value_fault(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
   const auto pad = [](char c) { return c == ' ' || c == '\0'; };
   size_t i = 0, n = raw.size();
   switch (f.type) {
     case FieldType::Character: return ValueFault::None;
     case FieldType::Numeric: {
+      if (plain_number(raw)) return ValueFault::None;
       while (i < n && pad(raw[i])) ++i;
       if (i == n) return ValueFault::None;
       while (pad(raw[n - 1])) --n;
@@ -104,9 +122,11 @@ ValueFault value_fault(const FieldDef& f, std::string_view raw, std::optional<ui
       if (blank(raw)) return ValueFault::None;
       return Date::from_dtos(raw).blank() ? ValueFault::NotDate : ValueFault::None;
     case FieldType::Logical:
-      if (blank(raw)) return ValueFault::None;
-      return std::string_view("TFYNtfyn?").find(raw[0]) == std::string_view::npos ? ValueFault::NotLogical
-                                                                                    : ValueFault::None;
+      switch (raw[0]) {
+        case 'T': case 'F': case 'Y': case 'N': case 't': case 'f': case 'y': case 'n': case '?': case ' ': case '\0':
+          return ValueFault::None;
+        default: return ValueFault::NotLogical;
+      }
     case FieldType::Memo: {
       while (i < n && pad(raw[i])) ++i;
       if (i == n) return ValueFault::None;
@@ -347,6 +367,7 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
     problem("the file ends inside a record");
 
   RecordReader records(file, ex);
+  std::vector<std::string> last_dates(ex.fields.size());  // of each D field, the last that read
   for (uint32_t r = 1; r <= ex.records; ++r) {
     const char* at_rec = records.record(r);
     if (!at_rec) {  // the file changed while it was read
@@ -362,10 +383,18 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
     };
     if (!mark_ok(rec[0])) bad("the deletion mark is " + hex(static_cast<unsigned char>(rec[0])));
     size_t at = 1;
-    for (const FieldDef& f : ex.fields) {
+    for (size_t i = 0; i < ex.fields.size(); ++i) {
+      const FieldDef& f = ex.fields[i];
       const std::string_view raw = rec.substr(at, static_cast<size_t>(f.width));
-      if (value_fault(f, raw, memo_blocks) != ValueFault::None) bad(f.name + " " + value_problem(f, raw, memo_blocks));
       at += static_cast<size_t>(f.width);
+      // A date as the record before had it (a night's records share one)
+      // reads as it read there.
+      if (f.type == FieldType::Date && raw == last_dates[i]) continue;
+      if (value_fault(f, raw, memo_blocks) != ValueFault::None) {
+        bad(f.name + " " + value_problem(f, raw, memo_blocks));
+        continue;
+      }
+      if (f.type == FieldType::Date) last_dates[i] = raw;
     }
     if (visit) visit(r, at_rec);
   }

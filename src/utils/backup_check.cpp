@@ -14,9 +14,10 @@ constexpr size_t kDescriptor = 32;
 // A header one byte longer than its field list needs reads every record a
 // byte off. Some writers pad the header with a NUL after the end mark;
 // anything else in that byte is a record's first byte.
-std::string header_length_problem(const TableExamination& ex, const std::string& bytes) {
+std::string header_length_problem(const TableExamination& ex, TableBytes& bytes) {
   const size_t base = kDescriptor + kDescriptor * ex.fields.size();
-  if (ex.header_len != base + 2 || bytes.size() <= base + 1 || bytes[base + 1] == '\0') return "";
+  char after = '\0';
+  if (ex.header_len != base + 2 || bytes.read(base + 1, &after, 1) != 1 || after == '\0') return "";
   return "the header length " + std::to_string(ex.header_len) + " does not match the " +
          std::to_string(ex.fields.size()) + " fields";
 }
@@ -46,7 +47,9 @@ std::string backup_damage(const BackupTable& table, const std::string& host_path
   const LeagueTable* league = nullptr;
   for (const LeagueTable& t : league_tables())
     if (t.file == table.table) league = &t;
-  const auto bytes = read_host_file(host_path);
+  // Read a piece at a time: a backup of any size is checked in a fixed
+  // amount of memory.
+  const std::unique_ptr<TableBytes> bytes = host_table_bytes(host_path);
   if (!bytes) return "it cannot be read";
   if (!league) return "";
   const TableExamination ex = examine_table(*bytes, std::string(table.backup), league->layouts);

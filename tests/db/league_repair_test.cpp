@@ -255,6 +255,29 @@ TEST(ValueProblem, WhatReadsAndWhatDoesNot) {
       {c, "\x01\xff\0a", true}, {m, "         7", true}, {m, "          ", true}, {m, "     7a   ", false},
   };
   for (const Case& k : cases) EXPECT_EQ(value_problem(k.f, k.raw).empty(), k.reads) << k.f.name << " " << k.raw;
+  // Every short N text: the quick look at the usual shape and the long
+  // way agree with the rule (pads at both ends, an optional minus, digits
+  // with at most one point).
+  const auto reads_as_number = [](std::string_view raw) {
+    const size_t first = raw.find_first_not_of(std::string_view(" \0", 2));
+    if (first == std::string_view::npos) return true;
+    std::string_view t = raw.substr(first, raw.find_last_not_of(std::string_view(" \0", 2)) + 1 - first);
+    if (t.front() == '-') t.remove_prefix(1);
+    return !t.empty() && t.find_first_not_of("0123456789.") == std::string_view::npos &&
+           t.find_first_of("0123456789") != std::string_view::npos && t.find('.') == t.rfind('.');
+  };
+  const std::string alphabet("  0\0" "9.-x", 8);
+  for (int width = 1; width <= 4; ++width) {
+    const FieldDef num{"N", FieldType::Numeric, width};
+    int total = 1;
+    for (int i = 0; i < width; ++i) total *= static_cast<int>(alphabet.size());
+    for (int code = 0; code < total; ++code) {
+      std::string raw;
+      for (int i = 0, rest = code; i < width; ++i, rest /= static_cast<int>(alphabet.size()))
+        raw += alphabet[static_cast<size_t>(rest) % alphabet.size()];
+      ASSERT_EQ(value_problem(num, raw).empty(), reads_as_number(raw)) << "\"" << raw << "\"";
+    }
+  }
   EXPECT_EQ(value_problem(m, "         7", 7), "points to memo block 7, past the end of the memo file");
   EXPECT_EQ(value_problem(m, "         6", 7), "");
 }
