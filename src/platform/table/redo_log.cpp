@@ -96,11 +96,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/table/file.h"
 #include "platform/table/journal_wire.h"
-#include "platform/table/whole_file.h"
+#include "platform/table/whole_file.h"  // crc32
 
 namespace lr::journal {
 namespace {
@@ -183,18 +184,6 @@ int apply(int fd, const Change& c) {
   for (const Piece& p : c.pieces)
     if (int err = disk::pwrite_all(fd, p.bytes.data(), p.bytes.size(), p.offset)) return err;
   return disk::ftruncate(fd, c.length);
-}
-
-// The same on a file's bytes in memory: a write past the end fills the gap
-// with zeros, as the file system does.
-void apply(std::string& f, const Change& c) {
-  if (c.cut && f.size() > *c.cut) f.resize(static_cast<size_t>(*c.cut));
-  for (const Piece& p : c.pieces) {
-    const size_t end = static_cast<size_t>(p.offset) + p.bytes.size();
-    if (f.size() < end) f.resize(end, '\0');
-    f.replace(static_cast<size_t>(p.offset), p.bytes.size(), p.bytes);
-  }
-  f.resize(static_cast<size_t>(c.length), '\0');
 }
 
 }  // namespace
@@ -302,29 +291,125 @@ int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir
   return wire::sync_directories(std::move(made_in), failed);
 }
 
+namespace {
+
+// What redo() leaves of one file, kept without the file's bytes (a league's
+// SCORES is hundreds of megabytes): its length, how much of what the file
+// holds now stays in place, and the bytes the commits write; the rest, up
+// to the length, is zeros.
+struct Outcome {
+  bool exists = false;
+  uint64_t length = 0;
+  uint64_t kept = 0;                        // the file's present bytes below this stay
+  std::map<uint64_t, std::string> written;  // by offset, none overlapping
+
+  void cut_to(uint64_t n) {
+    if (length <= n) return;
+    length = n;
+    kept = std::min(kept, n);
+    written.erase(written.lower_bound(n), written.end());
+    if (!written.empty()) {
+      auto last = std::prev(written.end());
+      if (last->first + last->second.size() > n) last->second.resize(static_cast<size_t>(n - last->first));
+    }
+  }
+  void write(uint64_t off, const std::string& bytes) {
+    const uint64_t end = off + bytes.size();
+    length = std::max(length, end);
+    auto it = written.lower_bound(off);
+    if (it != written.begin()) {
+      auto before = std::prev(it);
+      const uint64_t before_end = before->first + before->second.size();
+      if (before_end > off) {
+        if (before_end > end) written[end] = before->second.substr(static_cast<size_t>(end - before->first));
+        before->second.resize(static_cast<size_t>(off - before->first));
+      }
+    }
+    while (it != written.end() && it->first < end) {
+      const uint64_t it_end = it->first + it->second.size();
+      if (it_end > end) written[end] = it->second.substr(static_cast<size_t>(end - it->first));
+      it = written.erase(it);
+    }
+    written[off] = bytes;
+  }
+  void apply(const Change& c) {
+    if (c.cut) cut_to(*c.cut);
+    for (const Piece& p : c.pieces) write(p.offset, p.bytes);
+    if (c.length < length)
+      cut_to(c.length);
+    else
+      length = c.length;
+  }
+};
+
+// Whether the file at `path` (of `size` bytes) already holds the outcome.
+bool holds(const std::string& path, uint64_t size, const Outcome& o) {
+  if (size != o.length) return false;
+  Fd fd;
+  if (disk::open(path, O_RDONLY, fd)) return false;
+  std::string buf;
+  auto read = [&](uint64_t off, size_t n) {
+    buf.resize(n);
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(fd.get(), buf.data() + got, n - got, static_cast<off_t>(off + got));
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  };
+  // Zeros where the outcome has neither the present bytes nor written ones.
+  auto zeros = [&](uint64_t from, uint64_t to) {
+    for (uint64_t at = from; at < to;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(to - at, 64 * 1024));
+      if (!read(at, n) || buf.find_first_not_of('\0') != std::string::npos) return false;
+      at += n;
+    }
+    return true;
+  };
+  uint64_t at = o.kept;  // below it, the bytes not written stay as they are
+  for (const auto& [off, bytes] : o.written) {
+    if (off > at && !zeros(at, off)) return false;
+    if (!read(off, bytes.size()) || buf != bytes) return false;
+    at = std::max(at, off + bytes.size());
+  }
+  return zeros(at, o.length);
+}
+
+}  // namespace
+
 bool redo_changes_files(const std::vector<std::vector<Change>>& commits, const std::string& dir,
                         bool only_in_dir) {
-  // Per file: what it holds now (nullopt: not there) and what redo() leaves.
-  std::map<std::string, std::pair<std::optional<std::string>, std::optional<std::string>>> files;
+  // Per file: whether it is there now, its size, and what redo() leaves.
+  struct Now {
+    bool exists;
+    uint64_t size;
+    Outcome after;
+  };
+  std::map<std::string, Now> files;
   for (const auto& commit : commits)
     for (const Change& c : commit) {
       if (wire::left_alone(c.path, only_in_dir)) continue;
       const std::string path = wire::host_path(c.path, dir);
       auto it = files.find(path);
       if (it == files.end()) {
-        std::optional<std::string> now;
-        if (host_file_exists(path)) {
-          now = read_whole_file(path);
-          if (!now) return true;
-        }
-        it = files.emplace(path, std::pair{now, now}).first;
+        struct stat st {};
+        const bool exists = ::stat(path.c_str(), &st) == 0;
+        Now now{exists, exists ? static_cast<uint64_t>(st.st_size) : 0, {}};
+        now.after.exists = exists;
+        now.after.length = now.after.kept = now.size;
+        it = files.emplace(path, std::move(now)).first;
       }
-      std::optional<std::string>& after = it->second.second;
-      if (!after && !c.made) continue;  // gone, and left gone
-      if (!after) after.emplace();
-      apply(*after, c);
+      Outcome& after = it->second.after;
+      if (!after.exists && !c.made) continue;  // gone, and left gone
+      after.exists = true;
+      after.apply(c);
     }
-  return std::any_of(files.begin(), files.end(), [](const auto& f) { return f.second.first != f.second.second; });
+  for (const auto& [path, now] : files) {
+    if (now.exists != now.after.exists) return true;
+    if (now.exists && !holds(path, now.size, now.after)) return true;
+  }
+  return false;
 }
 
 }  // namespace lr::journal

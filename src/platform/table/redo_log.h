@@ -97,8 +97,9 @@ int redo(const std::vector<std::vector<Change>>& commits, const std::string& dir
 
 // Whether redo() would change any file: false when every file already holds
 // what the commits left (a run that ended without its last checkpoint, the
-// disk keeping all it wrote). Reads each file named whole; one that cannot
-// be read counts as changed.
+// disk keeping all it wrote). Reads only the bytes the commits write or
+// zero (not a file's bytes they leave), a piece at a time: a league's SCORES
+// is hundreds of megabytes. A file that cannot be read counts as changed.
 bool redo_changes_files(const std::vector<std::vector<Change>>& commits, const std::string& dir,
                         bool only_in_dir);
 
