@@ -26,6 +26,8 @@
 #include "platform/printer/printer.h"
 #include "platform/printer/status.h"
 #include "platform/screen/screen.h"
+#include "platform/table/log.h"
+#include "platform/table/recovery.h"
 #include "platform/table/workarea.h"
 #include "reports/reports_menu.h"
 #include "scoring/night_lineup.h"
@@ -88,6 +90,7 @@ struct Run {
     install_printer(&printer);
     use_palette(kColourPalette);
     areas.set_data_directory(call.league);
+    recover_journal(call.league);  // as a start does, before a table is looked at
     DATAPATH(call.league + "/");
     load_rules_from_table();
     areas.close_all();
@@ -98,6 +101,7 @@ struct Run {
   ~Run() {
     g_keys = nullptr;
     areas.close_all();
+    settle_journal();  // a checkpoint: the next step's start finds no log to write again
     install_printer(nullptr);
     install_work_areas(nullptr);
     install_screen(nullptr);

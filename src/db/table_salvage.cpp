@@ -93,6 +93,62 @@ bool plain_number(std::string_view raw) {
   return detail::blanks_then_digits(x, detail::not_digits(x));
 }
 
+// The fields of a table's records as examine_table looks at them, worked
+// out once: where each one lies and which quick look it takes. A quick look
+// only ever accepts (a value in a shape value_fault accepts); anything it
+// does not accept goes to value_fault, which judges. C fields hold anything.
+struct FieldLook {
+  enum Kind : uint8_t { Number, Date, Logical, Judged };
+  uint32_t offset = 0;  // inside the record
+  uint32_t width = 0;
+  Kind kind = Judged;
+  bool point = false;   // a Number with decimals, its point at bit `point_at` of the word
+  uint8_t point_at = 0;
+  uint64_t below = 0;   // a Number's bits of the word before the field, read as blanks
+  size_t field = 0;     // its place among the fields
+};
+
+std::vector<FieldLook> field_looks(std::span<const FieldDef> fields) {
+  std::vector<FieldLook> looks;
+  uint32_t at = 1;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldDef& f = fields[i];
+    FieldLook l;
+    l.offset = at;
+    l.width = static_cast<uint32_t>(f.width);
+    l.field = i;
+    at += l.width;
+    switch (f.type) {
+      case FieldType::Character: continue;
+      case FieldType::Numeric:
+        // The word of 8 bytes that ends where the field does, inside the record.
+        if (std::endian::native == std::endian::little && l.width >= 1 && l.width <= 8 && l.offset + l.width >= 8 &&
+            f.decimals >= 0 && static_cast<uint32_t>(f.decimals) < l.width) {
+          l.kind = FieldLook::Number;
+          if (l.width < 8) l.below = (uint64_t{1} << (8 * (8 - l.width))) - 1;
+          l.point = f.decimals > 0;
+          l.point_at = static_cast<uint8_t>(8 * (7 - f.decimals));
+        }
+        break;
+      case FieldType::Date: l.kind = l.width == 8 ? FieldLook::Date : FieldLook::Judged; break;
+      case FieldType::Logical: l.kind = FieldLook::Logical; break;
+      case FieldType::Memo: break;
+    }
+    looks.push_back(l);
+  }
+  return looks;
+}
+
+// Blanks then digits, or digits with the point where the field's decimals
+// put it (the point read as a digit): the usual shapes of a number.
+inline bool usual_number(const char* rec, const FieldLook& l) {
+  uint64_t x;
+  std::memcpy(&x, rec + l.offset + l.width - 8, sizeof x);
+  x = (x & ~l.below) | (0x2020202020202020 & l.below);
+  if (l.point && ((x >> l.point_at) & 0xFF) == '.') x ^= uint64_t{'.' ^ '0'} << l.point_at;
+  return detail::blanks_then_digits(x, detail::not_digits(x));
+}
+
 }  // namespace
 
 ValueFault value_fault(const FieldDef& f, std::string_view raw, std::optional<uint64_t> memo_blocks) {
@@ -367,7 +423,8 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
     problem("the file ends inside a record");
 
   RecordReader records(file, ex);
-  std::vector<std::string> last_dates(ex.fields.size());  // of each D field, the last that read
+  const std::vector<FieldLook> looks = field_looks(ex.fields);
+  std::vector<std::optional<uint64_t>> last_dates(ex.fields.size());  // of each D field, the last that read
   for (uint32_t r = 1; r <= ex.records; ++r) {
     const char* at_rec = records.record(r);
     if (!at_rec) {  // the file changed while it was read
@@ -382,19 +439,31 @@ TableExamination examine_table(TableBytes& file, const std::string& name,
       ++ex.bad_values;
     };
     if (!mark_ok(rec[0])) bad("the deletion mark is " + hex(static_cast<unsigned char>(rec[0])));
-    size_t at = 1;
-    for (size_t i = 0; i < ex.fields.size(); ++i) {
-      const FieldDef& f = ex.fields[i];
-      const std::string_view raw = rec.substr(at, static_cast<size_t>(f.width));
-      at += static_cast<size_t>(f.width);
-      // A date as the record before had it (a night's records share one)
-      // reads as it read there.
-      if (f.type == FieldType::Date && raw == last_dates[i]) continue;
+    for (const FieldLook& l : looks) {
+      const char* p = at_rec + l.offset;
+      uint64_t date = 0;
+      switch (l.kind) {
+        case FieldLook::Number:
+          if (usual_number(at_rec, l)) continue;
+          break;
+        case FieldLook::Date:
+          // A date as the record before had it (a night's records share
+          // one) reads as it read there.
+          std::memcpy(&date, p, sizeof date);
+          if (date == last_dates[l.field]) continue;
+          break;
+        case FieldLook::Logical:
+          if (value_fault(ex.fields[l.field], std::string_view(p, 1)) == ValueFault::None) continue;
+          break;
+        case FieldLook::Judged: break;
+      }
+      const FieldDef& f = ex.fields[l.field];
+      const std::string_view raw(p, l.width);
       if (value_fault(f, raw, memo_blocks) != ValueFault::None) {
         bad(f.name + " " + value_problem(f, raw, memo_blocks));
         continue;
       }
-      if (f.type == FieldType::Date) last_dates[i] = raw;
+      if (l.kind == FieldLook::Date) last_dates[l.field] = date;
     }
     if (visit) visit(r, at_rec);
   }

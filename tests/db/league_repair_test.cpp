@@ -4,6 +4,7 @@
 // table store opens and the check passes.
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "db/table_salvage.h"
 #include "db/tables.h"
 #include "platform/core/text.h"
+#include "platform/table/dbf_header.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/journal.h"
 #include "platform/table/transaction.h"
@@ -280,6 +282,58 @@ TEST(ValueProblem, WhatReadsAndWhatDoesNot) {
   }
   EXPECT_EQ(value_problem(m, "         7", 7), "points to memo block 7, past the end of the memo file");
   EXPECT_EQ(value_problem(m, "         6", 7), "");
+}
+
+// The examination's quick looks at the usual shapes (a number as a word,
+// with its point where the decimals put it; a date as the record before had
+// it) count a value as damaged exactly when value_fault says so.
+TEST(ValueProblem, TheExaminationJudgesEveryValueAsValueFaultDoes) {
+  const std::vector<FieldDef> fields = {
+      {"A", FieldType::Numeric, 2},     {"D", FieldType::Date, 8},        {"B", FieldType::Numeric, 3},
+      {"C", FieldType::Numeric, 4},     {"E", FieldType::Numeric, 6, 2},  {"F", FieldType::Numeric, 8, 4},
+      {"G", FieldType::Numeric, 5, 1},  {"L", FieldType::Logical, 1},     {"H", FieldType::Numeric, 8},
+      {"I", FieldType::Numeric, 3, 1},  {"J", FieldType::Numeric, 7, 5},  {"E2", FieldType::Date, 8},
+      {"K", FieldType::Numeric, 10, 2}, {"T", FieldType::Character, 3},
+  };
+  std::mt19937 rng(11);
+  const std::string alphabet("     0123456789.-\0x", 19);
+  const std::vector<std::string> dates = {"20261224", "20261332", "        ", "2026122 ", std::string(8, '\xff')};
+  auto text = [&](const FieldDef& f) {
+    if (f.type == FieldType::Date) return dates[rng() % dates.size()];
+    if (f.type == FieldType::Logical) return std::string(1, "TFyn? X\0*"[rng() % 9]);
+    std::string t;
+    const auto w = static_cast<size_t>(f.width);
+    if (rng() % 2) {  // a usual shape, sometimes with one byte off
+      std::string digits = std::to_string(rng() % 100000);
+      if (f.decimals > 0) digits += "." + std::string(static_cast<size_t>(f.decimals), '5');
+      t = digits.size() >= w ? digits.substr(digits.size() - w) : std::string(w - digits.size(), ' ') + digits;
+      if (rng() % 3 == 0) t[rng() % w] = alphabet[rng() % alphabet.size()];
+    } else {
+      for (size_t i = 0; i < w; ++i) t += alphabet[rng() % alphabet.size()];
+    }
+    return t;
+  };
+  bool has_memo = false;
+  const std::vector<unsigned char> h = dbf::new_header("T", fields, *Date::from_ymd(2026, 1, 1), &has_memo);
+  std::string bytes(h.begin(), h.end() - 1);  // without the end mark
+  constexpr uint32_t kRecords = 20000;
+  int expected = 0;
+  for (uint32_t r = 0; r < kRecords; ++r) {
+    std::string rec = " ";
+    for (const FieldDef& f : fields) {
+      const std::string t = text(f);
+      expected += value_fault(f, t) != ValueFault::None;
+      rec += t;
+    }
+    bytes += rec;
+  }
+  bytes += '\x1a';
+  for (int i = 0; i < 4; ++i) bytes[4 + static_cast<size_t>(i)] = static_cast<char>(kRecords >> (8 * i) & 0xFF);
+  const std::vector<std::vector<FieldDef>> known = {fields};
+  const TableExamination ex = examine_table(bytes, "T.DBF", known);
+  EXPECT_EQ(ex.records, kRecords);
+  EXPECT_GT(expected, 1000);
+  EXPECT_EQ(ex.bad_values, expected);
 }
 
 TEST_F(Repair, LeftoversAfterTheEndMarkAreNoDamage) {
