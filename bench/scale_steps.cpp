@@ -188,11 +188,15 @@ double pass(const StepCall& call, bool by_index, double* raw_ms, bool through_sc
   if (by_index) w.set_order(attach_index(w, kScoresIndexFile, SCORESD_KEY));
   const int s1 = w.field_pos("SSCORE1"), s2 = w.field_pos("SSCORE2");
   double sum = 0;
+  // The total in a local of the pass, as a report's would be: one kept
+  // where other code can see it is stored and read again each record.
   const double ms = timed([&] {
+    double total = 0;
     if (through_scan)
-      w.scan([&](const RecordView& r) { sum += r.num(s1) + r.num(s2); });
+      w.scan([&total, s1, s2](const RecordView& r) { total += r.num(s1) + r.num(s2); });
     else
-      for (w.go_top(); !w.eof(); w.skip()) sum += w.num(s1) + w.num(s2);
+      for (w.go_top(); !w.eof(); w.skip()) total += w.num(s1) + w.num(s2);
+    sum += total;
   });
   if (raw_ms) {
     std::vector<char> buf(64 * 1024);
