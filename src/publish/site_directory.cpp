@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,6 @@ void list_files(const fs::path& dir, const fs::path& inside, std::set<std::strin
 SiteDirectory::File::File(SiteDirectory& site, std::string relative)
     : site_(site), relative_(std::move(relative)) {
   path_ = site_.new_ + "/" + relative_;
-  if (int err = disk::create(path_, fd_)) fail(err);
   if (site_.out_existed_) {
     old_path_ = site_.out_ + "/" + relative_;
     old_fd_.reset(::open(old_path_.c_str(), O_RDONLY | O_CLOEXEC));
@@ -65,14 +65,31 @@ SiteDirectory::File::~File() {
 
 void SiteDirectory::File::fail(int err) const { site_.fail(relative_, err); }
 
+void SiteDirectory::File::make_new() {
+  if (int err = disk::create(path_, fd_)) fail(err);
+  // What came before is the old file's bytes: they come from it.
+  std::string piece;
+  for (uint64_t at = 0; at < written_;) {
+    piece.resize(static_cast<size_t>(std::min<uint64_t>(kPiece, written_ - at)));
+    size_t got = 0;
+    if (int err = disk::pread_all(old_fd_.get(), piece.data(), piece.size(), at, &got)) fail(err);
+    if (got != piece.size()) fail(EIO);
+    if (int err = disk::pwrite_all(fd_.get(), piece.data(), piece.size(), at)) fail(err);
+    at += piece.size();
+  }
+}
+
 void SiteDirectory::File::write_out() {
   if (buf_.empty()) return;
-  if (int err = disk::pwrite_all(fd_.get(), buf_.data(), buf_.size(), written_)) fail(err);
   if (same_) {
-    old_buf_.resize(buf_.size());  // an old file that goes on past the end differs: finish() sees it
-    const ssize_t n = ::pread(old_fd_.get(), old_buf_.data(), old_buf_.size(), static_cast<off_t>(written_));
-    const bool read_all = n >= 0 && static_cast<size_t>(n) >= buf_.size();
-    same_ = read_all && std::memcmp(old_buf_.data(), buf_.data(), buf_.size()) == 0;
+    old_buf_.resize(buf_.size());
+    size_t got = 0;
+    const int err = disk::pread_all(old_fd_.get(), old_buf_.data(), old_buf_.size(), written_, &got);
+    same_ = !err && got == buf_.size() && std::memcmp(old_buf_.data(), buf_.data(), buf_.size()) == 0;
+  }
+  if (!same_) {
+    if (!fd_.open()) make_new();
+    if (int err = disk::pwrite_all(fd_.get(), buf_.data(), buf_.size(), written_)) fail(err);
   }
   written_ += buf_.size();
   buf_.clear();
@@ -81,26 +98,19 @@ void SiteDirectory::File::write_out() {
 void SiteDirectory::File::finish() {
   write_out();
   if (same_) {
+    // An old file that goes on past the end differs.
     struct stat st {};
     same_ = ::fstat(old_fd_.get(), &st) == 0 && static_cast<uint64_t>(st.st_size) == written_;
   }
-  bool linked = false;
-  if (same_) {
-    // The old file itself goes into the new site: nothing about it changes.
-    fd_.reset();
-    if (int err = disk::remove_outside(path_)) fail(err);
-    linked = disk::link(old_path_, path_) == 0;
-    if (!linked) {
-      // A file system without hard links: the bytes once more.
-      if (int err = disk::create(path_, fd_)) fail(err);
-      std::string again(written_, '\0');
-      if (::pread(old_fd_.get(), again.data(), again.size(), 0) != static_cast<ssize_t>(again.size())) fail(EIO);
-      if (int err = disk::pwrite_all(fd_.get(), again.data(), again.size(), 0)) fail(err);
-    }
+  // The same bytes: the old file itself goes into the new site, so nothing
+  // about it changes. A file system without hard links gets them once more.
+  const bool linked = same_ && disk::link(old_path_, path_) == 0;
+  if (!linked) {
+    if (!fd_.open()) make_new();
+    site_.to_sync_.push_back(path_);
   }
-  if (!linked) site_.to_sync_.push_back(path_);
-  fd_.reset();
   if (!same_) site_.all_same_ = false;
+  fd_.reset();
   finished_ = true;
 }
 
@@ -215,14 +225,17 @@ bool SiteDirectory::commit() {
     return false;
   }
   // The new files' bytes, and their names, are on the disk before the
-  // directory that holds them takes OUTDIR's place.
-  if (!to_sync_.empty()) {
-    int err = disk::sync_file_system(new_);
-    if (err == ENOTSUP)
-      for (const std::string& f : to_sync_)
-        if ((err = disk::sync_file(f)) != 0) break;
-    if (err) fail("", err);
+  // directory that holds them takes OUTDIR's place. A few files are synced
+  // each on its own; many (a first site, a change every page shows) in one
+  // flush of the file system, which also waits for whatever else is being
+  // written there.
+  int synced = to_sync_.size() > kSyncEachLimit ? disk::sync_file_system(new_) : ENOTSUP;
+  if (synced == ENOTSUP) {
+    synced = 0;
+    for (const std::string& f : to_sync_)
+      if ((synced = disk::sync_file(f)) != 0) break;
   }
+  if (synced) fail("", synced);
   for (const std::string& f : folders_)
     if (int err = disk::sync_directory(new_ + "/" + f)) fail(f, err);
   if (int err = disk::sync_directory(new_)) fail("", err);

@@ -8,11 +8,12 @@
 //   1. Leftovers of a run cut off are settled first: a .NAME.laneroll-new
 //      is erased; a .NAME.laneroll-old (the old site set aside, below)
 //      goes back to OUTDIR when OUTDIR is missing, else is erased.
-//   2. The files are written into .NAME.laneroll-new. Each is compared with
-//      the file of the same name in OUTDIR as it is written: a file that
-//      comes out the same is replaced by a hard link to the old one (same
-//      bytes, same time stamp, so a synced folder sends nothing for it);
-//      one that differs is synced.
+//   2. The files go into .NAME.laneroll-new. Each is compared with the
+//      file of the same name in OUTDIR as it comes: a file that comes out
+//      the same is a hard link to the old one (same bytes, same time stamp,
+//      so a synced folder sends nothing for it), never written or synced;
+//      one that differs is written once it parts from the old one (the old
+//      bytes before that point, the new after) and synced.
 //   3. When every file came out the same and OUTDIR holds no other, the
 //      new directory is erased and OUTDIR is not touched at all.
 //   4. Otherwise the new directory's names are synced and it trades places
@@ -80,14 +81,18 @@ class SiteDirectory {
     friend class SiteDirectory;
     static constexpr size_t kPiece = 256 * 1024;
     File(SiteDirectory& site, std::string relative);
+    // Compares the text with the old file while they are the same; once
+    // they differ the new file is made and the text written to it.
     void write_out();
+    // The new file, holding the bytes handled so far (the old file's).
+    void make_new();
     [[noreturn]] void fail(int err) const;
 
     SiteDirectory& site_;
     std::string relative_, path_, old_path_;
     Fd fd_, old_fd_;
-    uint64_t written_ = 0;
-    bool same_ = true;  // the bytes so far are the old file's
+    uint64_t written_ = 0;  // bytes of the text handled
+    bool same_ = true;      // the bytes so far are the old file's (and the new file not made)
     bool finished_ = false;
     std::string buf_, old_buf_;
   };
@@ -119,6 +124,7 @@ class SiteDirectory {
   std::set<std::string> folders_;   // made in the new site ("bowler")
   std::set<std::string> files_;     // written ("index.html", "bowler/0012.html")
   std::vector<std::string> to_sync_;  // the new files whose bytes are new
+  static constexpr size_t kSyncEachLimit = 32;
   bool all_same_ = true;
 };
 
