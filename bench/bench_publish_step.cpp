@@ -1,7 +1,8 @@
 // The site kept up to date inside the program (LANEROLL_PUBLISH): a team's
 // night posted on a season league (48 teams, 300 members, 36 nights), as
-// the score entry records it, with the program's own hook publishing after
-// the step and without it; and the republish after such a step alone. The
+// the score entry records it, with the program's own hook on the step and
+// without it; and the republish after such a step alone (what the next
+// menu does). The
 // league is a copy of the season league, the site beside it, both in the
 // benchmarks' directory ($LANEROLL_BENCH_DIR), on whatever disk holds it.
 // Real time: the syncs are most of what a step costs.
@@ -76,7 +77,8 @@ class SeasonRun {
   std::unique_ptr<PublishAfterSteps> publishing_;
 };
 
-// Arg 1: with LANEROLL_PUBLISH (the posting's time includes the republish).
+// Arg 1: with LANEROLL_PUBLISH (the posting's time includes what the hook
+// does on the step).
 void BM_PostSeasonTeamNight(benchmark::State& state) {
   SeasonRun run(state.range(0) != 0);
   int i = 0;
@@ -89,7 +91,8 @@ void BM_PostSeasonTeamNight(benchmark::State& state) {
 }
 BENCHMARK(BM_PostSeasonTeamNight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(48);
 
-// The republish alone, after each team's night (posted outside the timing).
+// The republish alone, after each team's night (posted outside the timing),
+// as the next menu makes it.
 void BM_RepublishAfterTeamNight(benchmark::State& state) {
   SeasonRun run(true);
   const StepObserver observer = set_step_observer({});  // the posting alone

@@ -51,9 +51,9 @@ Environment:
                            /etc/papersize; A4 when neither says)
   LANEROLL_PUBLISH         a directory: while the program runs, the league
                            is written there as a web site (as --publish
-                           does) at start and after every change to it;
-                           a failure shows on the error line and changes
-                           nothing else
+                           does) at start and after changes to it, once
+                           back at a menu; a failure shows on the error
+                           line and changes nothing else
   TERM                     the terminal; it must be able to place the
                            cursor
   NO_COLOR                 when not empty, no colours on the screen

@@ -185,7 +185,7 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   correct_rules_at_start();
   load_rules_from_table();
 
-  const PublishAfterSteps publishing;
+  PublishAfterSteps publishing;
   publishing.publish();
   try {
     main_menu();

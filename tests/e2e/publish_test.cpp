@@ -1,8 +1,10 @@
 // LANEROLL_PUBLISH in the real program: the site is written at start and
-// again after each team's night is posted; a site that cannot be written
-// shows one line and the night is posted all the same.
+// again, after a team's night is posted, once the user is back at the menu;
+// a site that cannot be written shows one line and the night is posted all
+// the same.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,7 +81,7 @@ void post_night(Tmux& t, const char* team, const char* team_name) {
   t.send_keys({"Enter"});
 }
 
-TEST(EndToEnd, TheSiteFollowsEveryNightPostedAndNeverStopsOne) {
+TEST(EndToEnd, TheSiteFollowsTheNightsPostedAndNeverStopsOne) {
   SKIP_WITHOUT_TMUX();
   TempDir dir, place;
   set_up_league(dir);
@@ -94,18 +96,25 @@ TEST(EndToEnd, TheSiteFollowsEveryNightPostedAndNeverStopsOne) {
 
   ASSERT_NO_FATAL_FAILURE(post_night(t, "1", "Pin Pals"));
   ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
-  const std::string scores = read_file(site / "scores.csv");
-  EXPECT_NE(scores.find("Ann Archer,1,Pin Pals,1,150,R,160,R,170,R,480"), std::string::npos) << scores;
+  // Written once the user is back at the menu, the step's own wait over.
+  EXPECT_EQ(read_file(site / "scores.csv").find("Ann Archer"), std::string::npos);
+  t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
+  const std::string posted = "Ann Archer,1,Pin Pals,1,150,R,160,R,170,R,480";
+  for (int i = 0; i < 100 && read_file(site / "scores.csv").find(posted) == std::string::npos; ++i)
+    ::usleep(50'000);
+  EXPECT_NE(read_file(site / "scores.csv").find(posted), std::string::npos) << read_file(site / "scores.csv");
   EXPECT_TRUE(fs::exists(site / "bowler" / "0001.html"));
   EXPECT_EQ(t.text().find("Web site not written"), std::string::npos) << t.text();
 
   // Where the site goes is now a file: the next night is posted anyway.
   fs::remove_all(site);
   std::ofstream(site) << "in the way";
+  t.send_keys({"a"});
   ASSERT_NO_FATAL_FAILURE(post_night(t, "2", "Alley Cats"));
-  ASSERT_TRUE(t.wait_for_text("Web site not written: Not a directory")) << t.text();
   ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
   t.send_keys({"Escape"});
+  ASSERT_TRUE(t.wait_for_text("Web site not written: Not a directory")) << t.text();
   ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
   t.send_keys({"q"});
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();

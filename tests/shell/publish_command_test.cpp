@@ -1,22 +1,34 @@
 // The league's web site from the command line (--publish) and while the
-// program runs (LANEROLL_PUBLISH): what is said, the exit status, and a
-// step that stands whatever the publishing does.
+// program runs (LANEROLL_PUBLISH): what is said, the exit status, the site
+// after each step once the user is back at a menu, and a step that stands
+// whatever the publishing does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "db/tables.h"
+#include "league/settings.h"
+#include "league/team_night.h"
+#include "league_support/league_builder.h"
+#include "platform/keys/keyboard.h"
 #include "platform/table/directory_lock.h"
 #include "platform/table/transaction.h"
+#include "platform/ui/menu.h"
+#include "publish/publish.h"
+#include "scoring/night_lineup.h"
+#include "scoring/post_night.h"
+#include "scoring/scoring_procs.h"
 #include "shell/command_output.h"
 #include "shell/publish_after_steps.h"
 #include "support/dos_tree.h"
+#include "support/file_tree.h"
 #include "support/session.h"
 
 namespace lr {
@@ -102,35 +114,124 @@ TEST_F(PublishCommand, TheHelpTellsOfBoth) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
-TEST_F(PublishCommand, WhileTheProgramRunsEveryStepIsPublishedAndNoneFailsForIt) {
-  test::DosTree tree({{"LANEROLL_PUBLISH", site.string()}});
-  const PublishAfterSteps publishing;
-  publishing.publish();
-  EXPECT_NE(read_file(site / "standings.csv").find("Pin Pals"), std::string::npos);
+// A night of each team after another, and changes between, in the program
+// as it runs: each step leaves the site as it was until the user is back at
+// a menu, where it becomes what --publish writes from the tables then.
+class PublishWhileRunning : public PublishCommand {
+ protected:
+  PublishWhileRunning() {
+    SCMARK(200);
+    SCPERCENT(0.9);
+    TEAMMAXP(3);
+    TEAMMINP(2);
+    JDOEAVG(120);
+    add_team("Alley Cats");
+    s.tables().use("BOWLER");
+    test::LeagueBuilder b(s.tables(), s.tables().today());
+    const char* names[] = {"Ann Archer", "Bob Baker", "Cal Cole", "Dot Dunn", "Eve Evans", "Fay Fox"};
+    for (int m = 0; m < 6; ++m)
+      b.member({.name = names[m], .team = m / 3 + 1.0, .position = m % 3 + 1.0, .average = 150.0 + m, .games = 30});
+    s.tables().close_all();
+  }
 
-  // The tables stay open as a menu keeps them while the step is published.
-  WorkArea& team = s.tables().use("TEAM");
+  // The scoring menu's tables are open.
+  void post_night(double team, int week) {
+    const NightRules rules = current_night_rules();
+    TeamNight n;
+    n.date = Date::from_ymd(2026, 12, 3)->plus_days(7 * week);
+    n.game_type = kGameRegular;
+    n.team = team;
+    n.positions = load_lineup(s.tables().select("BOWLER"), team, rules);
+    prepare_grid(n);
+    int g = 0;
+    for (NightPosition& p : n.positions) p.scores = {140.0 + g++, 170, 205};
+    compute_night(n, rules);
+    post_team_night(n);
+  }
+
+  // The user back at a menu (and leaving it).
+  void at_menu() {
+    s.keys().push(Key::Esc);
+    run_menu(Menu{.items = {MenuItem{.row = 10, .col = 10, .text = "Quit"}}}, 1);
+  }
+
+  test::Files as_published() {
+    const fs::path fresh = place.path() / "fresh";
+    publish_league(s.tables(), fresh.string());
+    test::Files t = test::tree_of(fresh.string());
+    fs::remove_all(fresh);
+    return t;
+  }
+};
+
+TEST_F(PublishWhileRunning, EachStepIsPublishedAtTheNextMenuAsPublishWritesIt) {
+  test::DosTree dos({{"LANEROLL_PUBLISH", site.string()}});
+  PublishAfterSteps publishing;
+  publishing.publish();
+  open_scoring_tables();
+  ASSERT_EQ(test::tree_of(site.string()), as_published());
+
+  struct Step {
+    const char* what;
+    std::function<void()> take;
+  };
+  const Step steps[] = {
+      {"the first team's night", [&] { post_night(1, 0); }},
+      {"the second team's night", [&] { post_night(2, 0); }},
+      {"a team renamed", [&] {
+         Transaction t;
+         WorkArea& team = s.tables().select("TEAM");
+         team.go_to(1);
+         team.set_str("TNAME", "Pin Pals & Co");
+         t.commit();
+       }},
+      {"two nights, one menu", [&] { post_night(1, 1); post_night(2, 1); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const test::Files before = test::tree_of(site.string());
+    step.take();
+    EXPECT_EQ(test::tree_of(site.string()), before) << "written before the menu";
+    at_menu();
+    EXPECT_NE(test::tree_of(site.string()), before);
+    EXPECT_EQ(test::tree_of(site.string()), as_published());
+  }
+  EXPECT_NE(read_file(site / "standings.csv").find("Pin Pals & Co"), std::string::npos);
+  EXPECT_NE(read_file(site / "bowler" / "0006.html").find("Fay Fox"), std::string::npos);
+
+  // A menu inside a step under way leaves the site for the step's end.
+  const test::Files before = test::tree_of(site.string());
+  post_night(1, 2);
   {
     Transaction t;
-    team.append_blank();
-    fill_new_team(team, s.tables().today());
-    team.set_str("TNAME", "Alley Cats");
+    WorkArea& team = s.tables().select("TEAM");
+    team.go_to(2);
+    team.set_str("TNAME", "Alley Cats II");
+    at_menu();
+    EXPECT_EQ(test::tree_of(site.string()), before);
     t.commit();
   }
-  EXPECT_NE(read_file(site / "standings.csv").find("Alley Cats"), std::string::npos);
+  at_menu();
+  EXPECT_EQ(test::tree_of(site.string()), as_published());
+  s.tables().close_all();
+}
 
-  // A site that cannot be written: the step stands, the error line says so.
+TEST_F(PublishWhileRunning, ASiteThatCannotBeWrittenIsToldAtTheMenuAndTheStepStands) {
+  test::DosTree dos({{"LANEROLL_PUBLISH", site.string()}});
+  PublishAfterSteps publishing;
+  publishing.publish();
   fs::remove_all(site);
   std::ofstream(site) << "not a directory";
-  {
-    Transaction t;
-    team.append_blank();
-    fill_new_team(team, s.tables().today());
-    team.set_str("TNAME", "Split Ends");
-    EXPECT_NO_THROW(t.commit());
-  }
-  EXPECT_EQ(team.rec_count(), 3u);
+  open_scoring_tables();
+  post_night(1, 0);
+  EXPECT_EQ(s.tables().area("TSCORES").rec_count(), 1u);
+  at_menu();
   EXPECT_NE(s.row(23).find("Web site not written: Not a directory ("), std::string::npos) << s.dump();
+  EXPECT_EQ(read_file(site), "not a directory");
+  // Told once, not at every menu until the next step.
+  screen().say(23, 0, std::string(80, ' '));
+  at_menu();
+  EXPECT_EQ(s.row(23).find("Web site not written"), std::string::npos) << s.dump();
   s.tables().close_all();
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "platform/core/run_state.h"
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/ui/picture.h"
@@ -12,6 +14,13 @@
 namespace lr {
 
 namespace {
+
+AtMenuAction& at_menu() {
+  static AtMenuAction a;
+  return a;
+}
+
+const RunStateEntry kRunState{"action at a menu (menu.h)", [] { at_menu() = {}; }};
 
 class MenuRun {
  public:
@@ -96,6 +105,8 @@ class MenuRun {
 
 }  // namespace
 
+AtMenuAction set_at_menu_action(AtMenuAction action) { return std::exchange(at_menu(), std::move(action)); }
+
 int run_menu(const Menu& menu, int start) {
   if (menu.items.empty()) return 0;
   ReadingScope scope(menu.variable);
@@ -108,6 +119,7 @@ int run_menu(const Menu& menu, int start) {
     made->draw_all(bar);
   }
   MenuRun& run = *made;
+  if (at_menu()) at_menu()();
   for (;;) {
     const Key k = keyboard().wait();
     if (keyboard().dispatch(k)) continue;

@@ -36,4 +36,11 @@ struct Menu {
 // first); returns the item chosen, 0 on Esc.
 int run_menu(const Menu& menu, int start);
 
+// Run-wide: what runs each time a menu has been drawn, before it waits for
+// a key, so when the user is back at a menu between one task and the next
+// (the program's top writes the league's web site then). Empty: nothing.
+// Returns the action it replaces.
+using AtMenuAction = std::function<void()>;
+AtMenuAction set_at_menu_action(AtMenuAction action);
+
 }  // namespace lr
