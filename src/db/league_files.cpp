@@ -67,6 +67,18 @@ std::vector<std::string> league_file_names() {
   return names;
 }
 
+std::vector<std::string> held_league_file_names() {
+  std::vector<std::string> names;
+  for (const LeagueTable& t : league_tables()) {
+    if (t.supplied) continue;  // only read, and shared with the installed copy
+    names.emplace_back(t.file);
+    names.push_back(std::string(t.file.substr(0, t.file.size() - 3)) + "DBT");
+  }
+  for (const LeagueIndex& ix : league_indexes()) names.emplace_back(ix.file);
+  names.emplace_back(journal::kFileName);
+  return names;
+}
+
 std::vector<std::vector<std::string>> case_twins(const std::string& host_dir) {
   std::vector<std::string> wanted;
   for (const std::string& n : league_file_names()) wanted.push_back(ascii_upper(n));

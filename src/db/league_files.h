@@ -38,6 +38,11 @@ std::vector<std::string> upgrade_work_files();
 // upgrades' work files.
 std::vector<std::string> league_file_names();
 
+// The files a run holds for its whole length (platform/table/held_files.h):
+// the league's tables, their memo files, the permanent indexes and the
+// journal.
+std::vector<std::string> held_league_file_names();
+
 // Files of the league whose names differ only in letter case (BOWLER.DBF
 // beside BOWLER.dbf, as a spreadsheet saves a table): each group as the
 // host spells them, in name order. The program cannot tell which of them

@@ -16,6 +16,7 @@
 #include "platform/core/cp437.h"
 #include "platform/screen/screen.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/held_files.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "platform/ui/memo_viewer.h"
@@ -157,6 +158,13 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   if (claim.in_use()) {
     tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
     return kExitFailed;
+  }
+  // The league's files themselves, however this copy or another reached
+  // them (links, another spelling of the path).
+  const HeldFiles files(host_dir, held_league_file_names());
+  if (files.in_use()) {
+    tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
+    return 1;
   }
   // BOWLER.DBF beside BOWLER.dbf: which is the league's is not for the
   // program to guess.

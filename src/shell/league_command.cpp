@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/dos/dos.h"
 #include "platform/table/directory_lock.h"
+#include "platform/table/held_files.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/recovery.h"
 #include "platform/table/transaction.h"
@@ -35,7 +36,8 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
     return kExitFailed;
   }
   const DirectoryLock claim(*dir);
-  if (claim.in_use()) {
+  const HeldFiles files(*dir, held_league_file_names());
+  if (claim.in_use() || files.in_use()) {
     std::fprintf(err, "laneroll: another copy of Laneroll is working in %s; end it first\n", dir->c_str());
     return kExitFailed;
   }

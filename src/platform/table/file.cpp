@@ -86,6 +86,11 @@ File::~File() {
     // The owner had its chance to flush and hear about it.
   }
   if (txn_) txn_->set_owner(nullptr);
+  let_go_of_run_lock();
+}
+
+void File::let_go_of_run_lock() {
+  if (std::exchange(run_held_, false)) HeldFiles::closed(held_id_);
 }
 
 File::File(File&& o) noexcept
@@ -97,7 +102,9 @@ File::File(File&& o) noexcept
       disk_size_(o.disk_size_),
       pending_at_(o.pending_at_),
       pending_(std::move(o.pending_)),
-      txn_(std::exchange(o.txn_, nullptr)) {
+      txn_(std::exchange(o.txn_, nullptr)),
+      run_held_(std::exchange(o.run_held_, false)),
+      held_id_(o.held_id_) {
   if (txn_) txn_->set_owner(this);
 }
 
@@ -118,6 +125,9 @@ File& File::operator=(File&& o) noexcept {
     created_ = o.created_;
     txn_ = std::exchange(o.txn_, nullptr);
     if (txn_) txn_->set_owner(this);
+    let_go_of_run_lock();
+    run_held_ = std::exchange(o.run_held_, false);
+    held_id_ = o.held_id_;
   }
   return *this;
 }
@@ -142,6 +152,12 @@ int lock_descriptor(int fd) {
 
 void File::lock() {
   if (txn_) return;  // the transaction holds it on this file's behalf
+  // A run holding its league's files: the run's lock covers this one.
+  if (const auto err = HeldFiles::opened(fd_.get(), path_, &held_id_, &run_held_)) {
+    if (*err == EWOULDBLOCK) fail(Error{"open", shown_, "the file is in use by another copy of Laneroll"});
+    if (*err && *err != ENOLCK && *err != EOPNOTSUPP) fail_errno("lock", *err);
+    return;
+  }
   // flock locks belong to the open file, so a second open of the same file
   // (from this process or another) is refused too. Available on Linux and
   // the BSDs, macOS included.
@@ -258,6 +274,7 @@ void File::sync() {
 
 void File::discard() noexcept {
   pending_.clear();
+  let_go_of_run_lock();
   fd_.reset();
   disk::remove(path_);
 }
@@ -273,9 +290,12 @@ void File::replace(const std::string& host_path) {
   // The file in the way must not be in use: a table another copy has open
   // is refused, not replaced under it.
   const Fd held(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (held.open() && lock_descriptor(held.get()) == EWOULDBLOCK) {
-    discard();
-    fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
+  if (held.open()) {
+    const auto here = HeldFiles::open_here(held.get());
+    if (here ? *here : lock_descriptor(held.get()) == EWOULDBLOCK) {
+      discard();
+      fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
+    }
   }
   try {
     disk::retry("write", shown_, [&] { return disk::rename(path_, host_path); });
@@ -284,6 +304,7 @@ void File::replace(const std::string& host_path) {
     throw;
   }
   path_ = host_path;
+  if (!run_held_) run_held_ = HeldFiles::renamed(fd_.get(), path_, &held_id_);
   disk::retry("write", shown_, [&] { return disk::sync_directory(parent_directory(path_)); });
 }
 

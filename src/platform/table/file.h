@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/disk.h"
+#include "platform/table/held_files.h"
 
 namespace lr {
 
@@ -93,6 +94,10 @@ class File {
     disk_size_ = disk_size;
   }
 
+  // The run holds this file's lock (held_files.h): the File lets go of its
+  // use when it closes.
+  void let_go_of_run_lock();
+
   std::string path_;
   std::string shown_;
   Fd fd_;
@@ -102,6 +107,8 @@ class File {
   uint64_t pending_at_ = 0;
   std::vector<char> pending_;
   txn::Overlay* txn_ = nullptr;  // the changes of the open transaction
+  bool run_held_ = false;
+  HeldFiles::Identity held_id_{};
 };
 
 }  // namespace lr
