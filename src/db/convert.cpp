@@ -15,6 +15,7 @@
 #include "platform/keys/keyboard.h"
 #include "platform/screen/screen.h"
 #include "platform/table/file.h"
+#include "platform/table/held_files.h"
 #include "platform/table/workarea.h"
 
 namespace lr {
@@ -51,7 +52,12 @@ void erase(std::string_view file) {
 void replace(std::string_view from, std::string_view to) {
   const std::string src = work_areas().path_of(from);
   const std::string dst = work_areas().path_of(to);
-  if (int err = disk::rename(src, dst)) fail_file("rename", from, err);
+  // The run holds the league's files by what they are: the new one before
+  // it takes the name, then the old one is let go of.
+  HeldFiles::hold(src);
+  const int err = disk::rename(src, dst);
+  HeldFiles::follow();
+  if (err) fail_file("rename", from, err);
   sync_directory();
 }
 

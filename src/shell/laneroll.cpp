@@ -164,7 +164,7 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
   const HeldFiles files(host_dir, held_league_file_names());
   if (files.in_use()) {
     tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
-    return 1;
+    return kExitFailed;
   }
   // BOWLER.DBF beside BOWLER.dbf: which is the league's is not for the
   // program to guess.

@@ -14,6 +14,7 @@
 #include "platform/core/error.h"
 #include "platform/core/run_state.h"
 #include "platform/table/file.h"
+#include "platform/table/held_files.h"
 #include "platform/table/step_observer.h"
 #include "platform/table/whole_file.h"
 #include "platform/table/transaction.h"
@@ -94,7 +95,16 @@ std::optional<std::vector<PlanStep>> decode(std::string_view bytes) {
 // Directories are made first and moves follow, each kind's names on disk
 // before the next kind relies on them: a file moved away is in its new
 // place before a staged file takes its old name.
+//
+// A run holding the league's files by what they are (held_files.h) holds
+// each staged file before it takes a league name, and afterwards the files
+// the names have now, the replaced ones let go of.
 void carry_out(const std::string& dir, const std::vector<PlanStep>& steps) {
+  struct FollowNames {
+    ~FollowNames() { HeldFiles::follow(); }
+  } follow_names;
+  for (const PlanStep& s : steps)
+    if (s.kind == 'R') HeldFiles::hold(in_dir(dir, FileSwap::staged_name(s.name)));
   bool made = false;
   for (const PlanStep& s : steps)
     if (s.kind == 'D') {

@@ -5,9 +5,14 @@
 // (symbolic or hard links, another spelling, a second mount) is turned
 // away at its start, as one on the same directory is by the directory lock
 // (directory_lock.h). The locks are advisory flocks held on descriptors of
-// this run's own, taken at the start on every file of the league there is
-// and, while the run lasts, on each of those names the table store opens
-// (a file made or replaced meanwhile).
+// the run's own, taken at the start on every league file there is.
+//
+// A rename over a name leaves the lock on the file that had it, no longer
+// the league's, and the file now under the name unheld. So whatever puts a
+// file in a league name's place has the run hold the new one before the
+// rename (File::replace hands over the lock its File took; a swap of whole
+// files has the staged files held) and then lets go of the old one; a file
+// made under a league name is held once the table store opens it.
 //
 // A file the run holds is opened by the table store without a lock of its
 // own (its lock is the run's); a second File of this process on it is
@@ -55,19 +60,34 @@ class HeldFiles {
   // Whether a File of this process has the open file `fd`; nullopt when the
   // run does not hold it (its own lock then says whether anyone has it).
   static std::optional<bool> open_here(int fd);
-  // A File written whole under a temporary name now has `path`: the run
-  // holds it under that name when the name is one of its own; true then,
-  // and the File is to call closed(*id) when it lets it go.
+  // A File written whole under a temporary name now has `path`, renamed
+  // over whatever had it: the run holds it (under the File's own lock)
+  // when the name is one of its own, and lets go of the file the name
+  // had; true then, and the File is to call closed(*id) when it lets it go.
   static bool renamed(int fd, const std::string& path, Identity* id);
+
+  // Before a file of the run's directory is renamed into a league name's
+  // place: the file at `path` is held from now on, so there is no moment
+  // when the name is the league's and no one holds it.
+  static void hold(const std::string& path);
+  // After renames, erasures or a file made outside the table store: each
+  // league name in the run's directory is held by the file it now names,
+  // and a file no longer under any of them is let go of. A file another
+  // process holds is left to it (its own locks then refuse that copy).
+  static void follow();
 
  private:
   struct Held {
     Fd fd;
-    std::string name;  // in capitals
+    std::string name;  // in capitals; empty for a file not yet in its place
     int open_files = 0;
   };
   bool covers(const std::string& path) const;
+  bool in_directory(const std::string& path) const;
   void keep(int fd, const Identity& id, const std::string& name);
+  // Locks the file at `path` on a descriptor of its own, unless it is held
+  // already: 0, or why it could not (EWOULDBLOCK: another copy holds it).
+  int lock_at(const std::string& path, const std::string& name);
 
   std::string dir_;
   std::vector<std::string> names_;  // in capitals

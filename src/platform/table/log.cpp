@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/core/run_state.h"
+#include "platform/table/held_files.h"
 #include "platform/table/journal.h"
 #include "platform/table/journal_wire.h"
 
@@ -108,6 +109,7 @@ int Log::open(const std::string& path, Fd& fd) {
     if (err != ENOENT) return err;
     if ((err = disk::create(path, fd))) return err;
     made = true;
+    HeldFiles::hold(path);  // the run holds its league's journal as it holds the tables
   }
   if (made || durable_ != dir_) {
     if (int err = disk::sync_directory(dir_)) return err;
