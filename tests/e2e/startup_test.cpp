@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "db/tables.h"
 #include "e2e/run_support.h"
@@ -129,6 +135,77 @@ TEST(EndToEnd, SecondCopyOnTheSameLeagueIsRefusedWhileTheFirstRuns) {
   ASSERT_TRUE(third.wait_for_text("Exit to DOS")) << third.text();
   third.send_keys({"y"});
   ASSERT_TRUE(third.wait_for_text("laneroll ended 0")) << third.text();
+}
+
+// Every file of a directory with one of the endings, by name.
+std::map<std::string, std::string> files_ending(const TempDir& dir, const std::vector<std::string>& endings) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    for (const std::string& end : endings)
+      if (name.size() > end.size() && name.ends_with(end)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+  }
+  return out;
+}
+
+// `laneroll --check DIR`: its exit status, and what it wrote in *said.
+int check_league(const TempDir& dir, std::string* said) {
+  TempDir out;
+  const std::string to = (out.path() / "said.txt").string();
+  const int status = std::system((shell_quote(laneroll_binary()) + " --check " + shell_quote(dir.str()) + " >" +
+                                  shell_quote(to) + " 2>&1").c_str());
+  std::ifstream in(to);
+  *said = std::string(std::istreambuf_iterator<char>(in), {});
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A directory of links to the league's tables, memos and indexes (not its
+// journal) is not a way round the lock: the first copy holds the files
+// themselves, the ones it made while it ran included, so a second copy on
+// the links is refused at its start and by a command, and writes nothing.
+TEST(EndToEnd, SecondCopyThroughLinksToTheLeaguesFilesIsRefused) {
+  SKIP_WITHOUT_TMUX();
+  const std::vector<std::string> tables = {".DBF", ".DBT", ".NTX"};
+  TempDir a;
+  Tmux first(run_and_report(a, "/NL"));
+  // Every table and index of the new league is made while the copy runs.
+  ASSERT_NO_FATAL_FAILURE(first_run_to_main_menu(first, "Main Menu"));
+  ASSERT_NO_FATAL_FAILURE(add_team(first, "Pin Pals"));  // a step its journal holds
+  const auto before = files_ending(a, tables);
+  ASSERT_TRUE(before.count("SCORES.DBF") && before.count("SCORESD.NTX") && before.count("TSCORESD.NTX"));
+  std::vector<std::unique_ptr<TempDir>> linked;
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic links" : "hard links");
+    TempDir& b = *linked.emplace_back(std::make_unique<TempDir>());
+    for (const auto& [name, bytes] : before)
+      symbolic ? fs::create_symlink(a.path() / name, b.path() / name)
+               : fs::create_hard_link(a.path() / name, b.path() / name);
+    {
+      Tmux second(run_and_report(b, "/NL"), 80, 60);
+      ASSERT_TRUE(second.wait_for_text("Another copy of Laneroll is already working")) << second.text();
+      second.send_keys({"Enter"});
+      ASSERT_TRUE(second.wait_for_text("laneroll ended 1")) << second.text();
+    }
+    std::string said;
+    EXPECT_EQ(check_league(b, &said), 1);
+    EXPECT_NE(said.find("another copy of Laneroll is working in " + b.str()), std::string::npos) << said;
+    EXPECT_EQ(files_ending(a, tables), before) << "the second copy wrote nothing";
+  }
+  // Once the first copy is gone (killed: nothing ended it in order), the
+  // links reach a league no one holds.
+  int pid = 0;
+  std::ifstream(a.path() / "laneroll.pid") >> pid;
+  ASSERT_GT(pid, 1);
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(first.wait_for_text("laneroll ended 137")) << first.text();
+  for (const auto& b : linked) {
+    std::string said;
+    check_league(*b, &said);
+    EXPECT_EQ(said.find("another copy"), std::string::npos) << said;
+  }
 }
 
 }  // namespace
