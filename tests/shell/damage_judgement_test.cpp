@@ -394,8 +394,12 @@ TEST_F(DamageJudgement, TheHelpTablesMemoCutOrFlipped) {
   const Case cases[] = {
       {"cut to nothing", "HELP.DBT", [](std::string& s) { s.clear(); }, AtStart::Tells, "record 1: ", -1, 0,
        "HELP.DBF"},
+      {"cut inside its header block", "HELP.DBT", [](std::string& s) { s.resize(100); }, AtStart::Tells,
+       "record 1: ", -1, 0, "HELP.DBF"},
       {"cut after its header block", "HELP.DBT", [](std::string& s) { s.resize(512); }, AtStart::Tells,
        "record 1: ", -1, 0, "HELP.DBF"},
+      {"cut inside its first text", "HELP.DBT", [](std::string& s) { s.resize(512 + 5); }, AtStart::Tells,
+       "record 2: HELPTEXT points to memo block 2, past the end", -1, 0, "HELP.DBF"},
       {"a letter of a text flipped", "HELP.DBT", [](std::string& s) { s[512 + 2] ^= 0x01; }, AtStart::Takes, ""},
   };
   for (const Case& c : cases) judge(c);
@@ -430,9 +434,19 @@ TEST_F(DamageJudgement, TheJournal) {
   };
   const std::string torn = "the journal's last record is torn or damaged, and its step was not made";
   const std::string told = "Not every step in the journal LANEROLL.JNL could be written again:";
+  // The record's parts: a header of 36 bytes, its body, a trailer of 28
+  // ending in an end mark of 8.
   const Case cases[] = {
+      {"cut inside its header, the step not made", "LANEROLL.JNL", cut(20), AtStart::Ignores, torn, -1, 0, "",
+       &not_made},
+      {"cut after its header, the step not made", "LANEROLL.JNL", cut(36), AtStart::Ignores, torn, -1, 0, "",
+       &not_made},
       {"cut inside its record, the step not made", "LANEROLL.JNL", cut(length / 2), AtStart::Ignores, torn, -1, 0,
        "", &not_made},
+      {"cut before its end mark, the step not made", "LANEROLL.JNL", cut(length - 8), AtStart::Ignores, torn, -1, 0,
+       "", &not_made},
+      {"a byte of its end mark flipped, the step not made", "LANEROLL.JNL",
+       [length](std::string& j) { j[length - 3] ^= 0x01; }, AtStart::Ignores, torn, -1, 0, "", &not_made},
       {"three bits flipped in its record, the step not made", "LANEROLL.JNL", flip, AtStart::Ignores, torn, -1, 0,
        "", &not_made},
       {"three bits flipped in its record, the step in the tables", "LANEROLL.JNL", flip, AtStart::Tells,
