@@ -9,6 +9,7 @@
 
 #include "platform/dos/disk.h"
 #include "platform/table/file.h"
+#include "platform/table/held_files.h"
 #include "platform/table/journal_wire.h"
 #include "platform/table/log.h"
 #include "platform/table/whole_file.h"
@@ -235,6 +236,8 @@ Recovery recover_journal(const std::string& host_dir, bool keep_unread) {
   if (there) disk::retry("write", shown_dir(host_dir), [&] { return disk::sync_directory(host_dir); });
   journal::log().recovered(host_dir, there);
   remove_temporaries(host_dir, r);
+  // A file the steps made again is held by the run as the others are.
+  if (r.redone || r.rolled_back) HeldFiles::follow();
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/table/file.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/ntx.h"
+#include "platform/table/recovery.h"
 #include "platform/table/transaction.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
@@ -121,6 +122,21 @@ TEST_F(HeldFilesTest, ASecondCopyThroughLinksIsRefusedWhateverMadeTheFile) {
          txn.commit();
        },
        {"EXTRA.DBF", "EXTRA.DBT", "LANEROLL.JNL"}, false},
+      {"a table the start's replay makes again",
+       [](HeldFilesTest& t) {
+         {
+           Transaction txn;
+           t.areas_.create_table("EXTRA", kFields);
+           txn.commit();
+         }
+         t.areas_.close_all();
+         // Its names lost to a power cut, its step in the journal.
+         fs::remove(t.path("EXTRA.DBF"));
+         fs::remove(t.path("EXTRA.DBT"));
+         ASSERT_TRUE(recover_journal(t.dir()).redone);
+         ASSERT_TRUE(fs::exists(t.path("EXTRA.DBF")));
+       },
+       {"EXTRA.DBF", "EXTRA.DBT"}, false},
       {"the journal made by the first step",
        [](HeldFilesTest& t) {
          WorkArea& a = t.areas_.use("PEOPLE");
