@@ -152,17 +152,14 @@ int LANEROLL(const std::vector<std::string>& words, std::FILE* echo) {
     return kExitFailed;
   }
   // Held until the program ends, so a second copy on this league's data is
-  // turned away before it shows anything.
+  // turned away before it shows anything: the directory, and the league's
+  // files by what they are, however this copy or another reached them
+  // (links, another spelling of the path), still held while the
+  // directory's lock is let go of at the end.
   const std::string host_dir = use_data_directory(path.path);
-  const DirectoryLock claim(host_dir);
-  if (claim.in_use()) {
-    tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
-    return kExitFailed;
-  }
-  // The league's files themselves, however this copy or another reached
-  // them (links, another spelling of the path).
   const HeldFiles files(host_dir, held_league_file_names());
-  if (files.in_use()) {
+  const DirectoryLock claim(host_dir);
+  if (claim.in_use() || files.in_use()) {
     tell_and_end(data_path_in_use_lines(host_dir), start_colour, echo);
     return kExitFailed;
   }

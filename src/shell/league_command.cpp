@@ -35,8 +35,8 @@ int run_on_league(const CommandCall& call, std::FILE* out, std::FILE* err, Leagu
     std::fprintf(err, "laneroll: %s is not a directory\n", dir ? dir->c_str() : "the data path");
     return kExitFailed;
   }
-  const DirectoryLock claim(*dir);
   const HeldFiles files(*dir, held_league_file_names());
+  const DirectoryLock claim(*dir);
   if (claim.in_use() || files.in_use()) {
     std::fprintf(err, "laneroll: another copy of Laneroll is working in %s; end it first\n", dir->c_str());
     return kExitFailed;

@@ -151,7 +151,7 @@ int lock_descriptor(int fd) {
 }  // namespace
 
 void File::lock() {
-  if (txn_) return;  // the transaction holds it on this file's behalf
+  if (txn_ || run_held_) return;  // the transaction or the run holds it on this file's behalf
   // A run holding its league's files: the run's lock covers this one.
   if (const auto err = HeldFiles::opened(fd_.get(), path_, &held_id_, &run_held_)) {
     if (*err == EWOULDBLOCK) fail(Error{"open", shown_, "the file is in use by another copy of Laneroll"});
