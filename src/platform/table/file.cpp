@@ -1,7 +1,6 @@
 #include "platform/table/file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,20 +135,6 @@ void File::fail_errno(const char* operation, int err) const {
   fail(Error{operation, shown_, std::strerror(err)});
 }
 
-namespace {
-
-// An exclusive flock of the open file: 0, EWOULDBLOCK when another open of
-// it (from this process or another) holds it, or another errno.
-int lock_descriptor(int fd) {
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    return errno;
-  }
-  return 0;
-}
-
-}  // namespace
-
 void File::lock() {
   if (txn_ || run_held_) return;  // the transaction or the run holds it on this file's behalf
   // A run holding its league's files: the run's lock covers this one.
@@ -161,7 +146,7 @@ void File::lock() {
   // flock locks belong to the open file, so a second open of the same file
   // (from this process or another) is refused too. Available on Linux and
   // the BSDs, macOS included.
-  const int err = lock_descriptor(fd_.get());
+  const int err = lock_open_file(fd_.get());
   if (err == EWOULDBLOCK) fail(Error{"open", shown_, "the file is in use by another copy of Laneroll"});
   if (err && err != ENOLCK && err != EOPNOTSUPP) fail_errno("lock", err);  // else a file system without locks
 }
@@ -292,7 +277,7 @@ void File::replace(const std::string& host_path) {
   const Fd held(::open(host_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (held.open()) {
     const auto here = HeldFiles::open_here(held.get());
-    if (here ? *here : lock_descriptor(held.get()) == EWOULDBLOCK) {
+    if (here ? *here : lock_open_file(held.get()) == EWOULDBLOCK) {
       discard();
       fail(Error{"create", shown_, "the file is in use by another copy of Laneroll"});
     }

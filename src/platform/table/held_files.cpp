@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 HeldFiles* g_run = nullptr;
 const RunStateEntry kRunState{"the league's files held for the run (HeldFiles)", nullptr};
 
-int flock_now(int fd) {
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    return errno;
-  }
-  return 0;
-}
-
 std::optional<HeldFiles::Identity> identity_of(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::nullopt;
@@ -61,6 +53,14 @@ std::vector<std::string> league_files_in(const std::string& dir, const std::vect
 }
 
 }  // namespace
+
+int lock_open_file(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno;
+  }
+  return 0;
+}
 
 HeldFiles::HeldFiles(const std::string& host_dir, const std::vector<std::string>& names)
     : dir_(host_dir.empty() ? "." : host_dir) {
@@ -98,7 +98,7 @@ int HeldFiles::lock_at(const std::string& path, const std::string& name) {
     if (!name.empty()) it->second.name = name;
     return 0;
   }
-  if (const int err = flock_now(fd.get())) return err;  // another copy's, or a file system without locks
+  if (const int err = lock_open_file(fd.get())) return err;  // another copy's, or a file system without locks
   held_[*id] = Held{std::move(fd), name, 0};
   return 0;
 }
@@ -123,7 +123,7 @@ std::optional<int> HeldFiles::opened(int fd, const std::string& path, Identity* 
     *held = true;
     return 0;
   }
-  if (const int err = flock_now(fd)) return err;
+  if (const int err = lock_open_file(fd)) return err;
   // A league file made since the start: held from now on, under this lock.
   if (g_run->covers(path)) {
     g_run->keep(fd, *me, name_in_capitals(path));

@@ -29,6 +29,11 @@
 
 namespace lr {
 
+// An exclusive flock of the open file `fd`, not waiting: 0, EWOULDBLOCK when
+// another open of the file (from this process or another) holds it, or
+// another errno (ENOLCK, EOPNOTSUPP: a file system without locks).
+int lock_open_file(int fd);
+
 class HeldFiles {
  public:
   // Locks each of `names` (file names in `host_dir`, found without regard
