@@ -10,11 +10,13 @@
 //   scale --step NAME --league DIR [--backup DIR] [--run N] [--sqlite DB]   (one step, for the above)
 
 #include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,37 +63,65 @@ std::vector<std::string> split(const std::string& s) {
   return out;
 }
 
+// The peak resident memory of a traced child stopped at its exit, from its
+// own memory map: its ru_maxrss would count the pages it shared with this
+// process when it was forked, so no figure could go below this process's.
+double peak_mb_at_exit(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return NAN;
+}
+
 // Runs argv to its end: its wall time, its peak memory, and what it wrote to
-// standard output. Standard error is kept for a failure's message.
+// standard output (through a file: the child stops at its exit, its output
+// still open, for its peak to be read).
 Sample run_process(const std::vector<std::string>& argv, std::string* out = nullptr, const std::string& cwd = {}) {
-  int pipe_out[2];
-  if (::pipe(pipe_out) != 0) throw std::runtime_error("pipe");
+  const std::string out_path = fs::temp_directory_path() / ("scale-out-" + std::to_string(::getpid()));
+  const int out_fd = ::open(out_path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  if (out_fd < 0) throw std::runtime_error("cannot make " + out_path);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(pipe_out[1], 1);
-    ::close(pipe_out[0]);
-    ::close(pipe_out[1]);
+    ::dup2(out_fd, 1);
+    ::close(out_fd);
     const int null = ::open("/dev/null", O_RDONLY);
     ::dup2(null, 0);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);  // stops at the exec, then as told below
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
-  ::close(pipe_out[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(pipe_out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  ::close(pipe_out[0]);
+  Sample s;
+  s.peak_mb = NAN;
   int status = 0;
   rusage use{};
-  ::wait4(pid, &status, 0, &use);
-  Sample s;
+  bool traced = false;
+  for (;;) {
+    if (::wait4(pid, &status, 0, &use) != pid) throw std::runtime_error("wait4");
+    if (!WIFSTOPPED(status)) break;
+    int deliver = 0;
+    if (!traced && WSTOPSIG(status) == SIGTRAP) {
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+      traced = true;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      s.peak_mb = peak_mb_at_exit(pid);
+    } else {
+      deliver = WSTOPSIG(status);  // a signal of its own
+    }
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(deliver)));
+  }
   s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  s.peak_mb = static_cast<double>(use.ru_maxrss) / 1024.0;
+  if (std::isnan(s.peak_mb)) s.peak_mb = static_cast<double>(use.ru_maxrss) / 1024.0;
+  std::string text;
+  char buf[4096];
+  ::lseek(out_fd, 0, SEEK_SET);
+  for (ssize_t n; (n = ::read(out_fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(out_fd);
+  fs::remove(out_path);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::string cmd;
     for (const auto& a : argv) cmd += a + " ";
