@@ -14,6 +14,7 @@
 #include "platform/table/ntx.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -49,6 +50,7 @@ class Index::Cache {
   };
   // A file of this many pages gets as many slots as it can use, so that
   // opening a small index (or a large one for a few seeks) sets up little.
+  // Powers of two: a page's slot is its number's low bits.
   explicit Cache(uint64_t pages)
       : branch_slots_(std::clamp<size_t>(std::bit_ceil(pages / 8 + 1), 16, kBranchSlots)),
         leaf_slots_(std::clamp<size_t>(std::bit_ceil(pages + 1), 16, kLeafSlots)) {}
@@ -56,9 +58,9 @@ class Index::Cache {
   const Page* find(uint32_t off) {
     // Leaves first: a pass in key order asks for little else.
     if (!leaves_.empty())
-      if (const Slot& l = leaves_[(off / kPageSize) % leaf_slots_]; l.off == off) return l.page.get();
+      if (const Slot& l = leaves_[(off / kPageSize) & (leaf_slots_ - 1)]; l.off == off) return l.page.get();
     if (!branches_.empty())
-      if (const Slot& b = branches_[(off / kPageSize) % branch_slots_]; b.off == off) return b.page.get();
+      if (const Slot& b = branches_[(off / kPageSize) & (branch_slots_ - 1)]; b.off == off) return b.page.get();
     return nullptr;
   }
   // Takes the page's contents (and leaves it holding the evicted page's).
@@ -74,27 +76,47 @@ class Index::Cache {
   void clear() {
     for (auto& s : branches_) s.off = 0;
     for (auto& s : leaves_) s.off = 0;
-    ahead_len = 0;
+    for (Bytes& w : windows) w.len = 0;
+    single.len = 0;
   }
   Page scratch;  // decoding room, reused
 
   // Pages read ahead: a read just past the last one takes the pages after
   // it too, so that a pass in key order over an index whose pages lie in
   // that order (one built, or one grown as nights were posted) reads the
-  // file in large pieces.
+  // file in large pieces. Two windows, the new one going on from where the
+  // last ended: a built index keeps each branch page after its children,
+  // so a pass reads the next branch, past the window, before the children
+  // that are still inside it. A page read alone (a seek's) has a buffer of
+  // its own and leaves the windows as they are.
   static constexpr size_t kAheadBytes = 64 * 1024;
-  std::vector<uint8_t> ahead;
-  uint64_t ahead_off = 0, ahead_len = 0;
-  uint64_t read_end = 0;  // the end of the last read
+  struct Bytes {
+    std::vector<uint8_t> data;
+    uint64_t off = 0, len = 0;
+    const uint8_t* at(uint64_t page) const {
+      return page >= off && page + kPageSize <= off + len ? data.data() + (page - off) : nullptr;
+    }
+    void written(uint64_t page, const uint8_t* raw) {
+      if (at(page)) std::memcpy(data.data() + (page - off), raw, kPageSize);
+    }
+  };
+  std::array<Bytes, 2> windows;
+  size_t newest = 0;     // the window read last
+  Bytes single;          // the last page read alone
+  uint64_t read_end = 0;  // the end of the last window read
+  void written(uint64_t page, const uint8_t* raw) {
+    for (Bytes& w : windows) w.written(page, raw);
+    single.written(page, raw);
+  }
 
  private:
   Slot& branch(uint32_t off) {
     if (branches_.empty()) branches_.resize(branch_slots_);
-    return branches_[(off / kPageSize) % branch_slots_];
+    return branches_[(off / kPageSize) & (branch_slots_ - 1)];
   }
   Slot& leaf(uint32_t off) {
     if (leaves_.empty()) leaves_.resize(leaf_slots_);
-    return leaves_[(off / kPageSize) % leaf_slots_];
+    return leaves_[(off / kPageSize) & (leaf_slots_ - 1)];
   }
   size_t branch_slots_, leaf_slots_;
   std::vector<Slot> branches_;
@@ -163,17 +185,29 @@ const Page* Index::fetch(uint32_t off, const char** why) const {
 
 const uint8_t* Index::read_ahead(uint32_t off) const {
   Cache& c = *cache_;
-  if (off >= c.ahead_off && off + kPageSize <= c.ahead_off + c.ahead_len) return c.ahead.data() + (off - c.ahead_off);
-  const bool onward = off >= c.read_end && off - c.read_end < Cache::kAheadBytes;
-  const uint64_t want = onward ? std::min<uint64_t>(Cache::kAheadBytes, (end_ - off) / kPageSize * kPageSize) : kPageSize;
-  c.ahead.resize(Cache::kAheadBytes);
-  c.ahead_len = 0;
-  const size_t got = file_->read_some(off, c.ahead.data(), static_cast<size_t>(want)) / kPageSize * kPageSize;
-  if (got == 0) return nullptr;
-  c.ahead_off = off;
-  c.ahead_len = got;
-  c.read_end = off + got;
-  return c.ahead.data();
+  for (const Cache::Bytes& w : c.windows)
+    if (const uint8_t* hit = w.at(off)) return hit;
+  if (const uint8_t* hit = c.single.at(off)) return hit;
+  // Onward: from the end of the last window, or from a page just after the
+  // one read alone (a pass that starts where a seek landed).
+  uint64_t from = off;
+  bool onward = off >= c.read_end && off - c.read_end < Cache::kAheadBytes;
+  if (onward)
+    from = c.read_end;
+  else
+    onward = c.single.len != 0 && off == c.single.off + kPageSize;
+  Cache::Bytes& into = onward ? c.windows[1 - c.newest] : c.single;
+  const uint64_t want = onward ? std::min<uint64_t>(Cache::kAheadBytes, (end_ - from) / kPageSize * kPageSize) : kPageSize;
+  into.data.resize(want);
+  into.len = 0;
+  const size_t got = file_->read_some(from, into.data.data(), static_cast<size_t>(want)) / kPageSize * kPageSize;
+  into.off = from;
+  into.len = got;
+  if (onward) {
+    c.newest = 1 - c.newest;
+    c.read_end = from + got;
+  }
+  return into.at(off);
 }
 
 const Page& Index::page(uint32_t off) const {
@@ -189,8 +223,7 @@ void Index::write_page(uint32_t off, const Page& p) {
   uint8_t raw[kPageSize];
   encode_page(p, header_.max_items, raw);
   file_->write_at(off, raw, kPageSize);
-  if (off >= cache_->ahead_off && off + kPageSize <= cache_->ahead_off + cache_->ahead_len)
-    std::memcpy(cache_->ahead.data() + (off - cache_->ahead_off), raw, kPageSize);
+  cache_->written(off, raw);
   if (off + kPageSize > end_) end_ = off + kPageSize;
   cache_->scratch = p;
   cache_->put(off, cache_->scratch);

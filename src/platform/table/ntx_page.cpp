@@ -133,22 +133,31 @@ const char* decode_page(const uint8_t* raw, uint16_t key_size, uint16_t max_item
   out.recno.resize(n);
   out.keys.resize(size_t{n} * key_size);
   // A page as encode_page writes it has its items in order, each in its
-  // own place; any other offset table is checked item by item.
+  // own place, and is read straight through; any other offset table is
+  // checked item by item.
   bool fresh = true;
   for (size_t u = 0; u <= n && fresh; ++u) fresh = get16(raw + 2 + 2 * u) == base + u * item_size;
-  std::bitset<kPageSize> used;
-  for (size_t u = 0; u <= n; ++u) {
-    const uint16_t off = get16(raw + 2 + 2 * u);
-    if (!fresh) {
+  if (fresh) {
+    const uint8_t* item = raw + base;
+    for (size_t u = 0; u < n; ++u, item += item_size) {
+      out.child[u] = get32(item);
+      out.recno[u] = get32(item + 4);
+      copy_key(out.keys.data() + u * key_size, item + 8, key_size);
+    }
+    out.child[n] = get32(item);
+  } else {
+    std::bitset<kPageSize> used;
+    for (size_t u = 0; u <= n; ++u) {
+      const uint16_t off = get16(raw + 2 + 2 * u);
       if (off < base || off + item_size > kPageSize) return "a page's item offset lies outside the page";
       if (used[off]) return "two keys of a page share one item";
       used[off] = true;
-    }
-    const uint8_t* item = raw + off;
-    out.child[u] = get32(item);
-    if (u < n) {
-      out.recno[u] = get32(item + 4);
-      copy_key(out.keys.data() + u * key_size, item + 8, key_size);
+      const uint8_t* item = raw + off;
+      out.child[u] = get32(item);
+      if (u < n) {
+        out.recno[u] = get32(item + 4);
+        copy_key(out.keys.data() + u * key_size, item + 8, key_size);
+      }
     }
   }
   const bool leaf = out.child[0] == 0;

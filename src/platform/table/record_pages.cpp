@@ -24,6 +24,7 @@ RecordPages::Page& RecordPages::take(uint32_t first, uint32_t count) {
   victim->first = first;
   victim->count = count;
   victim->used = ++clock_;
+  last_ = static_cast<size_t>(victim - pages_.data());
   victim->bytes.resize(size_t(per_page_) * rec_len_ + slack_);
   return *victim;
 }

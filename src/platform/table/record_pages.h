@@ -35,10 +35,17 @@ class RecordPages {
   // The cached page holding recno, now the most recently used; nullptr when
   // none does.
   const Page* find(uint32_t recno) {
-    for (Page& p : pages_)
-      if (p.holds(recno)) {
-        p.used = ++clock_;
-        return &p;
+    // The page asked for last first: a pass in index order mostly goes on
+    // inside it.
+    if (Page& last = pages_[last_]; last.holds(recno)) {
+      last.used = ++clock_;
+      return &last;
+    }
+    for (size_t i = 0; i < kPages; ++i)
+      if (pages_[i].holds(recno)) {
+        pages_[i].used = ++clock_;
+        last_ = i;
+        return &pages_[i];
       }
     return nullptr;
   }
@@ -54,6 +61,7 @@ class RecordPages {
   uint32_t per_page_ = 1;
   size_t slack_ = 0;
   uint64_t clock_ = 0;
+  size_t last_ = 0;  // the page find() gave last
   std::array<Page, kPages> pages_{};
 };
 

@@ -301,6 +301,51 @@ TEST(NtxChange, CursorFollowsItsKeyAcrossChanges) {
   EXPECT_EQ(ix->recno(), 141u);
 }
 
+// Bytes in memory that count what is read of them.
+class CountingStorage : public MemoryStorage {
+ public:
+  bool read_at(uint64_t off, void* buf, size_t n) override {
+    bytes_read += n;
+    return MemoryStorage::read_at(off, buf, n);
+  }
+  uint64_t bytes_read = 0;
+};
+
+// A built index keeps each branch page after its children: a pass in key
+// order reads the file once all the same, and keys put in (and taken out)
+// halfway, on pages it has read ahead, are met as the index now holds them.
+TEST(NtxCursor, APassReadsEachPageOnceAndSeesChangesMadeOnTheWay) {
+  constexpr int kKeys = 20000;  // several hundred pages: many windows read ahead
+  ItemList list(kScores);
+  Model model;
+  for (int i = 0; i < kKeys; ++i) {
+    list.add(key_of(kScores, i * 2), static_cast<uint32_t>(i + 1));
+    model.insert({key_of(kScores, i * 2), static_cast<uint32_t>(i + 1)});
+  }
+  auto storage = std::make_unique<CountingStorage>();
+  CountingStorage* counted = storage.get();
+  auto ix = Index::build(std::move(storage), key_spec(kScores), list);
+  counted->bytes_read = 0;
+  ix->top();
+  for (int i = 1; i < kKeys; ++i) ASSERT_EQ(ix->skip(1), 1);
+  EXPECT_EQ(ix->skip(1), 0);
+  EXPECT_LE(counted->bytes_read, counted->size() + 2 * kPageSize);
+
+  ASSERT_TRUE(ix->seek(key_of(kScores, kKeys)));  // halfway
+  // Around the cursor (in the windows just read) and far ahead of it.
+  for (int k : {kKeys - 7, kKeys - 1, kKeys + 1, kKeys + 3, kKeys + 41, kKeys + 301, 2 * kKeys - 5}) {
+    ix->insert(key_of(kScores, k), static_cast<uint32_t>(kKeys + k));
+    model.insert({key_of(kScores, k), static_cast<uint32_t>(kKeys + k)});
+  }
+  ASSERT_TRUE(ix->remove(key_of(kScores, kKeys + 2), static_cast<uint32_t>(kKeys / 2 + 2)));
+  model.erase({key_of(kScores, kKeys + 2), static_cast<uint32_t>(kKeys / 2 + 2)});
+  std::vector<Item> rest;
+  for (; !ix->eof(); ix->skip(1)) rest.emplace_back(std::string(ix->key()), ix->recno());
+  const std::vector<Item> want(model.lower_bound({key_of(kScores, kKeys), 0}), model.end());
+  EXPECT_EQ(rest, want);
+  expect_matches(*ix, model);
+}
+
 TEST(NtxChange, ZapEmptiesTheIndex) {
   std::vector<Item> items;
   for (uint32_t r = 1; r <= 500; ++r) items.push_back({key_of(kScores, static_cast<int>(r)), r});
