@@ -284,13 +284,15 @@ class Bench {
   static std::string verdict(bool met, const std::string& text) { return (met ? "met: " : "NOT MET: ") + text; }
 
   // Our ms and peak, SQLite's and the ratio when there is a SQLite side.
-  void lines(const std::string& step, const Pair& p, const std::string& goal, const char* theirs = "SQLite ms") {
+  // `who` is the other side (SQLite, or cp).
+  void lines(const std::string& step, const Pair& p, const std::string& goal, const char* theirs = "SQLite ms",
+             const std::string& who = "SQLite") {
     line(step, "ms", [&](const std::string& s) { return figure(ms(p.ours, s)); }, goal);
     line("", "peak MB", [&](const std::string& s) { return num(mb(p.ours, s)); });
     if (p.theirs.empty()) return;
     line("", theirs, [&](const std::string& s) { return figure(ms(p.theirs, s)); });
-    line("", "SQLite peak MB", [&](const std::string& s) { return num(mb(p.theirs, s)); });
-    line("", "ours / SQLite", [&](const std::string& s) { return num(ms(p.ours, s) / ms(p.theirs, s), 2); });
+    line("", who + " peak MB", [&](const std::string& s) { return num(mb(p.theirs, s)); });
+    line("", "ours / " + who, [&](const std::string& s) { return num(ms(p.ours, s) / ms(p.theirs, s), 2); });
   }
 
   double ratio_at(const Pair& p, const char* size) const { return ms(p.ours, size) / ms(p.theirs, size); }
@@ -455,7 +457,7 @@ class Bench {
                                return x;
                              });
       lines("Restore of the backup just taken (cp of the six backup files beside)", p,
-            ratio_goal(p, 3, 32, "at most 3x cp at 1M and 5M, memory bounded (32 MB)"), "cp ms");
+            ratio_goal(p, 3, 32, "at most 3x cp at 1M and 5M, memory bounded (32 MB)"), "cp ms", "cp");
       const Pair after = measure([&](const std::string& s, int r) -> std::optional<Sample> {
         if (s == "empty") return std::nullopt;
         step("post-team", league(s), s, 100 + r);  // a night posted since the backup
