@@ -14,6 +14,7 @@
 
 #include "db/tables.h"
 #include "e2e/run_support.h"
+#include "e2e/two_team_league.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 #include "support/tmux.h"
@@ -30,38 +31,12 @@ std::string read_file(const fs::path& p) {
 
 // Two teams of three and the starting rules, with the help tables.
 void set_up_league(const TempDir& dir) {
-  WorkAreas areas([] { return *Date::from_ymd(2026, 12, 1); });
-  areas.set_data_directory(dir.str());
-  install_work_areas(&areas);
-  for (auto make : {CRMEMDB, CRTEAMDB, CRSCDB, CRTSCDB, CRAWARDDB, CRRULEDB}) make();
-  WorkArea& rules = areas.use("RULES");
-  rules.append_blank();
-  fill_new_rules(rules);
-  rules.set_str("LNAME", "Friday Mixed");
-  WorkArea& teams = areas.use("TEAM");
-  for (const char* name : {"Pin Pals", "Alley Cats"}) {
-    teams.append_blank();
-    fill_new_team(teams, areas.today());
-    teams.set_str("TNAME", name);
-  }
-  WorkArea& b = areas.use("BOWLER");
-  const char* names[] = {"Ann Archer", "Bob Baker", "Cal Cole", "Dot Dunn", "Eve Evans", "Fay Fox"};
-  for (int m = 0; m < 6; ++m) {
-    b.append_blank();
-    fill_new_bowler(b, areas.today());
-    b.set_str("BNAME", names[m]);
-    b.set_str("BTYPE", "R");
-    b.set_str("BSEX", "F");
-    b.set_num("BTEAMNO", m / 3 + 1);
-    b.set_num("BPOSITION", m % 3 + 1);
-    b.set_num("BAVG", 150 + m);
-    b.set_num("BHCAP", 40);
-    b.set_num("BNGAMES", 30);
-  }
-  areas.close_all();
-  install_work_areas(nullptr);
-  const fs::path help = fs::path(std::getenv("LR_BINARY_DIR")) / "help";
-  for (const char* f : {"HELP.DBF", "HELP.DBT"}) fs::copy_file(help / f, dir.path() / f);
+  const E2eMember members[] = {
+      {"Ann Archer", "R", "F", 1, 1, 150, 40}, {"Bob Baker", "R", "F", 1, 2, 151, 40},
+      {"Cal Cole", "R", "F", 1, 3, 152, 40},   {"Dot Dunn", "R", "F", 2, 1, 153, 40},
+      {"Eve Evans", "R", "F", 2, 2, 154, 40},  {"Fay Fox", "R", "F", 2, 3, 155, 40},
+  };
+  set_up_two_team_league(dir, members);
 }
 
 // From the score entry's first screen: the team's night typed and recorded.

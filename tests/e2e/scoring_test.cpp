@@ -10,6 +10,7 @@
 
 #include "db/tables.h"
 #include "e2e/run_support.h"
+#include "e2e/two_team_league.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 #include "support/tmux.h"
@@ -17,57 +18,17 @@
 namespace lr::test {
 namespace {
 
-struct Member {
-  const char* name;
-  const char* type;
-  double team, position, average, handicap;
-};
-
 // A league that has been set up: the starting rules (five players, three
 // for a legal line-up, vacancy score 120), two teams, their members and a
 // spare, and the help tables.
 void set_up_league(const TempDir& dir) {
-  WorkAreas areas([] { return *Date::from_ymd(2026, 12, 1); });
-  areas.set_data_directory(dir.str());
-  install_work_areas(&areas);
-  CRMEMDB();
-  CRTEAMDB();
-  CRSCDB();
-  CRTSCDB();
-  CRAWARDDB();
-  CRRULEDB();
-  WorkArea& rules = areas.use("RULES");
-  rules.append_blank();
-  fill_new_rules(rules);
-  rules.set_str("LNAME", "Friday Mixed");
-  WorkArea& teams = areas.use("TEAM");
-  for (const char* name : {"Pin Pals", "Alley Cats"}) {
-    teams.append_blank();
-    fill_new_team(teams, areas.today());
-    teams.set_str("TNAME", name);
-  }
-  WorkArea& b = areas.use("BOWLER");
-  const Member members[] = {
-      {"Ann Archer", "R", 1, 1, 150, 45}, {"Bob Baker", "R", 1, 2, 160, 36}, {"Cal Cole", "R", 1, 3, 140, 54},
-      {"Dot Dunn", "R", 2, 1, 155, 40},   {"Eve Evans", "R", 2, 2, 145, 49}, {"Fay Fox", "R", 2, 3, 165, 31},
-      {"Gus Gray", "R", 2, 4, 135, 58},   {"Sid Spare", "S", 0, 0, 170, 27},
+  const E2eMember members[] = {
+      {"Ann Archer", "R", "M", 1, 1, 150, 45}, {"Bob Baker", "R", "M", 1, 2, 160, 36},
+      {"Cal Cole", "R", "M", 1, 3, 140, 54},   {"Dot Dunn", "R", "M", 2, 1, 155, 40},
+      {"Eve Evans", "R", "M", 2, 2, 145, 49},  {"Fay Fox", "R", "M", 2, 3, 165, 31},
+      {"Gus Gray", "R", "M", 2, 4, 135, 58},   {"Sid Spare", "S", "M", 0, 0, 170, 27},
   };
-  for (const Member& m : members) {
-    b.append_blank();
-    fill_new_bowler(b, areas.today());
-    b.set_str("BNAME", m.name);
-    b.set_str("BTYPE", m.type);
-    b.set_str("BSEX", "M");
-    b.set_num("BTEAMNO", m.team);
-    b.set_num("BPOSITION", m.position);
-    b.set_num("BAVG", m.average);
-    b.set_num("BHCAP", m.handicap);
-    b.set_num("BNGAMES", 30);
-  }
-  areas.close_all();
-  install_work_areas(nullptr);
-  const std::filesystem::path help = std::filesystem::path(std::getenv("LR_BINARY_DIR")) / "help";
-  for (const char* f : {"HELP.DBF", "HELP.DBT"}) std::filesystem::copy_file(help / f, dir.path() / f);
+  set_up_two_team_league(dir, members);
 }
 
 TEST(EndToEnd, AWholeNightForTwoTeams) {

@@ -1,0 +1,22 @@
+#pragma once
+// The league most end-to-end runs start from: the starting rules (five
+// players, three for a legal line-up, vacancy score 120) under the name
+// "Friday Mixed", the teams "Pin Pals" and "Alley Cats", the given members
+// and the help tables.
+
+#include <span>
+
+#include "support/session.h"
+
+namespace lr::test {
+
+struct E2eMember {
+  const char* name;
+  const char* type;
+  const char* sex;
+  double team, position, average, handicap;
+};
+
+void set_up_two_team_league(const TempDir& dir, std::span<const E2eMember> members);
+
+}  // namespace lr::test
