@@ -98,12 +98,14 @@ std::string Stop::name() const {
   using W = WriteFaults::Survival::Writes;
   using N = WriteFaults::Survival::Names;
   const char* writes[] = {"no unsynced write", "every unsynced write", "the first half of the unsynced writes",
-                          "a sector of each unsynced write"};
+                          "a sector of each unsynced write", "scattered sectors of the unsynced writes"};
   const char* names[] = {"no unsynced name", "every unsynced name", "the first half of the unsynced names",
                          "the second half of the unsynced names"};
-  static_assert(static_cast<int>(W::OneSector) == 3 && static_cast<int>(N::Suffix) == 3);
-  return std::string("a power cut keeping ") + writes[static_cast<int>(survival.writes)] + " and " +
-         names[static_cast<int>(survival.names)];
+  static_assert(static_cast<int>(W::Scattered) == 4 && static_cast<int>(N::Suffix) == 3);
+  std::string out = std::string("a power cut keeping ") + writes[static_cast<int>(survival.writes)] + " and " +
+                    names[static_cast<int>(survival.names)];
+  if (survival.writes == W::Scattered) out += " (pattern " + std::to_string(survival.pattern) + ")";
+  return out;
 }
 
 std::vector<Stop> stops_at(uint64_t n) {
@@ -116,7 +118,11 @@ std::vector<Stop> stops_at(uint64_t n) {
       {W::OneSector, N::Suffix}, {W::Prefix, N::Suffix}, {W::Keep, N::Suffix},
   };
   constexpr uint64_t k = std::size(kRotation);
-  return {Stop{}, Stop{true, kRotation[n % k]}, Stop{true, kRotation[(n + k / 2) % k]}};
+  // And one whose writes survive sector by sector, each file on its own, in
+  // a pattern of n's own, with the names kept in each way in turn.
+  static constexpr N kNames[] = {N::Keep, N::Undo, N::Suffix, N::Prefix};
+  const WriteFaults::Survival scattered{W::Scattered, kNames[n % std::size(kNames)], n};
+  return {Stop{}, Stop{true, kRotation[n % k]}, Stop{true, kRotation[(n + k / 2) % k]}, Stop{true, scattered}};
 }
 
 void arm_stop(uint64_t n, const Stop& how) {

@@ -50,9 +50,10 @@ struct Stop {
 };
 
 // The ways a crash loop stops a step at its nth disk operation: the process
-// ends, and two power cuts keeping different parts of what was not synced.
-// The parts rotate with n, so a loop over n meets every way a disk may keep
-// unsynced writes and names, and the same n always the same ones.
+// ends, two power cuts keeping different parts of what was not synced, and
+// one keeping scattered sectors of it (each file on its own). The parts
+// rotate with n, so a loop over n meets every way a disk may keep unsynced
+// writes and names, and the same n always the same ones.
 std::vector<Stop> stops_at(uint64_t n);
 
 // In the child process of a crash test: the step is to be stopped at its

@@ -304,7 +304,10 @@ int exchange(const std::string& a, const std::string& b) {
 
 int make_directory(const std::string& path) {
   if (int err = fault_point(WriteFaults::Op::Create, &path)) return err;
-  return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+  if (power_cut::following()) power_cut::before_names(path);
+  if (::mkdir(path.c_str(), 0777) != 0) return errno;
+  if (power_cut::following()) power_cut::made_directory(path);
+  return 0;
 }
 
 int remove_outside(const std::string& path) {

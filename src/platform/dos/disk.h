@@ -64,11 +64,12 @@ class WriteFaults {
     // touches is followed: the bytes its last sync put on disk (what it
     // held at arm() for one not synced since) and the writes and cuts
     // since, the names its last directory sync put on disk and the
-    // creations, renames, links and erasures since. At the cut each such
-    // file is put back to its synced bytes plus what `Survival` keeps of
-    // the writes since, and each such directory to its synced names plus
-    // what it keeps of the changes since. Needs /proc/self/fd to name a
-    // descriptor's file.
+    // creations (of files and directories), renames, links and erasures
+    // since. At the cut each such file is put back to its synced bytes plus
+    // what `Survival` keeps of the writes since, and each such directory to
+    // its synced names plus what it keeps of the changes since: a directory
+    // made whose name is not kept goes with everything in it. Needs
+    // /proc/self/fd to name a descriptor's file.
     PowerCut,
   };
   static constexpr int kExitStatus = 86;
@@ -80,6 +81,10 @@ class WriteFaults {
       Keep,       // all of them
       Prefix,     // the first half of them, in order
       OneSector,  // of each write one sector (its first 512-byte one), every cut
+      // Each 512-byte sector of each write, and each cut, kept or lost on
+      // its own, as `pattern` draws them: one file's writes kept while
+      // another's are lost, a later sector kept while an earlier one is lost.
+      Scattered,
     };
     enum class Names {
       Undo,    // none of the changes since the directory's last sync
@@ -89,6 +94,7 @@ class WriteFaults {
     };
     Writes writes = Writes::Drop;
     Names names = Names::Undo;
+    uint64_t pattern = 0;  // of Scattered: another pattern, other sectors
   };
 
   // Counts from 0 again, nothing armed, nothing followed.
@@ -169,8 +175,9 @@ int rename_outside(const std::string& from, const std::string& to);
 // system can; ENOTSUP, EINVAL or ENOSYS where it cannot.
 int exchange(const std::string& a, const std::string& b);
 // EEXIST when there is one. Its name is on the disk once its parent is
-// synced; a power cut (WriteFaults) keeps a directory made, so a writer
-// that relies on it syncs the parent first (a FileSwap's plan does).
+// synced (before that a power cut may take it away with all it holds), so
+// a writer that relies on it syncs the parent first (a FileSwap's plan
+// does).
 int make_directory(const std::string& path);
 // An erasure of a file, or of an empty directory.
 int remove_outside(const std::string& path);

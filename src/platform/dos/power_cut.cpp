@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -27,11 +28,14 @@ struct Change {
 
 // One file as the disk holds it: what its last sync put there, and the
 // changes since. A file erased and one made later on the same inode are
-// two of these.
+// two of these. A directory in a followed one is one too, with no bytes:
+// its name comes and goes (a directory made, one renamed) with its
+// parent's names.
 struct Node {
   std::string synced;
   std::vector<Change> since;
   std::string path;  // its last name, for one whose directory is not followed
+  bool directory = false;
 };
 
 // A change of names in a directory: each name to a file, or to none.
@@ -48,6 +52,7 @@ struct Model {
   Survival survival;
   std::vector<Node> nodes;
   std::map<Id, size_t> live;  // the node each inode of a name holds now
+  std::map<Id, size_t> directories;  // the node of each directory in a followed one
   std::map<Id, Dir> dirs;
 };
 
@@ -108,6 +113,17 @@ std::optional<Id> regular_file(const std::string& path) {
   return Id{st.st_dev, st.st_ino};
 }
 
+// The node of the directory at `path`, when there is one.
+std::optional<size_t> directory_node(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  Model& m = model();
+  const Id id{st.st_dev, st.st_ino};
+  if (auto it = m.directories.find(id); it != m.directories.end()) return it->second;
+  m.nodes.push_back(Node{{}, {}, path, true});
+  return m.directories[id] = m.nodes.size() - 1;
+}
+
 // The directory of `path`, followed from now with the names it holds.
 Dir* directory(const std::string& path, bool follow) {
   Model& m = model();
@@ -121,8 +137,13 @@ Dir* directory(const std::string& path, bool follow) {
   dir.path = d;
   if (DIR* h = ::opendir(d.c_str())) {
     while (const dirent* e = ::readdir(h)) {
-      const std::string full = d + "/" + e->d_name;
-      if (const auto f = regular_file(full)) dir.now[e->d_name] = node_of(*f, full, -1);
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string full = d + "/" + name;
+      if (const auto f = regular_file(full))
+        dir.now[name] = node_of(*f, full, -1);
+      else if (const auto sub = directory_node(full))
+        dir.now[name] = *sub;
     }
     ::closedir(h);
   }
@@ -162,16 +183,41 @@ void apply_change(std::string& f, const Change& c) {
   f.replace(static_cast<size_t>(c.at), c.bytes.size(), c.bytes);
 }
 
-std::string surviving(const Node& n, Survival::Writes w) {
+uint64_t mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// Whether a Scattered cut keeps piece `piece` of change `change` of the
+// node `node`: the same answer for the same pattern every time.
+bool drawn(uint64_t pattern, size_t node, size_t change, size_t piece) {
+  return (mix(mix(mix(mix(pattern) ^ node) ^ change) ^ piece) & 1) != 0;
+}
+
+// The bytes of node `index` after the cut.
+std::string surviving(const Node& n, size_t index, const Survival& s) {
+  using W = Survival::Writes;
   std::string f = n.synced;
-  const size_t keep = w == Survival::Writes::Drop     ? 0
-                      : w == Survival::Writes::Prefix ? n.since.size() / 2
-                                                      : n.since.size();
+  const size_t keep = s.writes == W::Drop ? 0 : s.writes == W::Prefix ? n.since.size() / 2 : n.since.size();
   for (size_t i = 0; i < keep; ++i) {
     const Change& c = n.since[i];
-    if (w == Survival::Writes::OneSector && !c.cut) {
+    if (s.writes == W::OneSector && !c.cut) {
       const size_t first = kSector - static_cast<size_t>(c.at % kSector);
       apply_change(f, Change{false, c.at, c.bytes.substr(0, first)});
+    } else if (s.writes == W::Scattered) {
+      if (c.cut) {
+        if (drawn(s.pattern, index, i, 0)) apply_change(f, c);
+        continue;
+      }
+      // Sector by sector: the first piece runs to the first sector boundary.
+      size_t piece = 0;
+      for (size_t at = 0; at < c.bytes.size(); ++piece) {
+        const size_t len = std::min(c.bytes.size() - at, kSector - static_cast<size_t>((c.at + at) % kSector));
+        if (drawn(s.pattern, index, i, piece)) apply_change(f, Change{false, c.at + at, c.bytes.substr(at, len)});
+        at += len;
+      }
     } else {
       apply_change(f, c);
     }
@@ -247,11 +293,19 @@ void created(const std::string& path) {
   const auto f = regular_file(path);
   if (!d || !f) return;
   Model& m = model();
-  m.nodes.push_back(Node{{}, {}, path});
+  m.nodes.push_back(Node{{}, {}, path, false});
   const size_t n = m.nodes.size() - 1;
   m.live[*f] = n;
   d->now[name_in(path)] = n;
   d->since.push_back({{name_in(path), n}});
+}
+
+void made_directory(const std::string& path) {
+  Dir* d = directory(path, false);
+  const auto n = directory_node(path);
+  if (!d || !n) return;
+  d->now[name_in(path)] = *n;
+  d->since.push_back({{name_in(path), *n}});
 }
 
 void renamed(const std::string& from, const std::string& to) {
@@ -265,7 +319,16 @@ void renamed(const std::string& from, const std::string& to) {
   if (auto it = b->now.find(name_in(to)); it != b->now.end()) replaced = it->second;
   a->now.erase(moved);
   b->now[name_in(to)] = n;
-  model().nodes[n].path = to;
+  Model& m = model();
+  m.nodes[n].path = to;
+  // The files in a directory renamed are written at its new name.
+  if (m.nodes[n].directory) {
+    auto under = [&](const std::string& p) { return p == from || p.rfind(from + "/", 0) == 0; };
+    for (auto& [id, d] : m.dirs)
+      if (under(d.path)) d.path = to + d.path.substr(from.size());
+    for (Node& node : m.nodes)
+      if (&node != &m.nodes[n] && under(node.path)) node.path = to + node.path.substr(from.size());
+  }
   if (a == b) {
     a->since.push_back({{name_in(to), n}, {name_in(from), std::nullopt}});
   } else {
@@ -307,11 +370,11 @@ void cut(int status) {
   Model& m = model();
   m.on = false;
   // What each file holds now, and what the cut leaves of it.
-  auto holds_now = [&](size_t n) { return surviving(m.nodes[n], Survival::Writes::Keep); };
+  auto holds_now = [&](size_t n) { return surviving(m.nodes[n], n, Survival{Survival::Writes::Keep}); };
   std::map<size_t, std::string> left;
   auto content = [&](size_t n) -> const std::string& {
     auto it = left.find(n);
-    if (it == left.end()) it = left.emplace(n, surviving(m.nodes[n], m.survival.writes)).first;
+    if (it == left.end()) it = left.emplace(n, surviving(m.nodes[n], n, m.survival)).first;
     return it->second;
   };
   auto unchanged = [&](size_t n) { return m.nodes[n].since.empty() || content(n) == holds_now(n); };
@@ -319,15 +382,22 @@ void cut(int status) {
   // The followed directories: every name as the cut leaves it. A name that
   // stays on an unchanged file is left be; one that stays on a changed file
   // is that same file (its inode) with the bytes the cut leaves it.
+  std::map<size_t, std::pair<std::string, std::string>> moved;  // directory -> (its path now, the one kept)
   for (auto& [id, d] : m.dirs) {
     const std::map<std::string, size_t> names = surviving(d, m.survival.names);
+    for (const auto& [name, n] : d.now)
+      if (m.nodes[n].directory) moved[n].first = d.path + "/" + name;
+    for (const auto& [name, n] : names)
+      if (m.nodes[n].directory) moved[n].second = d.path + "/" + name;
     for (const auto& [name, n] : d.now) {
+      if (m.nodes[n].directory) continue;
       placed[n] = true;
       const auto it = names.find(name);
       if (it == names.end() || it->second != n) ::unlink((d.path + "/" + name).c_str());
     }
     std::map<size_t, std::string> first_name;  // a second name of a file is a link
     for (const auto& [name, n] : names) {
+      if (m.nodes[n].directory) continue;
       const std::string path = d.path + "/" + name;
       placed[n] = true;
       const auto now = d.now.find(name);
@@ -341,6 +411,15 @@ void cut(int status) {
   // Files written where no name changed: their bytes alone.
   for (const auto& [id, n] : m.live)
     if (!placed[n] && !m.nodes[n].path.empty() && !unchanged(n)) write_file(m.nodes[n].path, content(n));
+  // Directories: one made whose name the cut does not keep goes with what
+  // it holds; then one renamed goes back to the name that is kept (which a
+  // directory made since may have taken).
+  std::error_code ec;
+  for (const auto& [n, where] : moved)
+    if (!where.first.empty() && where.second.empty()) std::filesystem::remove_all(where.first, ec);
+  for (const auto& [n, where] : moved)
+    if (!where.first.empty() && !where.second.empty() && where.first != where.second)
+      std::filesystem::rename(where.first, where.second, ec);
   ::_exit(status);
 }
 

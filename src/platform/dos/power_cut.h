@@ -31,6 +31,7 @@ void synced(int fd);
 void before_names(const std::string& path);
 // After one succeeded.
 void created(const std::string& path);
+void made_directory(const std::string& path);
 void renamed(const std::string& from, const std::string& to);
 void linked(const std::string& from, const std::string& to);
 void removed(const std::string& path);
