@@ -132,8 +132,7 @@ SiteDirectory::SiteDirectory(const std::string& outdir) {
   new_ = parent_ + "/." + name + ".laneroll-new";
   old_ = parent_ + "/." + name + ".laneroll-old";
 
-  fs::create_directories(parent_, ec);
-  if (ec) fail("", ec.value());
+  if (int err = disk::make_directories(parent_)) fail("", err);
   settle_leftovers();
   out_existed_ = exists(out_);
   if (out_existed_ && !is_directory(out_)) fail("", ENOTDIR);

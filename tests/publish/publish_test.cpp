@@ -336,18 +336,27 @@ TEST_F(Replacement, AFailureAtAnyDiskOperationLeavesTheOldSiteWhole) {
   }
 }
 
+// A crash or a power cut at each disk operation of a publish (and right
+// after it: a publish that returned is on the disk) leaves the site that was
+// there or the new one, whole; the next publish tidies away what is left.
 TEST_F(Replacement, AStopAtAnyDiskOperationLeavesOneWholeSite) {
-  put_old_site_back();
-  const uint64_t operations = test::count_writes([&] { publish(); });
-  for (uint64_t n = 1; n <= operations; ++n) {
-    SCOPED_TRACE("operation " + std::to_string(n));
-    put_old_site_back();
-    ASSERT_TRUE(test::crash_at(n, [&] { publish(); }));
-    const Tree now = tree(out);
-    EXPECT_TRUE(now == old_site || now == new_site);
-    publish();
-    EXPECT_EQ(tree(out), new_site);
-    EXPECT_EQ(beside(out), std::vector<std::string>{});
+  const std::function<void()> sites[] = {[&] { put_old_site_back(); }, [&] { fs::remove_all(out.parent_path()); }};
+  for (const bool first : {false, true}) {
+    SCOPED_TRACE(first ? "a first site" : "a site replaced");
+    const Tree before = first ? Tree{} : old_site;
+    sites[first]();
+    const uint64_t operations = test::count_writes([&] { publish(); });
+    for (uint64_t n = 1; n <= operations + 1; ++n)
+      for (const test::Stop& how : test::stops_at(n)) {
+        SCOPED_TRACE(how.name() + " at operation " + std::to_string(n) + " of " + std::to_string(operations));
+        sites[first]();
+        ASSERT_EQ(test::crash_at(n, [&] { publish(); }, how), n <= operations);
+        const Tree now = tree(out);
+        EXPECT_TRUE(now == new_site || (n <= operations && now == before));
+        publish();
+        EXPECT_EQ(tree(out), new_site);
+        EXPECT_EQ(beside(out), std::vector<std::string>{});
+      }
   }
 }
 

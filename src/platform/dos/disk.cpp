@@ -287,19 +287,31 @@ int sync_directory(const std::string& dir) {
 
 int rename_outside(const std::string& from, const std::string& to) {
   if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (power_cut::following()) {
+    power_cut::before_names(from);
+    power_cut::before_names(to);
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  if (power_cut::following()) power_cut::renamed(from, to);
+  return 0;
 }
 
 int exchange(const std::string& a, const std::string& b) {
   if (int err = fault_point(WriteFaults::Op::Rename, &b)) return err;
+  if (power_cut::following()) {
+    power_cut::before_names(a);
+    power_cut::before_names(b);
+  }
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
-  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return errno;
 #elif defined(__APPLE__) && defined(RENAME_SWAP)
-  return ::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) == 0 ? 0 : errno;
+  if (::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) != 0) return errno;
 #else
   (void)a;
   return ENOTSUP;
 #endif
+  if (power_cut::following()) power_cut::exchanged(a, b);
+  return 0;
 }
 
 int make_directory(const std::string& path) {
@@ -310,12 +322,25 @@ int make_directory(const std::string& path) {
   return 0;
 }
 
+int make_directories(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) == 0) return 0;
+  const std::string parent = parent_directory(path);
+  if (parent != path)
+    if (int err = make_directories(parent)) return err;
+  if (int err = make_directory(path); err != 0 && err != EEXIST) return err;
+  return sync_directory(parent);
+}
+
 int remove_outside(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return 0;
   if (int err = fault_point(WriteFaults::Op::Erase, &path)) return err;
+  if (power_cut::following()) power_cut::before_names(path);
   const int r = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
-  return r == 0 || errno == ENOENT ? 0 : errno;
+  if (r != 0) return errno == ENOENT ? 0 : errno;
+  if (power_cut::following()) power_cut::removed(path);
+  return 0;
 }
 
 int sync_file_system(const std::string& path) {
@@ -323,7 +348,11 @@ int sync_file_system(const std::string& path) {
   if (int err = fault_point(WriteFaults::Op::Sync, &path)) return err;
   const Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.open()) return errno;
-  return ::syncfs(fd.get()) == 0 ? 0 : errno;
+  ++faults().syncs;
+  if (::syncfs(fd.get()) != 0) return errno;
+  struct stat st {};
+  if (power_cut::following() && ::fstat(fd.get(), &st) == 0) power_cut::synced_file_system(st.st_dev);
+  return 0;
 #else
   (void)path;
   return ENOTSUP;

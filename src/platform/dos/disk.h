@@ -167,9 +167,8 @@ int link(const std::string& from, const std::string& to);
 // is left be.
 int sync_directory(const std::string& dir);
 
-// For files that are no part of a league (a published web site): the
-// guard is not asked (no journal names them), and a power cut does not
-// follow them.
+// For files that are no part of a league (a published web site, a PDF of
+// reports): the guard is not asked, as no journal names them.
 int rename_outside(const std::string& from, const std::string& to);
 // Swaps the names of two entries (directories) in one step, where the
 // system can; ENOTSUP, EINVAL or ENOSYS where it cannot.
@@ -179,6 +178,9 @@ int exchange(const std::string& a, const std::string& b);
 // a writer that relies on it syncs the parent first (a FileSwap's plan
 // does).
 int make_directory(const std::string& path);
+// Makes the directory and each missing one above it, each name synced
+// into its parent before the next is made inside it.
+int make_directories(const std::string& path);
 // An erasure of a file, or of an empty directory.
 int remove_outside(const std::string& path);
 // Everything written to the file system that holds `path` is on the disk

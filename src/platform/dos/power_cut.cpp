@@ -308,6 +308,22 @@ void made_directory(const std::string& path) {
   d->since.push_back({{name_in(path), *n}});
 }
 
+// The followed directories and files below the directory node `n`, now at
+// `from`, are at `to` (a rename or an exchange moves them all).
+void move_paths_below(size_t n, const std::string& from, const std::string& to, std::vector<std::string*>& done) {
+  Model& m = model();
+  if (!m.nodes[n].directory) return;
+  auto move = [&](std::string& p) {
+    if (std::find(done.begin(), done.end(), &p) != done.end()) return;
+    if (p != from && p.rfind(from + "/", 0) != 0) return;
+    p = to + p.substr(from.size());
+    done.push_back(&p);
+  };
+  for (auto& [id, d] : m.dirs) move(d.path);
+  for (size_t i = 0; i < m.nodes.size(); ++i)
+    if (i != n) move(m.nodes[i].path);
+}
+
 void renamed(const std::string& from, const std::string& to) {
   Dir* a = directory(from, false);
   Dir* b = directory(to, false);
@@ -321,14 +337,8 @@ void renamed(const std::string& from, const std::string& to) {
   b->now[name_in(to)] = n;
   Model& m = model();
   m.nodes[n].path = to;
-  // The files in a directory renamed are written at its new name.
-  if (m.nodes[n].directory) {
-    auto under = [&](const std::string& p) { return p == from || p.rfind(from + "/", 0) == 0; };
-    for (auto& [id, d] : m.dirs)
-      if (under(d.path)) d.path = to + d.path.substr(from.size());
-    for (Node& node : m.nodes)
-      if (&node != &m.nodes[n] && under(node.path)) node.path = to + node.path.substr(from.size());
-  }
+  std::vector<std::string*> done;
+  move_paths_below(n, from, to, done);  // their files are written at its new name
   if (a == b) {
     a->since.push_back({{name_in(to), n}, {name_in(from), std::nullopt}});
   } else {
@@ -336,6 +346,31 @@ void renamed(const std::string& from, const std::string& to) {
     b->since.push_back({{name_in(to), n}});
   }
   if (replaced && *replaced != n) let_go_if_nameless(*replaced);
+}
+
+void exchanged(const std::string& a, const std::string& b) {
+  Dir* da = directory(a, false);
+  Dir* db = directory(b, false);
+  if (!da || !db) return;
+  const auto ia = da->now.find(name_in(a));
+  const auto ib = db->now.find(name_in(b));
+  if (ia == da->now.end() || ib == db->now.end()) return;
+  const size_t na = ia->second, nb = ib->second;
+  ia->second = nb;
+  ib->second = na;
+  Model& m = model();
+  m.nodes[na].path = b;
+  m.nodes[nb].path = a;
+  // Each path moves once: what was below a, then what was below b.
+  std::vector<std::string*> done = {&m.nodes[na].path, &m.nodes[nb].path};
+  move_paths_below(na, a, b, done);
+  move_paths_below(nb, b, a, done);
+  if (da == db) {
+    da->since.push_back({{name_in(a), nb}, {name_in(b), na}});
+  } else {
+    da->since.push_back({{name_in(a), nb}});
+    db->since.push_back({{name_in(b), na}});
+  }
 }
 
 void linked(const std::string& from, const std::string& to) {
@@ -366,6 +401,20 @@ void directory_synced(const std::string& dir) {
   d->since.clear();
 }
 
+void synced_file_system(dev_t device) {
+  Model& m = model();
+  for (const auto& [id, n] : m.live)
+    if (id.first == device) {
+      for (const Change& c : m.nodes[n].since) apply_change(m.nodes[n].synced, c);
+      m.nodes[n].since.clear();
+    }
+  for (auto& [id, d] : m.dirs)
+    if (id.first == device) {
+      d.synced = d.now;
+      d.since.clear();
+    }
+}
+
 void cut(int status) {
   Model& m = model();
   m.on = false;
@@ -379,16 +428,29 @@ void cut(int status) {
   };
   auto unchanged = [&](size_t n) { return m.nodes[n].since.empty() || content(n) == holds_now(n); };
   std::vector<bool> placed(m.nodes.size(), false);
-  // The followed directories: every name as the cut leaves it. A name that
-  // stays on an unchanged file is left be; one that stays on a changed file
-  // is that same file (its inode) with the bytes the cut leaves it.
-  std::map<size_t, std::pair<std::string, std::string>> moved;  // directory -> (its path now, the one kept)
+  // Where each directory in a followed one is now, and where the cut leaves
+  // it ("" for none).
+  std::map<size_t, std::pair<std::string, std::string>> moved;
+  std::map<const Dir*, std::map<std::string, size_t>> kept;
   for (auto& [id, d] : m.dirs) {
-    const std::map<std::string, size_t> names = surviving(d, m.survival.names);
+    const auto& names = kept[&d] = surviving(d, m.survival.names);
     for (const auto& [name, n] : d.now)
       if (m.nodes[n].directory) moved[n].first = d.path + "/" + name;
     for (const auto& [name, n] : names)
       if (m.nodes[n].directory) moved[n].second = d.path + "/" + name;
+  }
+  // A directory erased whose erasure is undone is there again (an outer
+  // one before those in it), to take back the files the cut leaves in it.
+  std::vector<std::string> again;
+  for (const auto& [n, where] : moved)
+    if (where.first.empty() && !where.second.empty()) again.push_back(where.second);
+  std::sort(again.begin(), again.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  for (const std::string& d : again) ::mkdir(d.c_str(), 0777);
+  // The followed directories: every name as the cut leaves it. A name that
+  // stays on an unchanged file is left be; one that stays on a changed file
+  // is that same file (its inode) with the bytes the cut leaves it.
+  for (auto& [id, d] : m.dirs) {
+    const std::map<std::string, size_t>& names = kept[&d];
     for (const auto& [name, n] : d.now) {
       if (m.nodes[n].directory) continue;
       placed[n] = true;
@@ -412,14 +474,20 @@ void cut(int status) {
   for (const auto& [id, n] : m.live)
     if (!placed[n] && !m.nodes[n].path.empty() && !unchanged(n)) write_file(m.nodes[n].path, content(n));
   // Directories: one made whose name the cut does not keep goes with what
-  // it holds; then one renamed goes back to the name that is kept (which a
-  // directory made since may have taken).
+  // it holds; then those renamed (or exchanged) go back to the names that
+  // are kept, each first aside, as one may take another's name. (A
+  // directory renamed inside one renamed is not followed.)
   std::error_code ec;
   for (const auto& [n, where] : moved)
     if (!where.first.empty() && where.second.empty()) std::filesystem::remove_all(where.first, ec);
+  std::vector<std::pair<std::string, std::string>> aside;
   for (const auto& [n, where] : moved)
-    if (!where.first.empty() && !where.second.empty() && where.first != where.second)
-      std::filesystem::rename(where.first, where.second, ec);
+    if (!where.first.empty() && !where.second.empty() && where.first != where.second) {
+      const std::string away = dir_of(where.first) + "/.power-cut." + std::to_string(n);
+      std::filesystem::rename(where.first, away, ec);
+      aside.emplace_back(away, where.second);
+    }
+  for (const auto& [away, to] : aside) std::filesystem::rename(away, to, ec);
   ::_exit(status);
 }
 

@@ -4,6 +4,8 @@
 // Each hook is called around the real operation; `cut()` puts the files and
 // directories as the power cut leaves them and ends the process.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,9 +35,12 @@ void before_names(const std::string& path);
 void created(const std::string& path);
 void made_directory(const std::string& path);
 void renamed(const std::string& from, const std::string& to);
+void exchanged(const std::string& a, const std::string& b);
 void linked(const std::string& from, const std::string& to);
 void removed(const std::string& path);
 void directory_synced(const std::string& dir);
+// After a sync of the whole file system: every file and directory on it.
+void synced_file_system(dev_t device);
 
 // The files as a power cut now leaves them; then _exit(status).
 [[noreturn]] void cut(int status);

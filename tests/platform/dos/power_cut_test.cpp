@@ -204,6 +204,52 @@ TEST(PowerCut, KeepsWhatWasSyncedAndOfTheRestWhatItIsTold) {
          ok(disk::sync_directory(dir + "/GEN"));
        },
        {W::Keep, N::Undo}, with_gen, with_gen},
+      {"two directories exchanged, their parent not synced",
+       [](const std::string& dir) {
+         ok(disk::make_directory(dir + "/NEW"));
+         write_file(dir + "/NEW/C.DBF", "new c", true);
+         ok(disk::sync_directory(dir + "/NEW"));
+         ok(disk::sync_directory(dir));
+         ok(disk::exchange(dir + "/NEW", dir + "/GEN"));
+       },
+       {W::Keep, N::Undo}, with({{"GEN/", ""}, {"GEN/C.DBF", "c"}, {"NEW/", ""}, {"NEW/C.DBF", "new c"}}),
+       with_gen},
+      {"the same kept",
+       [](const std::string& dir) {
+         ok(disk::make_directory(dir + "/NEW"));
+         write_file(dir + "/NEW/C.DBF", "new c", true);
+         ok(disk::sync_directory(dir + "/NEW"));
+         ok(disk::sync_directory(dir));
+         ok(disk::exchange(dir + "/NEW", dir + "/GEN"));
+       },
+       {W::Keep, N::Keep}, with({{"GEN/", ""}, {"GEN/C.DBF", "new c"}, {"NEW/", ""}, {"NEW/C.DBF", "c"}}),
+       with_gen},
+      {"a directory emptied and erased, its parent synced, itself not",
+       [](const std::string& dir) {
+         ok(disk::remove_outside(dir + "/GEN/C.DBF"));
+         ok(disk::remove_outside(dir + "/GEN"));
+         ok(disk::sync_directory(dir));
+       },
+       {W::Keep, N::Keep}, before, with_gen},
+      {"the same, its parent not synced", [](const std::string& dir) {
+         ok(disk::remove_outside(dir + "/GEN/C.DBF"));
+         ok(disk::remove_outside(dir + "/GEN"));
+       },
+       {W::Keep, N::Undo}, with_gen, with_gen},
+      {"a rename outside a league, not synced", [](const std::string& dir) {
+         ok(disk::rename_outside(dir + "/B.DBF", dir + "/B.OLD"));
+       },
+       {W::Keep, N::Undo}, before},
+      {"files and names, all synced at once with their file system",
+       [](const std::string& dir) {
+         ok(disk::make_directory(dir + "/NEW"));
+         write_file(dir + "/NEW/C.DBF", "new c", false);
+         Fd fd;
+         ok(disk::open(dir + "/A.DBF", O_RDWR, fd));
+         ok(disk::pwrite_all(fd.get(), "xy", 2, 1));
+         ok(disk::sync_file_system(dir));
+       },
+       {W::Drop, N::Undo}, with({{"A.DBF", "0xy3456789"}, {"NEW/", ""}, {"NEW/C.DBF", "new c"}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
