@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "support/crash_points.h"
 #include "support/session.h"
 #include "table_files.h"
 
@@ -267,6 +268,24 @@ TEST_F(DbfTest, ZapLeavesAnEmptyTable) {
   EXPECT_EQ(b.size(), u16(b, 8) + 1u);
   EXPECT_EQ(u32(b, 4), 0u);
   EXPECT_EQ(b.back(), 0x1A);
+}
+
+// Outside a transaction a table is made whole under another name and
+// renamed over the old one: a crash or a power cut at any disk operation
+// leaves the old table or the new, and once made it is on the disk.
+TEST_F(DbfTest, ATableMadeOverAnotherIsTheOldOrTheNewWhereverItStops) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  const test::ScratchDir scratch;
+  const std::string at = scratch.str() + "/T.DBF";
+  Table::create(at, "T.DBF", kFields, kToday);
+  Table::open(at, "T.DBF", kToday)->append_blank();
+  const test::Files before = test::snapshot(scratch.str());
+  const std::vector<FieldDef> other = {{"CODE", FieldType::Character, 4}};
+  const auto step = [&] { Table::create(at, "T.DBF", other, kToday); };
+  const uint64_t ops = test::count_writes(step);
+  const test::Files after = test::snapshot(scratch.str());
+  ASSERT_NE(after, before);
+  EXPECT_EQ(test::each_stop_leaves_before_or_after(scratch.str(), before, after, ops, step), "");
 }
 
 TEST_F(DbfTest, HeaderStampAndCountFollowChanges) {

@@ -1504,6 +1504,18 @@ TEST(RedoLog, AFileOutsideTheLogsDirectoryIsSyncedByItsCommit) {
   EXPECT_EQ(syncs["T.DAT"], 0);
   EXPECT_EQ(file_bytes(outside), "beyond");
   settle_journal();
+
+  // A file the step makes there has its name on the disk too: the power
+  // goes right after the commit.
+  const std::string made = elsewhere.str() + "/N.DAT";
+  const bool cut = test::crash_at(UINT64_MAX, [&] {
+    Transaction t;
+    File n(made, "N.DAT", File::Mode::Create);
+    n.write_at(0, "new", 3);
+    t.commit();
+  }, test::Stop{true});
+  EXPECT_FALSE(cut) << "the step finished";
+  EXPECT_EQ(file_bytes(made), "new");
   set_journal_directory("");
 }
 
