@@ -1,14 +1,12 @@
 #include "reports/frame.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "db/indexes.h"
 #include "db/keys.h"
 #include "kit/notify.h"
 #include "kit/screen_lines.h"
 #include "league/settings.h"
 #include "platform/core/error.h"
+#include "platform/dos/disk.h"
 #include "platform/keys/keyboard.h"
 #include "platform/printer/printer.h"
 #include "platform/core/cp437.h"
@@ -74,8 +72,7 @@ void TempIndex::close() noexcept {
     }
     order_ = 0;
   }
-  std::error_code ec;
-  std::filesystem::remove(work_areas().path_of(kReportIndex, ".NTX"), ec);
+  disk::remove(work_areas().path_of(kReportIndex, ".NTX"));
 }
 
 PrintJob::PrintJob(std::string_view message) {

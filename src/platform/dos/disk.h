@@ -1,9 +1,9 @@
 #pragma once
-// The one way the program changes a league's files on disk. Every write,
-// cut, sync, creation, rename, link and erasure of a table, memo, index,
-// journal, swap plan or backup goes through `disk` below, which counts it
-// for the test hook WriteFaults: a failing disk, a process that ends, a
-// power cut. The functions return 0 or an errno value and report nothing;
+// The one way the program changes files on disk. Every write, cut, sync,
+// creation, rename, link and erasure of a table, memo, index, journal,
+// swap plan, backup, published site or report file goes through `disk`
+// below, which counts it for the test hook WriteFaults: a failing disk, a
+// process that ends, a power cut. The functions return 0 or an errno value and report nothing;
 // `retry` hands a failure to the error handler until the operation
 // succeeds or the user gives up. The table store's File
 // (platform/table/file.h) writes through them too.

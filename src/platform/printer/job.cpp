@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos/disk.h"
 
 namespace lr {
 
@@ -123,6 +126,49 @@ class FdJob : public Printer::Job {
   std::string label_;
   double timeout_;
 };
+
+// A report going into a file on disk: through disk::, so that a failing
+// disk, a crash and a power cut reach it like any other file the program
+// writes, and on the disk when the report ends.
+class FileJob : public Printer::Job {
+ public:
+  FileJob(int fd, bool owned, std::string label) : fd_(fd), owned_(owned), label_(std::move(label)) {}
+  ~FileJob() override { close_fd(); }
+
+  void write(std::string_view bytes) override {
+    struct stat st {};
+    int e = ::fstat(fd_, &st) == 0 ? 0 : errno;  // reports follow each other at its end
+    if (!e) e = disk::pwrite_all(fd_, bytes.data(), bytes.size(), static_cast<uint64_t>(st.st_size));
+    if (e) fail(e);
+  }
+  void finish() override {
+    int e = disk::fdatasync(fd_);
+    if (owned_) {
+      const int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0 && errno != EINTR && !e) e = errno;
+    }
+    if (e) fail(e);
+  }
+  void abort() noexcept override { close_fd(); }
+
+ private:
+  [[noreturn]] void fail(int e) const {
+    throw PrinterError("The report could not be written to " + label_ + ".", errno_text(e));
+  }
+  void close_fd() noexcept {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+  bool owned_;
+  std::string label_;
+};
+
+bool regular_file(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
 
 class CommandJob : public Printer::Job {
  public:
@@ -303,15 +349,27 @@ class CommandJob : public Printer::Job {
 }  // namespace
 
 std::unique_ptr<Printer::Job> fd_job(int fd, std::string label, double timeout) {
+  if (regular_file(fd)) return std::make_unique<FileJob>(fd, false, std::move(label));
   return std::make_unique<FdJob>(fd, false, std::move(label), timeout);
 }
 
 std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, std::string label,
                                          double timeout) {
-  int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  if (create) flags |= O_CREAT;
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) throw PrinterError("The printer " + label + " could not be opened.", errno_text(errno));
+  auto refused = [&](int e) { return PrinterError("The printer " + label + " could not be opened.", errno_text(e)); };
+  struct stat st {};
+  if (create && ::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    // A port's file made here: its name is on the disk before a report
+    // counts as printed into it.
+    Fd made;
+    int e = disk::create(path, made);
+    if (e == EEXIST) return device_job(path, false, std::move(label), timeout);
+    if (!e) e = disk::sync_directory(parent_directory(path));
+    if (e) throw refused(e);
+    return std::make_unique<FileJob>(made.release(), true, std::move(label));
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw refused(errno);
+  if (regular_file(fd)) return std::make_unique<FileJob>(fd, true, std::move(label));
   return std::make_unique<FdJob>(fd, true, std::move(label), timeout);
 }
 

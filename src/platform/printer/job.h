@@ -21,9 +21,11 @@ class Printer::Job {
 };
 
 // Writes to fd (which the caller owns); label names the destination in
-// messages.
+// messages. A file on disk is written through disk:: and synced when the
+// report ends; anything else (a device, a pipe) with the time limit.
 std::unique_ptr<Printer::Job> fd_job(int fd, std::string label, double timeout);
-// Opens a device or file for adding (create: it may be created) and owns it.
+// Opens a device or file for adding (create: it may be created, and its
+// name is synced) and owns it.
 std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, std::string label,
                                          double timeout);
 // Starts the command with LANEROLL_JOB set to the job's name in its

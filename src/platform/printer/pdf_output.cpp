@@ -1,6 +1,6 @@
 #include "platform/printer/pdf_output.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +9,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/text.h"
+#include "platform/dos/disk.h"
 
 namespace lr {
 
@@ -33,17 +34,19 @@ void begin(pdf::Document& doc, const JobInfo& job) { doc.begin_report(bookmark(j
 
 }  // namespace
 
-// The document being made in its temporary file.
+// The document being made in its temporary file. Every change to the
+// files goes through disk::, so a failing disk, a crash and a power cut
+// reach them as they reach the league's own.
 struct PdfFile::Render {
   std::filesystem::path temp;
-  int fd = -1;
+  Fd fd;
   std::unique_ptr<Printer::Job> out;
   std::unique_ptr<pdf::Document> doc;
   ~Render() {
     doc.reset();
     out.reset();
-    if (fd >= 0) ::close(fd);
-    if (!temp.empty()) ::unlink(temp.c_str());
+    fd.reset();
+    if (!temp.empty()) disk::remove_outside(temp.string());
   }
 };
 
@@ -59,24 +62,27 @@ void PdfFile::create_temp(Render& r) {
   const std::string name = "." + file_.filename().string() + "." + std::to_string(::getpid()) + ".";
   for (;;) {
     r.temp = file_.parent_path() / (name + std::to_string(serial++));
-    r.fd = ::open(r.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (r.fd >= 0) return;
-    if (errno != EEXIST) break;
+    const int err = disk::create(r.temp.string(), r.fd);
+    if (!err) return;
+    if (err != EEXIST) {
+      r.temp.clear();
+      fail("The " + label_ + " could not be created.", err);
+    }
   }
-  r.temp.clear();
-  fail("The " + label_ + " could not be created.", errno);
 }
 
 void PdfFile::start_empty() {
   Render probe;
   create_temp(probe);
-  if (::unlink(file_.c_str()) != 0 && errno != ENOENT) fail("The " + label_ + " could not be created.", errno);
+  struct stat st {};
+  const int err = ::lstat(file_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : disk::remove_outside(file_.string());
+  if (err) fail("The " + label_ + " could not be created.", err);
 }
 
 void PdfFile::open_render(const pdf::Font& font, const pdf::Paper& paper) {
   auto r = std::make_unique<Render>();
   create_temp(*r);
-  r->out = fd_job(r->fd, "the " + label_, timeout_);
+  r->out = fd_job(r->fd.get(), "the " + label_, timeout_);
   Printer::Job& out = *r->out;
   r->doc = std::make_unique<pdf::Document>(font, paper, [&out](std::string_view b) { out.write(b); });
   render_ = std::move(r);
@@ -123,12 +129,12 @@ void PdfFile::commit() {
     const std::string title = reports == 1 ? job_name(last) : league.empty() ? "Laneroll" : league;
     as_printer_error([&] { render_->doc->finish(title); });
     const std::string failed = "The report could not be written to the " + label_ + ".";
-    if (::fsync(render_->fd) != 0) fail(failed, errno);
-    const int fd = render_->fd;
-    render_->fd = -1;
-    if (::close(fd) != 0) fail(failed, errno);
-    if (::rename(render_->temp.c_str(), file_.c_str()) != 0) fail(failed, errno);
+    if (int err = disk::fdatasync(render_->fd.get())) fail(failed, err);
+    if (::close(render_->fd.release()) != 0) fail(failed, errno);
+    if (int err = disk::rename_outside(render_->temp.string(), file_.string())) fail(failed, err);
     render_->temp.clear();
+    // The report counts as printed once the new name is on the disk.
+    if (int err = disk::sync_directory(parent_directory(file_.string()))) fail(failed, err);
   } catch (...) {
     abort();
     throw;

@@ -1,6 +1,7 @@
 #include "platform/printer/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "platform/core/cp437.h"
 #include "platform/core/run_state.h"
 #include "platform/core/text.h"
+#include "platform/dos/disk.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/destination.h"
 #include "platform/printer/job.h"
@@ -52,11 +54,22 @@ void Printer::direct_to_file(const std::filesystem::path& file) {
     file_ = file;
     return;
   }
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw PrinterError("The report file " + file.string() + " could not be created.", std::strerror(errno));
+  // A file on disk is emptied through disk:: and its name synced, so the
+  // reports printed into it are there after a power cut; a device named
+  // as the file is only opened.
+  Fd fd;
+  struct stat st {};
+  int err = 0;
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    fd.reset(::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!fd.open()) err = errno;
+  } else {
+    err = disk::open(file.string(), O_WRONLY | O_CREAT | O_TRUNC, fd);
+    if (!err) err = disk::sync_directory(parent_directory(file.string()));
+  }
+  if (err) throw PrinterError("The report file " + file.string() + " could not be created.", std::strerror(err));
   close_destination();
-  file_fd_ = fd;
+  file_fd_ = fd.release();
   file_ = file;
 }
 

@@ -9,12 +9,14 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/printer/destination.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/status.h"
+#include "support/crash_points.h"
 #include "support/dos_tree.h"
 #include "support/pdf_read.h"
 
@@ -212,6 +214,69 @@ TEST_F(PdfPrinter, ReportCutOffLeavesNoPageOfIt) {
   p.abort();
   EXPECT_EQ(test::pdf_bookmarks(week), (Marks{{"Spares List", 1}}));
   EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"WEEK.PDF"});
+}
+
+// The report file's bytes with the time it was made blanked: the same
+// reports give the same file.
+std::string timeless(std::string pdf) {
+  static const std::regex made(R"(/(CreationDate|ModDate) \(D:[^)]*\))");
+  return std::regex_replace(pdf, made, "/$1 ()");
+}
+
+// The visible files of a directory (a crash may leave the hidden
+// temporary file a report was being made in).
+test::Files visible(const std::string& dir) {
+  test::Files out;
+  for (const auto& [name, bytes] : test::snapshot(dir))
+    if (name[0] != '.') out[name] = timeless(bytes);
+  return out;
+}
+
+// Two reports into a report file that held last week's: a crash or a power
+// cut at each disk operation leaves the file as it was, without it (it was
+// being replaced), or whole with the reports printed before the stop; a
+// report that was printed is there.
+TEST(PdfFileStopped, TheFileIsWholeWithTheReportsPrintedWhereverItStops) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  const test::ScratchDir scratch;
+  const std::filesystem::path week = std::filesystem::path(scratch.str()) / "WEEK.PDF";
+  const test::Files last_week = {{"WEEK.PDF", "last week's reports"}};
+  // The step up to `reports` reports, in a printer of its own.
+  auto print = [&](int reports) {
+    ReadyStatus st;
+    Printer p{st};
+    p.direct_to_file(week);
+    const char* titles[] = {"Team Points List", "Summary Report"};
+    for (int i = 0; i < reports; ++i) {
+      p.begin({.title = titles[i], .league = "Thursday Mixed", .page_length = 62});
+      p.write(pages(titles[i], 2 - i));
+      p.end();
+    }
+  };
+  std::vector<test::Files> states = {last_week, {}};  // as before, then replaced by none yet
+  std::vector<uint64_t> ops_through;                  // the operations up to each state
+  for (int reports = 0; reports <= 2; ++reports) {
+    test::restore_files(scratch.str(), last_week);
+    ops_through.push_back(test::count_writes([&] { print(reports); }));
+    if (reports > 0) states.push_back(visible(scratch.str()));
+  }
+  ASSERT_EQ(test::pdf_bookmarks(week), (PdfPrinter::Marks{{"Team Points List", 1}, {"Summary Report", 3}}));
+  const uint64_t ops = ops_through.back();
+  for (uint64_t n = 1; n <= ops + 1; ++n)
+    for (const test::Stop& how : test::stops_at(n)) {
+      SCOPED_TRACE(how.name() + " at operation " + std::to_string(n) + " of " + std::to_string(ops));
+      test::restore_files(scratch.str(), last_week);
+      ASSERT_EQ(test::crash_at(n, [&] { print(2); }, how), n <= ops);
+      const test::Files now = visible(scratch.str());
+      // Reports printed before the stop are there; the one being printed
+      // may be or not.
+      size_t at_least = 0;
+      for (size_t r = 1; r < ops_through.size(); ++r)
+        if (n > ops_through[r]) at_least = r + 1;
+      bool known = false;
+      for (size_t i = at_least; i < states.size(); ++i) known = known || now == states[i];
+      EXPECT_TRUE(known) << "holds " << (now.count("WEEK.PDF") ? now.at("WEEK.PDF").substr(0, 40) : "no WEEK.PDF");
+    }
 }
 
 TEST(PdfDestinations, PdfFilesAndPdfCommandsOfTheEnvironment) {

@@ -10,6 +10,7 @@
 
 #include "platform/printer/destination.h"
 #include "platform/printer/status.h"
+#include "support/crash_points.h"
 #include "support/dos_tree.h"
 #include "support/pdf_read.h"
 
@@ -94,6 +95,44 @@ TEST_F(HostPrinter, ReportFileIsCreatedEmptyAndKeepsEveryReport) {
   const std::string b = job("\r\ntwo\f");
   EXPECT_EQ(test::file_bytes(file), a + b);
   EXPECT_EQ(p.destination(), file.string());
+}
+
+// A report printed into a file on disk is on the disk when it ends: the
+// power goes right after it, and the file holds every report printed.
+TEST(ReportFileOnDisk, WhatWasPrintedSurvivesAPowerCut) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc/self/fd to name the files";
+  const test::ScratchDir scratch;
+  const std::string file = scratch.str() + "/report.prn";
+  const struct {
+    const char* what;
+    bool port;
+    const char* there;  // before, or nullptr
+  } cases[] = {
+      {"a report file made", false, nullptr},
+      {"a report file emptied", false, "old contents, longer than the reports"},
+      {"a port's file made", true, nullptr},
+  };
+  const std::string reports = "\r\none\f\r\ntwo\f";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::restore_files(scratch.str(), c.there ? test::Files{{"report.prn", c.there}} : test::Files{});
+    test::DosTree tree(test::DosTree::Env{{"LANEROLL_LPT2", file}});
+    const bool cut = test::crash_at(UINT64_MAX, [&] {
+      FixedStatus st;
+      Printer p{st};
+      if (c.port)
+        p.direct_to_device("LPT2");
+      else
+        p.direct_to_file(file);
+      for (const char* r : {"\r\none\f", "\r\ntwo\f"}) {
+        p.begin({});
+        p.write(r);
+        p.end();
+      }
+    }, test::Stop{true});
+    EXPECT_FALSE(cut) << "the reports were printed";
+    EXPECT_EQ(test::file_bytes(file), reports);
+  }
 }
 
 TEST_F(HostPrinter, ReportFileThatCannotBeCreatedKeepsTheOldDestination) {
