@@ -138,11 +138,21 @@ std::string screen_text() {
   return t;
 }
 
+// The step in a function of its own, as the procedure it stands for is:
+// inlined into timed(), whose handler would then be in the same function,
+// GCC would keep a running total of the step in memory (it gives no
+// register to a double that lives across a call which may throw into a
+// handler of its own function), a store and a load on every record.
+template <class Fn>
+[[gnu::noinline]] void run_timed(Fn& fn) {
+  fn();
+}
+
 template <class Fn>
 double timed(Fn&& fn) {
   const auto t = Clock::now();
   try {
-    fn();
+    run_timed(fn);
   } catch (const ScriptExhausted&) {
     throw std::runtime_error("the step waited for a key its script does not have:\n" + screen_text());
   }
@@ -186,7 +196,8 @@ double pass(const StepCall& call, bool by_index, double* raw_ms, bool through_sc
   Run run(call);
   WorkArea& w = run.areas.use(kScoresFile);
   if (by_index) w.set_order(attach_index(w, kScoresIndexFile, SCORESD_KEY));
-  const int s1 = w.field_pos("SSCORE1"), s2 = w.field_pos("SSCORE2");
+  // Each field resolved once for the pass, as a report's pass does.
+  const NumberSlot s1 = w.number_slot("SSCORE1"), s2 = w.number_slot("SSCORE2");
   double sum = 0;
   // The total in a local of the pass, as a report's would be: one kept
   // where other code can see it is stored and read again each record.

@@ -203,7 +203,7 @@ void Table::parse_header() {
   uint32_t sum = 1;
   for (const FieldDef& fd : fields_) {
     offsets_.push_back(sum);
-    if (fd.type == FieldType::Numeric) numeric_[offsets_.size() - 1] = number_slot(sum, fd.width);
+    if (fd.type == FieldType::Numeric) numeric_[offsets_.size() - 1] = lr::number_slot(sum, fd.width);
     sum += static_cast<uint32_t>(fd.width);
   }
   if (sum != rec_len_) bad("the record length does not match the fields");
@@ -218,9 +218,8 @@ void Table::parse_header() {
   cur_ = rec_.data();
 }
 
-void Table::refuse_while_held(const char* op) const {
-  if (held_)
-    fail(Error{op, name(), "the table cannot be moved or changed while a pass over its records runs"});
+void Table::refuse_held(const char* op) const {
+  fail(Error{op, name(), "the table cannot be moved or changed while a pass over its records runs"});
 }
 
 void Table::go_to(uint32_t recno) {

@@ -75,7 +75,8 @@ class Table : private TxnParticipant {
   void go_to(uint32_t recno);
   // The next record in record order; false (past the end) after the last.
   bool step_forward() {
-    if (recno_ >= step_last_) return step_forward_slow();
+    if (recno_ >= step_last_) [[unlikely]]
+      return step_forward_slow();
     ++recno_;
     cur_ += rec_len_;
     return true;
@@ -103,6 +104,12 @@ class Table : private TxnParticipant {
   // empty (0, blank date, false).
   std::string str(FieldRef f) const;  // C (blank padded) and M (the memo text)
   double num(FieldRef f) const { return num_in(cur_, f); }
+  // How to read an N field as a number, worked out once for a pass (an
+  // error for a field of another type); num(slot) then reads it in the
+  // current record with the same result as num(f), and cannot fail. The
+  // slot is this table's, for as long as it is open.
+  NumberSlot number_slot(FieldRef f) const;
+  double num(NumberSlot slot) const noexcept { return read_number(cur_, slot); }
   Date date(FieldRef f) const;
   bool logical(FieldRef f) const;
   Value get(FieldRef f) const;
@@ -154,6 +161,9 @@ class Table : private TxnParticipant {
     return num_checked(rec, f.position(), f.name());  // in registers: nothing to store on the fast path
   }
   double num_checked(const char* rec, int position, std::string_view name) const;
+  // A pass's own failures are told from out of line, so that the loop
+  // around them keeps its values in registers.
+  [[noreturn, gnu::cold]] void refuse_held(const char* op) const;
   void parse_header();
   int resolve(FieldRef f) const;  // 1-based or fails
   const FieldDef& checked(FieldRef f, FieldType want, int* pos) const;
@@ -167,8 +177,11 @@ class Table : private TxnParticipant {
   bool cached(uint32_t recno) const;
   // Reads the window from record `first`; the blank record is current.
   void read_window(uint32_t first);
-  void refuse_while_held(const char* op) const;
-  bool step_forward_slow();
+  void refuse_while_held(const char* op) const {
+    if (held_) [[unlikely]]
+      refuse_held(op);
+  }
+  [[gnu::cold]] bool step_forward_slow();
   void own();  // the current record moves into rec_ before it is changed
   void settle();  // writes the current record if it changed
   void touch();   // the header will need writing
@@ -224,6 +237,7 @@ class RecordView {
   uint32_t recno() const { return recno_; }
   bool deleted() const { return rec_[0] == '*'; }
   double num(FieldRef f) const { return t_.num_in(rec_, f); }
+  double num(NumberSlot slot) const noexcept { return read_number(rec_, slot); }
   std::string str(FieldRef f) const { return t_.str(f); }
   Date date(FieldRef f) const { return t_.date(f); }
   bool logical(FieldRef f) const { return t_.logical(f); }
@@ -259,21 +273,23 @@ uint32_t Table::scan(bool hide_deleted, Fn&& fn) {
   refuse_while_held("read through");
   settle();
   uint32_t visited = 0;
-  {
+  for (uint32_t first = 1; first <= count_; first += win_count_) {
+    read_window(first);  // step_last_ is 0: a step from inside fn goes the checked way, and is refused
+    // Held while fn runs, and only then: GCC keeps a double that lives
+    // across a call which may throw into a cleanup of the same function in
+    // memory, so a reading in the window that cannot fail (num(slot)) lets
+    // the caller's running total stay in a register, the window's read
+    // being outside the hold.
     Hold hold(*this);
-    step_last_ = 0;  // a step from inside fn goes the checked way, and is refused
-    for (uint32_t first = 1; first <= count_; first += win_count_) {
-      read_window(first);
-      const char* p = window_.data();
-      const char* const end = p + size_t(win_count_) * rec_len_;
-      for (uint32_t n = first; p != end; p += rec_len_, ++n) {
-        if (hide_deleted && *p == '*') continue;
-        cur_ = p;
-        recno_ = n;
-        ++visited;
-        const RecordView view(*this, p, n);
-        fn(view);
-      }
+    const char* p = window_.data();
+    const char* const end = p + size_t(win_count_) * rec_len_;
+    for (uint32_t n = first; p != end; p += rec_len_, ++n) {
+      if (hide_deleted && *p == '*') continue;
+      cur_ = p;
+      recno_ = n;
+      ++visited;
+      const RecordView view(*this, p, n);
+      fn(view);
     }
   }
   go_to(0);

@@ -77,6 +77,12 @@ double Table::num_checked(const char* rec, int position, std::string_view field_
   return decode_number(std::string_view(rec + offsets_[p - 1], static_cast<size_t>(fd.width)));
 }
 
+NumberSlot Table::number_slot(FieldRef f) const {
+  int p = 0;
+  checked(f, FieldType::Numeric, &p);
+  return numeric_[static_cast<size_t>(p - 1)];
+}
+
 Date Table::date(FieldRef f) const {
   int p = 0;
   checked(f, FieldType::Date, &p);

@@ -19,7 +19,7 @@ Value blank_value(FieldType t) {
   return std::string();
 }
 
-double decode_number(std::string_view s) {
+double decode_number(std::string_view s) noexcept {
   // The usual case, blanks and then only digits, without the general walk.
   {
     const char* p = s.data();
@@ -67,7 +67,7 @@ double decode_number(std::string_view s) {
 
 namespace detail {
 
-double decode_signed_or_point(uint64_t x, const char* p, size_t n) {
+double decode_signed_or_point(uint64_t x, const char* p, size_t n) noexcept {
   constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
   const uint64_t t = x ^ (kOnes * '0');
   const uint64_t other = not_digits(x);

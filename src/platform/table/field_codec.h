@@ -14,7 +14,7 @@ namespace lr {
 
 // An N field's text: blanks give 0, and so does anything that is not a
 // number (asterisks left by an overflow elsewhere, stray bytes).
-double decode_number(std::string_view text);
+double decode_number(std::string_view text) noexcept;
 
 // What decode_number_fast may read past the start of a field: a buffer
 // holding fields for it keeps this many bytes readable from each field.
@@ -31,7 +31,9 @@ inline uint64_t eight_digits(uint64_t v) {
 }
 inline uint32_t four_digits(uint32_t v) {
   v = v * 10 + (v >> 8);
-  return (v & 0xFF) * 100 + ((v >> 16) & 0xFF);
+  // The pairs a (lowest byte) and b (third) as a + b << 16, times
+  // 100 << 16 | 1: 100a + b in the top half.
+  return ((v & 0x00FF00FF) * 0x00640001u) >> 16;
 }
 
 // 0xFF in each byte of `x` that is not a digit, 0 in the others. A byte
@@ -55,7 +57,7 @@ inline bool blanks_then_digits(W x, W other) {
 // The word of an N field of up to 8 bytes (at its top, blanks below) that
 // is not blanks and digits: an optional minus after the blanks, then digits
 // with at most one point among them; anything else by the general reading.
-double decode_signed_or_point(uint64_t x, const char* p, size_t n);
+double decode_signed_or_point(uint64_t x, const char* p, size_t n) noexcept;
 }  // namespace detail
 
 // An N field's place in its record, worked out once for reading it in
@@ -87,7 +89,8 @@ constexpr NumberSlot number_slot(uint32_t offset, uint32_t width) {
 // optional minus, digits with at most one point) is read as one word;
 // anything else takes the general path. Reads kNumberReadBytes bytes from
 // the field's start even when it is shorter.
-inline double read_number(const char* record, NumberSlot slot) {
+// Always inlined: a call per field would cost a pass more than the reading.
+[[gnu::always_inline]] inline double read_number(const char* record, NumberSlot slot) noexcept {
   const char* p = record + slot.offset;
   if (slot.way == NumberSlot::Word4) [[likely]] {
     uint32_t x;
@@ -96,8 +99,8 @@ inline double read_number(const char* record, NumberSlot slot) {
     // blanks below as more leading blanks.
     x = (x << slot.shift) | static_cast<uint32_t>(slot.fill);
     const uint32_t other = detail::not_digits(x);
-    if (detail::blanks_then_digits(x, other))
-      return static_cast<double>(detail::four_digits((x ^ 0x30303030u) & ~other));
+    if (detail::blanks_then_digits(x, other)) [[likely]]
+      return static_cast<double>(detail::four_digits((x ^ 0x30303030u) & 0x0F0F0F0Fu));  // blanks 0
     return detail::decode_signed_or_point(uint64_t{x} << 32 | 0x20202020, p, slot.width);
   }
   if (slot.way == NumberSlot::Word8) {
@@ -106,14 +109,14 @@ inline double read_number(const char* record, NumberSlot slot) {
     x = (x << slot.shift) | slot.fill;
     const uint64_t other = detail::not_digits(x);
     if (detail::blanks_then_digits(x, other))
-      return static_cast<double>(detail::eight_digits((x ^ 0x3030303030303030) & ~other));
+      return static_cast<double>(detail::eight_digits((x ^ 0x3030303030303030) & 0x0F0F0F0F0F0F0F0F));
     return detail::decode_signed_or_point(x, p, slot.width);
   }
   return decode_number(std::string_view(p, slot.width));
 }
 
 // read_number of the n bytes at p.
-inline double decode_number_fast(const char* p, size_t n) {
+inline double decode_number_fast(const char* p, size_t n) noexcept {
   if (n == 0 || n > kNumberReadBytes) return decode_number(std::string_view(p, n));
   return read_number(p, number_slot(0, static_cast<uint32_t>(n)));
 }

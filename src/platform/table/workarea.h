@@ -68,6 +68,10 @@ class WorkArea : private TxnParticipant {
   // Fields of the current record.
   std::string str(FieldRef f) const { return table_->str(f); }
   double num(FieldRef f) const { return table_->num(f); }
+  // An N field read through its slot (Table::number_slot), the way a pass
+  // reads one field in every record.
+  NumberSlot number_slot(FieldRef f) const { return table_->number_slot(f); }
+  double num(NumberSlot slot) const noexcept { return table_->num(slot); }
   Date date(FieldRef f) const { return table_->date(f); }
   bool logical(FieldRef f) const { return table_->logical(f); }
   Value get(FieldRef f) const { return table_->get(f); }
@@ -253,7 +257,7 @@ class WorkAreas {
 // hidden as deleted, when nothing else (order, filter, relations, keys
 // waiting to be written) has a say.
 inline void WorkArea::skip(long n) {
-  if (n != 1 || controlling_ != 0 || new_record_ || keys_taken_ || !relations_.empty() || filter_)
+  if (n != 1 || controlling_ != 0 || new_record_ || keys_taken_ || !relations_.empty() || filter_) [[unlikely]]
     return skip_any(n);
   bof_ = false;
   Table& t = *table_;

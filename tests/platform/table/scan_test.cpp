@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "memory_order.h"
 #include "platform/core/error.h"
+#include "platform/table/storage.h"
 #include "platform/table/workarea.h"
 #include "support/session.h"
 
@@ -201,6 +204,61 @@ TEST_F(ScanTest, IndexedFilteredAndRelatedPassesFollowTheArea) {
   w.scan([&](const RecordView& r) { pairs.emplace_back(r.recno(), child.recno()); });
   ASSERT_EQ(pairs.size(), 38u);
   for (const auto& [parent, related] : pairs) EXPECT_EQ(related, 41 - parent);
+}
+
+// The same double, down to the sign of a zero.
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(ScanTest, NumberSlotsReadEveryShapeAsTheCheckedReading) {
+  // A short field read as a word, and one too wide for a word (the general
+  // reading through its slot), each holding the odd shapes another program
+  // or a damaged file leaves.
+  const std::vector<FieldDef> layout = {{"S", FieldType::Numeric, 3}, {"W", FieldType::Numeric, 12, 2},
+                                        {"C", FieldType::Character, 2}};
+  std::unique_ptr<Table> t =
+      Table::create(std::make_unique<MemoryStorage>(), nullptr, layout, *Date::from_ymd(2026, 12, 22));
+  const std::vector<std::pair<std::string, std::string>> shapes = {
+      {"196", "      187.50"}, {" 47", "          -5"}, {"  7", "         .50"}, {"   ", "            "},
+      {"  -", "           -"}, {" .5", "           ."}, {"***", "************"}, {std::string("12\0", 3), std::string("\0\0\0\0\0\0\0\0\0\0\0\0", 12)},
+      {std::string("\0 7", 3), std::string("      12\0\0\0\0", 12)}, {"-12", "  -999999.99"}, {"1 2", "         1 2"}, {"1.5", "1234567890.1"},
+      {"+7 ", "        +7.5"}, {"5- ", "        5.5."}, {"\xb9\xb9\xb9", "    0x1F    "},
+  };
+  for (const auto& [s, wide] : shapes) {
+    t->append_blank();
+    t->set_raw("S", s);
+    t->set_raw("W", wide);
+  }
+  WorkArea w(areas, 99, "ODD", std::move(t));
+  const NumberSlot s = w.number_slot("S"), wide = w.number_slot(2);
+  size_t n = 0;
+  for (w.go_top(); !w.eof(); w.skip(), ++n) {
+    EXPECT_TRUE(same_bits(w.num(s), w.num("S"))) << "[" << shapes[n].first << "]";
+    EXPECT_TRUE(same_bits(w.num(wide), w.num("W"))) << "[" << shapes[n].second << "]";
+  }
+  EXPECT_EQ(n, shapes.size());
+  n = 0;
+  w.scan([&](const RecordView& r) {
+    EXPECT_TRUE(same_bits(r.num(s), w.num("S"))) << "[" << shapes[n].first << "] in a pass";
+    EXPECT_TRUE(same_bits(r.num(wide), w.num("W"))) << "[" << shapes[n].second << "] in a pass";
+    ++n;
+  });
+  EXPECT_EQ(n, shapes.size());
+  EXPECT_THROW(w.number_slot("C"), Failure) << "a text field has no number slot";
+  EXPECT_THROW(w.number_slot("NONE"), Failure);
+}
+
+TEST_F(ScanTest, TheTableIsHeldInEveryWindowOfThePass) {
+  WorkArea& w = table(5000);
+  uint32_t at = 0;
+  EXPECT_THROW(w.scan([&](const RecordView& r) {
+                 at = r.recno();
+                 if (at == 4500) w.go_to(1);
+               }),
+               Failure);
+  EXPECT_EQ(at, 4500u);
+  EXPECT_EQ(w.recno(), 4500u) << "the pass stopped in its third window, on the record it was at";
+  w.go_to(1);
+  EXPECT_EQ(w.recno(), 1u) << "and let go of the table";
 }
 
 }  // namespace
