@@ -246,14 +246,7 @@ int sync_file(const std::string& path) {
 
 int rename(const std::string& from, const std::string& to) {
   if (int err = guard_names()) return err;
-  if (int err = fault_point(WriteFaults::Op::Rename, &to)) return err;
-  if (power_cut::following()) {
-    power_cut::before_names(from);
-    power_cut::before_names(to);
-  }
-  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
-  if (power_cut::following()) power_cut::renamed(from, to);
-  return 0;
+  return rename_outside(from, to);
 }
 
 int remove(const std::string& path) {

@@ -95,54 +95,30 @@ int write_all(int fd, std::string_view bytes, double timeout, const int& drain_f
 
 constexpr int kNoDrain = -1;
 
+// A descriptor the report is written to. A file on disk goes through
+// disk::, so that a failing disk, a crash and a power cut reach it like any
+// other file the program writes, and is on the disk when the report ends;
+// anything else (a device, a pipe) is written with the time limit.
 class FdJob : public Printer::Job {
  public:
-  FdJob(int fd, bool owned, std::string label, double timeout)
-      : fd_(fd), owned_(owned), label_(std::move(label)), timeout_(timeout) {}
+  FdJob(int fd, bool owned, bool on_disk, std::string label, double timeout)
+      : fd_(fd), owned_(owned), on_disk_(on_disk), label_(std::move(label)), timeout_(timeout) {}
   ~FdJob() override { close_fd(); }
 
   void write(std::string_view bytes) override {
-    const int e = write_all(fd_, bytes, timeout_, kNoDrain, [] {});
-    if (e == ETIMEDOUT) throw PrinterError("The printer " + label_ + " is not taking the report.");
-    if (e != 0) throw PrinterError("The report could not be written to " + label_ + ".", errno_text(e));
-  }
-  void finish() override {
-    if (owned_) {
-      const int fd = fd_;
-      fd_ = -1;
-      if (::close(fd) != 0 && errno != EINTR)
-        throw PrinterError("The report could not be written to " + label_ + ".", errno_text(errno));
+    int e = 0;
+    if (on_disk_) {
+      struct stat st {};
+      e = ::fstat(fd_, &st) == 0 ? 0 : errno;  // reports follow each other at its end
+      if (!e) e = disk::pwrite_all(fd_, bytes.data(), bytes.size(), static_cast<uint64_t>(st.st_size));
+    } else {
+      e = write_all(fd_, bytes, timeout_, kNoDrain, [] {});
+      if (e == ETIMEDOUT) throw PrinterError("The printer " + label_ + " is not taking the report.");
     }
-  }
-  void abort() noexcept override { close_fd(); }
-
- private:
-  void close_fd() noexcept {
-    if (owned_ && fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_;
-  bool owned_;
-  std::string label_;
-  double timeout_;
-};
-
-// A report going into a file on disk: through disk::, so that a failing
-// disk, a crash and a power cut reach it like any other file the program
-// writes, and on the disk when the report ends.
-class FileJob : public Printer::Job {
- public:
-  FileJob(int fd, bool owned, std::string label) : fd_(fd), owned_(owned), label_(std::move(label)) {}
-  ~FileJob() override { close_fd(); }
-
-  void write(std::string_view bytes) override {
-    struct stat st {};
-    int e = ::fstat(fd_, &st) == 0 ? 0 : errno;  // reports follow each other at its end
-    if (!e) e = disk::pwrite_all(fd_, bytes.data(), bytes.size(), static_cast<uint64_t>(st.st_size));
     if (e) fail(e);
   }
   void finish() override {
-    int e = disk::fdatasync(fd_);
+    int e = on_disk_ ? disk::fdatasync(fd_) : 0;
     if (owned_) {
       const int fd = fd_;
       fd_ = -1;
@@ -161,8 +137,9 @@ class FileJob : public Printer::Job {
     fd_ = -1;
   }
   int fd_;
-  bool owned_;
+  bool owned_, on_disk_;
   std::string label_;
+  double timeout_;
 };
 
 bool regular_file(int fd) {
@@ -349,8 +326,7 @@ class CommandJob : public Printer::Job {
 }  // namespace
 
 std::unique_ptr<Printer::Job> fd_job(int fd, std::string label, double timeout) {
-  if (regular_file(fd)) return std::make_unique<FileJob>(fd, false, std::move(label));
-  return std::make_unique<FdJob>(fd, false, std::move(label), timeout);
+  return std::make_unique<FdJob>(fd, false, regular_file(fd), std::move(label), timeout);
 }
 
 std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, std::string label,
@@ -365,12 +341,11 @@ std::unique_ptr<Printer::Job> device_job(const std::string& path, bool create, s
     if (e == EEXIST) return device_job(path, false, std::move(label), timeout);
     if (!e) e = disk::sync_directory(parent_directory(path));
     if (e) throw refused(e);
-    return std::make_unique<FileJob>(made.release(), true, std::move(label));
+    return std::make_unique<FdJob>(made.release(), true, true, std::move(label), timeout);
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw refused(errno);
-  if (regular_file(fd)) return std::make_unique<FileJob>(fd, true, std::move(label));
-  return std::make_unique<FdJob>(fd, true, std::move(label), timeout);
+  return std::make_unique<FdJob>(fd, true, regular_file(fd), std::move(label), timeout);
 }
 
 std::unique_ptr<Printer::Job> command_job(const std::string& command, const std::string& job, double timeout) {

@@ -74,6 +74,14 @@ TEST(PowerCut, KeepsWhatWasSyncedAndOfTheRestWhatItIsTold) {
     Files left;
     Files start = {};  // before, when empty
   };
+  // A new directory takes GEN's place in one step.
+  const Step exchange_gen = [](const std::string& dir) {
+    ok(disk::make_directory(dir + "/NEW"));
+    write_file(dir + "/NEW/C.DBF", "new c", true);
+    ok(disk::sync_directory(dir + "/NEW"));
+    ok(disk::sync_directory(dir));
+    ok(disk::exchange(dir + "/NEW", dir + "/GEN"));
+  };
   const std::vector<Case> cases = {
       {"a file made, written and synced, its directory not",
        [](const std::string& dir) { write_file(dir + "/NEW.DBF", "new", true); }, {W::Keep, N::Undo}, before},
@@ -205,23 +213,11 @@ TEST(PowerCut, KeepsWhatWasSyncedAndOfTheRestWhatItIsTold) {
        },
        {W::Keep, N::Undo}, with_gen, with_gen},
       {"two directories exchanged, their parent not synced",
-       [](const std::string& dir) {
-         ok(disk::make_directory(dir + "/NEW"));
-         write_file(dir + "/NEW/C.DBF", "new c", true);
-         ok(disk::sync_directory(dir + "/NEW"));
-         ok(disk::sync_directory(dir));
-         ok(disk::exchange(dir + "/NEW", dir + "/GEN"));
-       },
+       exchange_gen,
        {W::Keep, N::Undo}, with({{"GEN/", ""}, {"GEN/C.DBF", "c"}, {"NEW/", ""}, {"NEW/C.DBF", "new c"}}),
        with_gen},
       {"the same kept",
-       [](const std::string& dir) {
-         ok(disk::make_directory(dir + "/NEW"));
-         write_file(dir + "/NEW/C.DBF", "new c", true);
-         ok(disk::sync_directory(dir + "/NEW"));
-         ok(disk::sync_directory(dir));
-         ok(disk::exchange(dir + "/NEW", dir + "/GEN"));
-       },
+       exchange_gen,
        {W::Keep, N::Keep}, with({{"GEN/", ""}, {"GEN/C.DBF", "new c"}, {"NEW/", ""}, {"NEW/C.DBF", "c"}}),
        with_gen},
       {"a directory emptied and erased, its parent synced, itself not",
