@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -200,7 +201,10 @@ TEST(EndToEnd, SecondCopyThroughLinksToTheLeaguesFilesIsRefused) {
   std::ifstream(a.path() / "laneroll.pid") >> pid;
   ASSERT_GT(pid, 1);
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
-  ASSERT_TRUE(first.wait_for_text("laneroll ended 137")) << first.text();
+  // Waited for by the process itself: the shell's "Killed" line, as long as
+  // the pid is wide, may wrap the pane's "laneroll ended 137" at any letter.
+  for (int tries = 0; ::kill(pid, 0) == 0 && tries < 300; ++tries) ::usleep(100'000);
+  ASSERT_NE(::kill(pid, 0), 0) << "the killed copy is still there\n" << first.text();
   for (const auto& b : linked) {
     std::string said;
     check_league(*b, &said);
