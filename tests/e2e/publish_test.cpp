@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Two teams of three and the starting rules, with the help tables.
 void set_up_league(const TempDir& dir) {
   const E2eMember members[] = {
@@ -64,7 +59,7 @@ TEST(EndToEnd, TheSiteFollowsTheNightsPostedAndNeverStopsOne) {
   Tmux t("export LANEROLL_PUBLISH=" + shell_quote(site.string()) + "; " + run_and_report(dir, "/NL"));
   ASSERT_TRUE(t.wait_for_text("Awards Functions")) << t.text();
   // Written at start.
-  EXPECT_NE(read_file(site / "index.html").find("No team nights have been bowled yet."), std::string::npos);
+  EXPECT_NE(file_bytes(site / "index.html").find("No team nights have been bowled yet."), std::string::npos);
   t.send_keys({"s"});
   ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
   t.send_keys({"a"});
@@ -72,13 +67,13 @@ TEST(EndToEnd, TheSiteFollowsTheNightsPostedAndNeverStopsOne) {
   ASSERT_NO_FATAL_FAILURE(post_night(t, "1", "Pin Pals"));
   ASSERT_TRUE(t.wait_for_text("Enter information and press PgDn or ESC to exit")) << t.text();
   // Written once the user is back at the menu, the step's own wait over.
-  EXPECT_EQ(read_file(site / "scores.csv").find("Ann Archer"), std::string::npos);
+  EXPECT_EQ(file_bytes(site / "scores.csv").find("Ann Archer"), std::string::npos);
   t.send_keys({"Escape"});
   ASSERT_TRUE(t.wait_for_text("Ranking Point Scoring")) << t.text();
   const std::string posted = "Ann Archer,1,Pin Pals,1,150,R,160,R,170,R,480";
-  for (int i = 0; i < 100 && read_file(site / "scores.csv").find(posted) == std::string::npos; ++i)
+  for (int i = 0; i < 100 && file_bytes(site / "scores.csv").find(posted) == std::string::npos; ++i)
     ::usleep(50'000);
-  EXPECT_NE(read_file(site / "scores.csv").find(posted), std::string::npos) << read_file(site / "scores.csv");
+  EXPECT_NE(file_bytes(site / "scores.csv").find(posted), std::string::npos) << file_bytes(site / "scores.csv");
   EXPECT_TRUE(fs::exists(site / "bowler" / "0001.html"));
   EXPECT_EQ(t.text().find("Web site not written"), std::string::npos) << t.text();
 

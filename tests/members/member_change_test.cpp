@@ -177,11 +177,6 @@ TEST_F(ChangeMember, EscPutsEveryFieldBack) {
   EXPECT_EQ(after[0].f, before[0].f);
 }
 
-std::string file_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(ChangeMember, EscOnADamagedRecordWritesNothing) {
   seed_member({.name = "Jo", .team = 3, .position = 2, .average = 171.25, .start_avg = 160, .last_hcap = 36});
   // BAVG of record 1 holds bytes no number reads from (they read as 0).

@@ -32,16 +32,13 @@ namespace fs = std::filesystem;
 // Every file below a directory, by its path inside it.
 using Tree = std::map<std::string, std::string>;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::file_bytes;
 
 Tree tree(const fs::path& dir) {
   Tree t;
   if (!fs::exists(dir)) return t;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) t[fs::relative(e.path(), dir).generic_string()] = read_file(e.path());
+    if (e.is_regular_file()) t[fs::relative(e.path(), dir).generic_string()] = file_bytes(e.path());
   return t;
 }
 
@@ -83,7 +80,7 @@ class Site : public ::testing::Test {
     s.tables().close_all();
   }
 
-  std::string file(const std::string& name) const { return read_file(out / name); }
+  std::string file(const std::string& name) const { return file_bytes(out / name); }
 
   test::Session s;
   test::TempDir league;
@@ -219,7 +216,7 @@ TEST_F(Site, ATableThatCannotBeReadWritesNoSite) {
     bool damaged;
   };
   const fs::path scores = league.path() / "SCORES.DBF";
-  const std::string sound = read_file(scores);
+  const std::string sound = file_bytes(scores);
   const Case cases[] = {
       {"cut short", [&] { fs::resize_file(scores, sound.size() - 40); }, true},
       {"a header that does not add up", [&] { std::string b = sound; b[8] = 1; std::ofstream(scores, std::ios::binary) << b; }, true},
@@ -256,7 +253,7 @@ TEST_F(Site, OnlyASiteOrAnEmptyDirectoryIsReplaced) {
   std::ofstream(place_path() / "plain") << "x";
   for (const fs::path& bad : {place_path() / "plain", place_path() / "plain" / "site"})
     EXPECT_THROW(publish_league(s.tables(), bad.string()), PublishError) << bad;
-  EXPECT_EQ(read_file(place_path() / "plain"), "x");
+  EXPECT_EQ(file_bytes(place_path() / "plain"), "x");
 }
 
 TEST_F(Site, ADirectoryThatRefusesTheNewSiteIsNamed) {

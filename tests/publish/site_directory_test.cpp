@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::file_bytes;
 
 ino_t inode(const fs::path& p) {
   struct stat st {};
@@ -83,9 +80,9 @@ TEST(SiteFile, WrittenAgainHoldsTheNewBytesAndIsTheOldFileOnlyWhenAllAreTheSame)
     const ino_t before = inode(out / "f");
     const bool changed = write_site(out, c.new_bytes);
     EXPECT_EQ(changed, c.old_bytes != c.new_bytes);
-    EXPECT_TRUE(read_file(out / "f") == c.new_bytes) << read_file(out / "f").size();
+    EXPECT_TRUE(file_bytes(out / "f") == c.new_bytes) << file_bytes(out / "f").size();
     EXPECT_EQ(inode(out / "f") == before, c.old_bytes == c.new_bytes);
-    EXPECT_EQ(read_file(out / "league.json"), kSiteSignature);
+    EXPECT_EQ(file_bytes(out / "league.json"), kSiteSignature);
     // Only the site itself is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(place.path()), fs::directory_iterator()), 1);
   }

@@ -19,16 +19,12 @@
 #include "publish/publish.h"
 #include "report_league.h"
 #include "reports/report_procs.h"
+#include "support/session.h"
 
 namespace lr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string trim(std::string_view s) {
   const size_t a = s.find_first_not_of(' ');
@@ -107,7 +103,7 @@ TEST_F(SiteAndReports, TheStandingsAreTheTeamPointsListsOrderAndPoints) {
   const auto pages = pages_of(printed());
   ASSERT_EQ(pages.size(), 1u);
   std::vector<std::string> order;
-  const auto rows = csv_rows(read_file(site / "standings.csv"), &order);
+  const auto rows = csv_rows(file_bytes(site / "standings.csv"), &order);
   // Aggregate lines follow the 7 heading lines, one per team.
   std::vector<std::string> printed_order;
   for (size_t i = 7; i < 7 + rows.size(); ++i) {
@@ -124,7 +120,7 @@ TEST_F(SiteAndReports, TheStandingsAreTheTeamPointsListsOrderAndPoints) {
   }
   EXPECT_EQ(order, printed_order);
   // The quarter standings: the 3rd quarter's, in the report's order.
-  const std::string json = read_file(site / "league.json");
+  const std::string json = file_bytes(site / "league.json");
   EXPECT_NE(json.find("\"current_quarter\": 3"), std::string::npos);
   std::vector<std::string> quarter_printed;
   for (const std::string& line : pages[0])
@@ -132,14 +128,14 @@ TEST_F(SiteAndReports, TheStandingsAreTheTeamPointsListsOrderAndPoints) {
         std::regex_match(field(line, 19, 22), std::regex("[0-9]+")))
       quarter_printed.push_back(field(line, 19, 22));
   EXPECT_EQ(json_list(json, "quarter"), quarter_printed);
-  EXPECT_NE(read_file(site / "index.html").find("<h2>3rd quarter</h2>"), std::string::npos);
+  EXPECT_NE(file_bytes(site / "index.html").find("<h2>3rd quarter</h2>"), std::string::npos);
 }
 
 TEST_F(SiteAndReports, TheAveragesAreTheAveragesListsRanksAndFigures) {
   BOWLRPAL();
   const auto pages = pages_of(printed());
-  const auto rows = csv_rows(read_file(site / "averages.csv"), nullptr);
-  const std::string json = read_file(site / "league.json");
+  const auto rows = csv_rows(file_bytes(site / "averages.csv"), nullptr);
+  const std::string json = file_bytes(site / "league.json");
   std::map<std::string, std::string> number_of;
   for (const auto& [number, row] : rows) number_of[row.at(1)] = number;
   // Women on the first page, men on the second, after 6 heading lines.
@@ -164,7 +160,7 @@ TEST_F(SiteAndReports, TheAveragesAreTheAveragesListsRanksAndFigures) {
 
 TEST_F(SiteAndReports, EveryMembersFiguresAreTheStatisticsReports) {
   BOWLRPMS();
-  const auto rows = csv_rows(read_file(site / "averages.csv"), nullptr);
+  const auto rows = csv_rows(file_bytes(site / "averages.csv"), nullptr);
   std::map<std::string, const std::vector<std::string>*> by_name;
   for (const auto& [number, row] : rows) by_name[row.at(1)] = &row;
   int compared = 0;

@@ -36,10 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::file_bytes;
 
 // A league with its six tables and one team.
 class PublishCommand : public ::testing::Test {
@@ -69,7 +66,7 @@ TEST_F(PublishCommand, WritesTheSiteAndNamesItsIndexPage) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "Published " + site.string() + "/index.html\n");
   EXPECT_EQ(o.err, "");
-  EXPECT_NE(read_file(site / "standings.csv").find("Pin Pals"), std::string::npos);
+  EXPECT_NE(file_bytes(site / "standings.csv").find("Pin Pals"), std::string::npos);
   const Output again = run({"--publish", site.string(), league.str()});
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "Already up to date: " + site.string() + "/index.html\n");
@@ -82,7 +79,7 @@ TEST_F(PublishCommand, WhatStopsItIsSaidWithStatus1AndNoSite) {
     std::vector<std::string> says;
   };
   const fs::path team = league.path() / "TEAM.DBF";
-  const std::string sound = read_file(team);
+  const std::string sound = file_bytes(team);
   std::unique_ptr<DirectoryLock> other_copy;
   const Case cases[] = {
       {"another copy of the program", [&] { other_copy = std::make_unique<DirectoryLock>(league.str()); },
@@ -196,8 +193,8 @@ TEST_F(PublishWhileRunning, EachStepIsPublishedAtTheNextMenuAsPublishWritesIt) {
     EXPECT_NE(test::tree_of(site.string()), before);
     EXPECT_EQ(test::tree_of(site.string()), as_published());
   }
-  EXPECT_NE(read_file(site / "standings.csv").find("Pin Pals & Co"), std::string::npos);
-  EXPECT_NE(read_file(site / "bowler" / "0006.html").find("Fay Fox"), std::string::npos);
+  EXPECT_NE(file_bytes(site / "standings.csv").find("Pin Pals & Co"), std::string::npos);
+  EXPECT_NE(file_bytes(site / "bowler" / "0006.html").find("Fay Fox"), std::string::npos);
 
   // A menu inside a step under way leaves the site for the step's end.
   const test::Files before = test::tree_of(site.string());
@@ -227,7 +224,7 @@ TEST_F(PublishWhileRunning, ASiteThatCannotBeWrittenIsToldAtTheMenuAndTheStepSta
   EXPECT_EQ(s.tables().area("TSCORES").rec_count(), 1u);
   at_menu();
   EXPECT_NE(s.row(23).find("Web site not written: Not a directory ("), std::string::npos) << s.dump();
-  EXPECT_EQ(read_file(site), "not a directory");
+  EXPECT_EQ(file_bytes(site), "not a directory");
   // Told once, not at every menu until the next step.
   screen().say(23, 0, std::string(80, ' '));
   at_menu();

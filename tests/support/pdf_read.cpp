@@ -67,13 +67,6 @@ void place(std::vector<std::vector<std::string>>& cells, std::size_t row, std::s
 
 }  // namespace
 
-std::string file_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string command_output(const std::string& command) {
   std::string out;
   FILE* p = popen(command.c_str(), "r");

@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace lr::test {
+#include "support/session.h"
 
-// A file's bytes (empty when it cannot be read).
-std::string file_bytes(const std::filesystem::path& file);
+namespace lr::test {
 
 // The standard output of a command run by /bin/sh; fails the test when it
 // cannot be run or exits non-zero.

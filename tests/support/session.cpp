@@ -3,11 +3,20 @@
 #include "platform/core/run_state.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <system_error>
 #include <unistd.h>
 
 namespace lr::test {
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

@@ -26,6 +26,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A file's bytes (empty when it cannot be read).
+std::string file_bytes(const std::filesystem::path& file);
+
 class Session {
  public:
   // The fixed date of every test unless a test sets another.

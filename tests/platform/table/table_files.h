@@ -6,12 +6,9 @@
 #include <iterator>
 #include <string>
 
-namespace lr::test {
+#include "support/session.h"
 
-inline std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace lr::test {
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
