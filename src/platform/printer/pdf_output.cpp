@@ -1,11 +1,13 @@
 #include "platform/printer/pdf_output.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/cp437.h"
 #include "platform/core/text.h"
@@ -57,8 +59,35 @@ PdfFile::~PdfFile() = default;
 
 void PdfFile::fail(const std::string& what, int error) { throw PrinterError(what, std::strerror(error)); }
 
+// A run that ended inside a report (a crash, a power cut) left its
+// temporary file ".NAME.PID.N" beside the file; one whose process is gone
+// is nobody's.
+void PdfFile::erase_leftovers() {
+  swept_ = true;
+  const std::string prefix = "." + file_.filename().string() + ".";
+  std::error_code ec;
+  const std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    const std::string name = path.filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    const auto digits = [](std::string_view t) {
+      return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dot == std::string::npos || !digits(std::string_view(rest).substr(0, dot)) ||
+        !digits(std::string_view(rest).substr(dot + 1)))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+    if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+      disk::remove_outside(path.string());  // one that stays is only a hidden file
+  }
+}
+
 void PdfFile::create_temp(Render& r) {
   static std::atomic<unsigned> serial{0};
+  if (!swept_) erase_leftovers();
   const std::string name = "." + file_.filename().string() + "." + std::to_string(::getpid()) + ".";
   for (;;) {
     r.temp = file_.parent_path() / (name + std::to_string(serial++));

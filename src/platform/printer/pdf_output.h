@@ -52,6 +52,7 @@ class PdfFile {
   };
   struct Render;
   void create_temp(Render& r);
+  void erase_leftovers();
   void open_render(const pdf::Font& font, const pdf::Paper& paper);
   [[noreturn]] void fail(const std::string& what, int error);
 
@@ -62,6 +63,7 @@ class PdfFile {
   std::vector<Report> waiting_;  // ended, in the render, not yet committed
   std::optional<Report> current_;
   std::unique_ptr<Render> render_;
+  bool swept_ = false;  // a crashed run's temporary files beside the file erased
 };
 
 // The job of one report in a PDF file.

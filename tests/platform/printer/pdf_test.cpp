@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -66,6 +68,22 @@ TEST_F(PdfPrinter, ReportFileHoldsEveryReportAsOnePdf) {
   EXPECT_EQ(test::pdf_page_lines(week), test::printed_page_lines(pages("points", 2) + pages("summary", 1)));
   EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"WEEK.PDF"}) << "no temporary file left";
   EXPECT_EQ(p.destination(), week.string());
+}
+
+TEST_F(PdfPrinter, TemporaryFileOfARunThatIsGoneIsErased) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string ours = ".WEEK.PDF." + std::to_string(::getpid()) + ".7";
+  for (const std::string& name : {".WEEK.PDF." + std::to_string(gone) + ".0", ours, std::string(".WEEK.PDF.notes"),
+                                  ".OTHER.PDF." + std::to_string(gone) + ".0"})
+    std::ofstream(out.path() / name) << "left";
+  p.direct_to_file(week);
+  job("Team Points List", pages("points", 1));
+  std::vector<std::string> kept = {".OTHER.PDF." + std::to_string(gone) + ".0", ".WEEK.PDF.notes", ours, "WEEK.PDF"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names_in(out.path()), kept) << "only the file of the run that is gone is erased";
 }
 
 TEST_F(PdfPrinter, HeldReportsAreWrittenOnceWhenReleased) {
