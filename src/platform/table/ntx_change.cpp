@@ -12,6 +12,25 @@
 
 namespace lr::ntx {
 
+namespace {
+
+// The first item of the page above (key, recno), or, with past_equal false,
+// the first not below it: where an insertion goes, where a removal looks.
+size_t slot_of(const Page& p, std::string_view key, uint32_t recno, bool past_equal) {
+  size_t lo = 0, hi = p.count();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    const int c = compare_item(p.key(mid), p.recno[mid], key, recno);
+    if (c < 0 || (past_equal && c == 0))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+}  // namespace
+
 void Index::insert(std::string_view key_in, uint32_t recno) {
   const std::string key = normalise(key_in);
   std::vector<Level> path;
@@ -19,14 +38,7 @@ void Index::insert(std::string_view key_in, uint32_t recno) {
   for (;;) {
     if (path.size() > kMaxDepth) damaged("the tree loops");
     const Page& p = page(off);
-    size_t lo = 0, hi = p.count();
-    while (lo < hi) {  // first item above (key, recno)
-      const size_t mid = (lo + hi) / 2;
-      if (compare_item(p.key(mid), p.recno[mid], key, recno) <= 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const size_t lo = slot_of(p, key, recno, /*past_equal=*/true);
     path.push_back({off, static_cast<uint16_t>(lo)});
     if (p.leaf()) break;
     off = p.child[lo];
@@ -87,14 +99,7 @@ bool Index::remove(std::string_view key_in, uint32_t recno) {
   for (;;) {
     if (path.size() > kMaxDepth) damaged("the tree loops");
     const Page& p = page(off);
-    size_t lo = 0, hi = p.count();
-    while (lo < hi) {  // first item not below (key, recno)
-      const size_t mid = (lo + hi) / 2;
-      if (compare_item(p.key(mid), p.recno[mid], key, recno) < 0)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    const size_t lo = slot_of(p, key, recno, /*past_equal=*/false);
     path.push_back({off, static_cast<uint16_t>(lo)});
     if (lo < p.count() && p.key(lo) == key && p.recno[lo] == recno) break;
     if (p.leaf()) return false;
