@@ -26,10 +26,13 @@ namespace fs = std::filesystem;
 
 // Two teams of three and the starting rules, with the help tables.
 void set_up_league(const TempDir& dir) {
-  const E2eMember members[] = {
-      {"Ann Archer", "R", "F", 1, 1, 150, 40}, {"Bob Baker", "R", "F", 1, 2, 151, 40},
-      {"Cal Cole", "R", "F", 1, 3, 152, 40},   {"Dot Dunn", "R", "F", 2, 1, 153, 40},
-      {"Eve Evans", "R", "F", 2, 2, 154, 40},  {"Fay Fox", "R", "F", 2, 3, 155, 40},
+  const MemberSeed members[] = {
+      {.name = "Ann Archer", .type = "R", .sex = "F", .team = 1, .position = 1, .average = 150, .handicap = 40, .games = 30},
+      {.name = "Bob Baker", .type = "R", .sex = "F", .team = 1, .position = 2, .average = 151, .handicap = 40, .games = 30},
+      {.name = "Cal Cole", .type = "R", .sex = "F", .team = 1, .position = 3, .average = 152, .handicap = 40, .games = 30},
+      {.name = "Dot Dunn", .type = "R", .sex = "F", .team = 2, .position = 1, .average = 153, .handicap = 40, .games = 30},
+      {.name = "Eve Evans", .type = "R", .sex = "F", .team = 2, .position = 2, .average = 154, .handicap = 40, .games = 30},
+      {.name = "Fay Fox", .type = "R", .sex = "F", .team = 2, .position = 3, .average = 155, .handicap = 40, .games = 30},
   };
   set_up_two_team_league(dir, members);
 }

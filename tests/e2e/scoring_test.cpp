@@ -22,11 +22,15 @@ namespace {
 // for a legal line-up, vacancy score 120), two teams, their members and a
 // spare, and the help tables.
 void set_up_league(const TempDir& dir) {
-  const E2eMember members[] = {
-      {"Ann Archer", "R", "M", 1, 1, 150, 45}, {"Bob Baker", "R", "M", 1, 2, 160, 36},
-      {"Cal Cole", "R", "M", 1, 3, 140, 54},   {"Dot Dunn", "R", "M", 2, 1, 155, 40},
-      {"Eve Evans", "R", "M", 2, 2, 145, 49},  {"Fay Fox", "R", "M", 2, 3, 165, 31},
-      {"Gus Gray", "R", "M", 2, 4, 135, 58},   {"Sid Spare", "S", "M", 0, 0, 170, 27},
+  const MemberSeed members[] = {
+      {.name = "Ann Archer", .type = "R", .sex = "M", .team = 1, .position = 1, .average = 150, .handicap = 45, .games = 30},
+      {.name = "Bob Baker", .type = "R", .sex = "M", .team = 1, .position = 2, .average = 160, .handicap = 36, .games = 30},
+      {.name = "Cal Cole", .type = "R", .sex = "M", .team = 1, .position = 3, .average = 140, .handicap = 54, .games = 30},
+      {.name = "Dot Dunn", .type = "R", .sex = "M", .team = 2, .position = 1, .average = 155, .handicap = 40, .games = 30},
+      {.name = "Eve Evans", .type = "R", .sex = "M", .team = 2, .position = 2, .average = 145, .handicap = 49, .games = 30},
+      {.name = "Fay Fox", .type = "R", .sex = "M", .team = 2, .position = 3, .average = 165, .handicap = 31, .games = 30},
+      {.name = "Gus Gray", .type = "R", .sex = "M", .team = 2, .position = 4, .average = 135, .handicap = 58, .games = 30},
+      {.name = "Sid Spare", .type = "S", .sex = "M", .team = 0, .position = 0, .average = 170, .handicap = 27, .games = 30},
   };
   set_up_two_team_league(dir, members);
 }

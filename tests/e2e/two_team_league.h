@@ -6,17 +6,11 @@
 
 #include <span>
 
+#include "league_support/league_builder.h"
 #include "support/session.h"
 
 namespace lr::test {
 
-struct E2eMember {
-  const char* name;
-  const char* type;
-  const char* sex;
-  double team, position, average, handicap;
-};
-
-void set_up_two_team_league(const TempDir& dir, std::span<const E2eMember> members);
+void set_up_two_team_league(const TempDir& dir, std::span<const MemberSeed> members);
 
 }  // namespace lr::test
